@@ -271,6 +271,10 @@ public:
 signals:
     void documentChanged(int flags);
     void undoStackChanged();
+    // An idea asked for its body text to be edited (after its own
+    // editBodyTextActionSignal): heard by views that have no editor of
+    // that idea's body yet.
+    void editBodyTextRequested(const QUuid& id, int layer);
 
 public slots:
     void ensureMainIdeaIsVisible() {}

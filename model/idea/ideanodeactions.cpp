@@ -4,6 +4,7 @@
 #include "model/idea/ideanode.h"
 
 #include "core/global/ideanodetypes.h"
+#include "model/document/documentobj.h"
 #include "model/node/canvasnode.h"
 
 namespace Orbel::Document {
@@ -81,6 +82,8 @@ void IdeaNode::closeAction(int layer, const QUuid& originator)
 void IdeaNode::editBodyTextAction(int layer)
 {
     emit editBodyTextActionSignal(id(), layer);
+    if (DocumentObj* owner = document())
+        emit owner->editBodyTextRequested(id(), layer);
 }
 
 void IdeaNode::announceLinkComplete(int layer)

@@ -763,13 +763,13 @@ void TestTextWalk::openersWithTheTextView()
     TextEditImpl* text = textViewOf(m_window);
     IdeaEditor* block = nullptr;
     QTRY_VERIFY((block = text->findEditor(plan->id())) && block->ensureParts());
-    // A known fault: the text view the opener shows makes its blocks only
-    // once it is first seen, so no block hears the opener ask the body to
-    // take the cursor, and the view keeps the focus itself.
-    QEXPECT_FAIL("no editor windows, text view hidden",
-                 "the text view shown by the opener takes the focus itself, not into the body", Abort);
     QTRY_COMPARE(QApplication::focusWidget(), block->bodyTextEdit());
     QVERIFY(!editWindowOf(plan) || !editWindowOf(plan)->isVisible());
+    if (!editorWindows) {
+        QTest::keyClicks(block->bodyTextEdit(), QStringLiteral("Typed where the cursor went."));
+        QTRY_VERIFY(plan->textDocument()->toPlainText().endsWith(QLatin1String("Typed where the cursor went.")));
+        snapshot(QStringLiteral("bodywithoutwindows"));
+    }
 }
 
 ORBEL_TEST_MAIN(TestTextWalk)

@@ -23,6 +23,7 @@
 #include "widgets/actions/action.h"
 #include "windows/docwindow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGesture>
 #include <QGuiApplication>
@@ -98,6 +99,8 @@ private slots:
     void returnAndArrowsTravel();
     void bodyTypingReachesTheIdea();
     void editBodyActionPutsTheCursorAtTheEnd();
+    void editBodyRequestBeforeTheBodyExists_data();
+    void editBodyRequestBeforeTheBodyExists();
     void clickSelectsTheIdeaAlone();
     void mapSelectionScrollsOrFocuses();
     void selectionMadeWhilePaneClosedIsShownOnOpening();
@@ -275,6 +278,69 @@ void tst_TextEditing::editBodyActionPutsTheCursorAtTheEnd()
     emit plan.read->editBodyTextActionSignal(plan.read->id(), 0);
     QTRY_VERIFY(body->hasFocus());
     QCOMPARE(body->textCursor().position(), body->toPlainText().size());
+}
+
+void tst_TextEditing::editBodyRequestBeforeTheBodyExists_data()
+{
+    // When the request comes: "shown" into a view that shows the text with
+    // the idea's block far down, not made; "opened" right after the pane is
+    // opened for it, as the map's opener does; "closed" while the pane is
+    // still closed and the view has no blocks, the pane opened after.
+    QTest::addColumn<QString>("when");
+    QTest::newRow("view shown, the block far down") << QStringLiteral("shown");
+    QTest::newRow("pane opened, then asked") << QStringLiteral("opened");
+    QTest::newRow("asked, then pane opened") << QStringLiteral("closed");
+}
+
+void tst_TextEditing::editBodyRequestBeforeTheBodyExists()
+{
+    QFETCH(QString, when);
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
+    last->textDocument()->setPlainText(QStringLiteral("Some words here"));
+    // The view opens at the top; the request comes with the selection of
+    // the idea, in the same turn, as from a double click on the map.
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    QVERIFY(view);
+    if (when != QLatin1String("shown"))
+        window->maximiseMindmapView();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+
+    if (when == QLatin1String("shown")) {
+        TView::IdeaEditor* block = view->findEditor(last->id());
+        QVERIFY(block && !block->hasParts());
+        last->setSelected(true, true);
+        last->editBodyTextAction(0);
+    } else if (when == QLatin1String("opened")) {
+        QCOMPARE(view->createdEditorCount(), 0);
+        last->setSelected(true, true);
+        window->maximiseTextView();
+        last->editBodyTextAction(0);
+    } else {
+        QCOMPARE(view->createdEditorCount(), 0);
+        last->setSelected(true, true);
+        last->editBodyTextAction(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->createdEditorCount(), 0);
+        window->maximiseTextView();
+    }
+    TView::IdeaEditor* block = nullptr;
+    QTRY_VERIFY((block = view->findEditor(last->id())) && block->bodyTextEdit());
+    QTextEdit* body = block->bodyTextEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), body);
+    QCOMPARE(body->textCursor().position(), body->toPlainText().size());
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->value() > 0);
+    QTRY_VERIFY(qAbs(bar->value() - block->y()) <= 2 || bar->value() == bar->maximum());
 }
 
 void tst_TextEditing::clickSelectsTheIdeaAlone()

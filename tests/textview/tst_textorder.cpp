@@ -83,6 +83,7 @@ private slots:
     void treesFollowTheModelsOrder();
     void numbers_data();
     void numbers();
+    void shownNumbersFollowTheModel();
     void secondWindowGetsEveryBlock();
     void mapChangesReachTheBlocks();
     void retitleInsideTreeRebuildsNothing();
@@ -227,6 +228,86 @@ void tst_TextOrder::numbers()
     write->setShowTitleInTextView(0, false);
     QVERIFY(!view->findEditor(write->id())->headingIdView()->isVisibleTo(view));
     QVERIFY(!view->findEditor(write->id())->titleEditor()->isVisibleTo(view));
+}
+
+void tst_TextOrder::shownNumbersFollowTheModel()
+{
+    // The number each block shows, as its edit holds it, against the
+    // model's number of its idea on the view's layer; "-" for a number
+    // hidden in the view, or none in the model.
+    auto shown = [](TView::TextEditImpl* view) {
+        QStringList numbers;
+        for (TView::IdeaEditor* editor : view->orderedEditors()) {
+            const bool made = editor->ensureParts();
+            TView::IdeaHeadingIdView* number = made ? editor->headingIdView() : nullptr;
+            const bool visible = number && editor->isVisibleTo(view) && number->isVisibleTo(view);
+            numbers.append(visible ? number->textEdit()->toPlainText() : QStringLiteral("-"));
+        }
+        return numbers;
+    };
+    auto model = [](TView::TextEditImpl* view) {
+        QStringList numbers;
+        for (TView::IdeaEditor* editor : view->orderedEditors()) {
+            const Document::IdeaNode* idea = editor->idea();
+            const int layer = view->currentLayer();
+            const QString number = idea->headingIdString(layer);
+            const bool visible = idea->isVisible(layer) && idea->showsLabelNumber(layer) && !number.isEmpty();
+            numbers.append(visible ? number : QStringLiteral("-"));
+        }
+        return numbers;
+    };
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    Document::IdeaNode* draft = Test::addSubIdea(write, QStringLiteral("Draft"));
+    Test::addSubIdea(plan, QStringLiteral("Review"));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    QTRY_COMPARE(shown(view), model(view));
+    QCOMPARE(shown(view), (QStringList{"-", "1.", "2.", "2.1.", "3."}));
+
+    // Ten sub-ideas in one step, then Read deleted and the tree numbered
+    // again: every later number moves. Whatever reads a number in the same
+    // turn reads the new one.
+    {
+        const OrbelUtil::OperationHandle operation = document->documentNode()->startOperation(QStringLiteral("ten"));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(Test::addSubIdea(write, QStringLiteral("Part %1").arg(i)));
+    }
+    QTRY_COMPARE(shown(view), model(view));
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(read->upLink(0));
+        Document::deleteLayeredNode(read);
+        plan->updateNeighbourSequence(0, false, false);
+    }
+    QCOMPARE(Test::blockText(view->findEditor(write->id())), QStringLiteral("1. Write"));
+    QTRY_COMPARE(shown(view), model(view));
+    QCOMPARE(shown(view).mid(1, 3), (QStringList{"1.", "1.1.", "1.2."}));
+
+    // Undone: the tree's old places come back, and with them the numbers
+    // below Write, whose ideas hear nothing of it.
+    document->undoStack()->undo();
+    QTRY_COMPARE(shown(view), model(view));
+    QCOMPARE(Test::blockText(view->findEditor(write->id())), QStringLiteral("2. Write"));
+    QCOMPARE(Test::blockText(view->findEditor(draft->id())), QStringLiteral("2.1. Draft"));
+
+    // A layer where Write is hidden and Plan has a sub-idea of its own,
+    // and back.
+    auto* layered = qobject_cast<Document::LayeredNode*>(document->documentNode());
+    QVERIFY(layered);
+    layered->addLayer(0, false, true);
+    write->setVisible(1, false);
+    Document::IdeaNode* own = plan->addSubSectionIdea(1, 1);
+    QVERIFY(own);
+    view->setCurrentLayer(1);
+    QTRY_COMPARE(shown(view), model(view));
+    QVERIFY(shown(view).contains(QStringLiteral("1.")));
+    view->setCurrentLayer(0);
+    QTRY_COMPARE(shown(view), model(view));
+    QCOMPARE(Test::blockText(view->findEditor(draft->id())), QStringLiteral("2.1. Draft"));
 }
 
 void tst_TextOrder::secondWindowGetsEveryBlock()

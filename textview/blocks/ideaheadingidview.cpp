@@ -9,6 +9,7 @@
 #include "model/style/tocstyle.h"
 #include "widgets/fit/texteditautoresizer.h"
 
+#include <QTimer>
 
 namespace Orbel::TView {
 
@@ -77,11 +78,29 @@ bool IdeaHeadingIdView::shouldBeVisible() const
 
 QString IdeaHeadingIdView::numberText() const
 {
+    if (m_refreshPending)
+        const_cast<IdeaHeadingIdView*>(this)->refresh(EverythingHint);
     return m_edit && isVisibleTo(parentWidget()) ? m_edit->toPlainText() : QString();
+}
+
+void IdeaHeadingIdView::scheduleRefresh()
+{
+    // Shown or hidden at once: the block's height and travel follow it.
+    IdeaNode* bound = idea();
+    if (m_edit && bound)
+        setVisible(bound->showsLabelNumber(m_layer) && shouldBeVisible());
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshPending)
+            refresh(EverythingHint);
+    });
 }
 
 void IdeaHeadingIdView::refresh(int)
 {
+    m_refreshPending = false;
     IdeaNode* bound = idea();
     if (!m_edit || !bound)
         return;
@@ -91,10 +110,18 @@ void IdeaHeadingIdView::refresh(int)
     }
     const QString text = bound->headingIdString(m_layer);
     updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
-    m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
+    const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
     setVisible(shouldBeVisible());
+    // The same number in the same look is not set again: each setting lays
+    // the edit out and fits its size anew.
+    if (text == m_shownText && color == m_shownColor && m_edit->font() == m_shownFont)
+        return;
+    m_edit->setTextColor(color);
     m_edit->setPlainText(text);
+    m_shownText = text;
+    m_shownColor = color;
+    m_shownFont = m_edit->font();
 }
 
 void IdeaHeadingIdView::handleOnDeactivated()
@@ -125,23 +152,23 @@ void IdeaHeadingIdView::handleIdeaNodeTypeConverted()
 void IdeaHeadingIdView::handleIdeaNodePriorityChanged(const QUuid&, int layer, int)
 {
     if (layer == m_layer)
-        refresh(EverythingHint);
+        scheduleRefresh();
 }
 
 void IdeaHeadingIdView::handleIdeaNodeLevelChanged(const QUuid&, int layer, int)
 {
     if (layer == m_layer)
-        refresh(EverythingHint);
+        scheduleRefresh();
 }
 
 void IdeaHeadingIdView::handleIdeaNodeHeadingIdChanged(const QUuid&, int, const QString&)
 {
-    refresh(EverythingHint);
+    scheduleRefresh();
 }
 
 void IdeaHeadingIdView::handleIdeaNodeShowTitleInTextViewChanged(const QUuid&, int, bool)
 {
-    refresh(EverythingHint);
+    scheduleRefresh();
 }
 
 bool IdeaHeadingIdView::hasSelection() const

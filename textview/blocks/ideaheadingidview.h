@@ -5,7 +5,10 @@
 #include "textview/blocks/texteditribbonviewhelper.h"
 #include "windows/viewmanager.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPointer>
+#include <QString>
 
 namespace Orbel::TextEditUI {
 class TextEdit;
@@ -31,8 +34,11 @@ public:
     QTextEdit* textEdit() const override;
     bool usesIdeaTitleColors() const override { return true; }
     bool shouldBeVisible() const override;
-    // The number shown; empty while hidden.
+    // The number shown; empty while hidden. A refresh still to come is
+    // made first.
     QString numberText() const;
+    // Whether a refresh waits for the next turn.
+    bool refreshPending() const { return m_refreshPending; }
 
     bool canCopy() const override { return true; }
     bool canSelectAll() const override { return true; }
@@ -66,7 +72,17 @@ public slots:
     void refreshAll() { refresh(EverythingHint); }
 
 private:
+    // Renumbering a tree reports a priority and a number for every idea it
+    // touches, often many times in one edit: the number is read once, on
+    // the next turn.
+    void scheduleRefresh();
+
     QPointer<TextEditUI::TextEdit> m_edit;
+    // What the edit shows, so that the same number is not set again.
+    QString m_shownText;
+    QColor m_shownColor;
+    QFont m_shownFont;
+    bool m_refreshPending = false;
 };
 
 } // namespace Orbel::TView

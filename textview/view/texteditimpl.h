@@ -242,6 +242,10 @@ public slots:
     void handleDocumentSelectionChanged();
     void handleNodeReady(const QUuid& id);
     void handleNodeDeleted(const QUuid& id);
+    // An idea asks for its body to take the cursor. A body already made
+    // hears its idea itself; a block without parts makes them here, and a
+    // request made before the blocks exist waits for them.
+    void handleEditBodyTextRequested(const QUuid& id, int layer);
     void handleWheelDelta(int degrees);
     void handleHyperlinkClicked(const QString& link);
     void handleAnchorClicked(const QString& href);
@@ -274,6 +278,11 @@ private:
     void scheduleRebuild();
     void settleRebuild();
     void schedulePartsPass();
+    // A change of the structure can renumber ideas that hear nothing of it
+    // (an undo gives a parent its old place, and the numbers below it are
+    // read afresh): the numbers of the blocks with parts are read again,
+    // once on the next turn.
+    void scheduleNumbersRefresh();
     // A scroll to a block lands where the block stands once the blocks
     // passed on the way have their parts (their heights were estimates):
     // the aim follows the block until it is reached or the user scrolls.
@@ -292,6 +301,9 @@ private:
     bool isSeen() const;
     void ensureBlocks();
     void makeBlocks();
+    // The cursor at the end of the block's body (unless the body heard the
+    // request itself), the block scrolled to.
+    void editBodyOf(IdeaEditor* editor, int layer, bool bodyHeard);
     // Scrolls to the first selected idea on the next turn, once the view is
     // seen; asked again before then, still once.
     void scheduleSelectionScroll();
@@ -329,12 +341,16 @@ private:
     UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
     QPointer<IdeaEditor> m_scrollTarget;
     QPoint m_scrollTargetPoint;
+    // A body edit asked for before the blocks were made, and its layer.
+    QUuid m_pendingBodyEdit;
+    int m_pendingBodyEditLayer = 0;
     WheelNotchCounter m_notches;
     bool m_rebuildPending = false;
     bool m_blocksDeferred = false;
     bool m_selectionScrollPending = false;
     bool m_selectionScrollQueued = false;
     bool m_partsPassPending = false;
+    bool m_numbersRefreshPending = false;
     bool m_scrolledSincePass = false;
     bool m_refreshAllFollows = false;
     int m_rebuildCount = 0;

@@ -13,7 +13,9 @@
 #include "model/node/rootnode.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideaheadingidview.h"
 #include "textview/blocks/ideatitleeditor.h"
 #include "textview/view/blockcolumn.h"
 #include "textview/textviewlog.h"
@@ -81,6 +83,7 @@ void TextEditImpl::onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)
     }
     deleteAllEditors();
     m_blocksDeferred = false;
+    m_pendingBodyEdit = QUuid();
     Document::DocumentObj* current = Document::DocumentObj::toDocumentObj(newDoc);
     m_documentNode = nullptr;
     if (current) {
@@ -112,6 +115,13 @@ void TextEditImpl::ensureBlocks()
     makeBlocks();
     // A selection made while nobody saw the view is shown once it is seen.
     scheduleSelectionScroll();
+    // On the next turn: the window that opens the pane focuses the view
+    // after the pane has its size.
+    if (!m_pendingBodyEdit.isNull())
+        QTimer::singleShot(0, this, [this] {
+            if (const QUuid pending = std::exchange(m_pendingBodyEdit, QUuid()); !pending.isNull())
+                editBodyOf(findEditor(pending), m_pendingBodyEditLayer, false);
+        });
 }
 
 void TextEditImpl::scheduleSelectionScroll()
@@ -180,6 +190,8 @@ void TextEditImpl::connectDocument(Document::DocumentObj* document)
     connect(m_documentNode, &Node::childReady, this, &TextEditImpl::handleNodeReady, unique);
     connect(m_documentNode, &Node::childDeleted, this, &TextEditImpl::handleNodeDeleted, unique);
     connect(m_documentNode, &Node::selectionChanged, this, &TextEditImpl::selectionChanged, unique);
+    connect(document, &Document::DocumentObj::editBodyTextRequested, this,
+            &TextEditImpl::handleEditBodyTextRequested, unique);
     if (Document::RootNode* root = document->rootNode())
         connect(root, qOverload<int, const QString&>(&Document::RootNode::variableChanged), this,
                 &TextEditImpl::handleVariableChanged, unique);
@@ -606,8 +618,24 @@ void TextEditImpl::handleDocumentChanged(int flags)
         // A retitle inside a tree moves nothing.
         scheduleRebuild();
     }
-    if (flags & Node::ChangeStructure)
+    if (flags & Node::ChangeStructure) {
         scheduleSelectionScroll();
+        scheduleNumbersRefresh();
+    }
+}
+
+void TextEditImpl::scheduleNumbersRefresh()
+{
+    if (m_numbersRefreshPending || m_blocksDeferred)
+        return;
+    m_numbersRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_numbersRefreshPending = false;
+        for (const QPointer<IdeaEditor>& editor : std::as_const(m_blocksWithParts)) {
+            if (IdeaHeadingIdView* number = editor ? editor->headingIdView() : nullptr)
+                number->refresh(IdeaEditorWidget::HeadingIdHint);
+        }
+    });
 }
 
 void TextEditImpl::handleNodeReady(const QUuid& id)
@@ -635,6 +663,37 @@ void TextEditImpl::handleNodeDeleted(const QUuid& id)
             dropEditor(editor);
     }
     scheduleRebuild();
+}
+
+void TextEditImpl::handleEditBodyTextRequested(const QUuid& id, int layer)
+{
+    if (m_blocksDeferred) {
+        // The opener shows the view and asks at once; the view makes its
+        // blocks only once it is seen. A view in a hidden window keeps
+        // nothing.
+        if (isVisible()) {
+            m_pendingBodyEdit = id;
+            m_pendingBodyEditLayer = layer;
+        }
+        return;
+    }
+    // A body made before heard its idea itself.
+    IdeaEditor* editor = findEditor(id);
+    editBodyOf(editor, layer, editor && editor->hasParts());
+}
+
+void TextEditImpl::editBodyOf(IdeaEditor* editor, int layer, bool bodyHeard)
+{
+    // A block made this turn is placed (and shown) by the order first.
+    settleRebuild();
+    if (!editor || editor->isHidden() || !editor->ensureParts())
+        return;
+    IdeaBodyEditor* body = editor->bodyEditor();
+    if (!body)
+        return;
+    if (!bodyHeard)
+        body->handleIdeaNodeEditBodyTextAction(editor->ideaId(), layer);
+    ensureVisible(editor->ideaId());
 }
 
 void TextEditImpl::handleVariableChanged(int group, const QString&)
