@@ -80,6 +80,7 @@ private:
         for (int round = 0; round < rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             // The titles are read from the nodes as the search reads them.
             for (Document::NodeVectorIterator it = layers()->childIterator(); !it.atEnd(); it.next(1)) {
                 const Document::Node* node = it.currentNode();
@@ -87,6 +88,7 @@ private:
                     && node->title().contains(what, Qt::CaseInsensitive))
                     ++found;
             }
+            ORBEL_CALLGRIND_STOP("contains baseline");
             runs.push_back(elapsedMs(timer));
         }
         qInfo("baseline matches: %d", found / rounds);
@@ -112,8 +114,9 @@ private slots:
 
 private:
     // Find next from the last idea, round by round; with fromStart, also a
-    // step from the map's start after each.
-    double stepFromTheLastIdea(const QString& what, std::vector<double>* fromStart = nullptr)
+    // step from the map's start after each. The mark names the step under
+    // callgrind.
+    double stepFromTheLastIdea(const QString& what, const char* mark, std::vector<double>* fromStart = nullptr)
     {
         Document::IdeaNode* last = lastIdea();
         std::vector<double> fromLast;
@@ -123,14 +126,18 @@ private:
             QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             const int found = view()->find(what, forward);
+            ORBEL_CALLGRIND_STOP(mark);
             fromLast.push_back(elapsedMs(timer));
             if (found != 0 || last->isSelected())
                 qFatal("find next from the last idea found something after it");
             if (!fromStart)
                 continue;
             timer.restart();
+            ORBEL_CALLGRIND_START();
             view()->find(what, forward | fromEnd);
+            ORBEL_CALLGRIND_STOP("from the start");
             fromStart->push_back(elapsedMs(timer));
         }
         return Orbel::Bench::median(fromLast);
@@ -141,7 +148,7 @@ private slots:
     {
         const QString what = QStringLiteral("no such title here");
         std::vector<double> fromStart;
-        const double fromLast = stepFromTheLastIdea(what, &fromStart);
+        const double fromLast = stepFromTheLastIdea(what, "from the last idea", &fromStart);
         const double baseline = containsBaseline(what);
         Orbel::Bench::reportAgainstBaseline("find next from the last idea", fromLast, baseline, 2.0);
         Orbel::Bench::reportAgainstBaseline("find next from the start, no match", Orbel::Bench::median(fromStart),
@@ -157,7 +164,7 @@ private slots:
         QVERIFY(first && first != lastIdea());
         const QString title = first->title();
         first->setTitle(what);
-        const double fromLast = stepFromTheLastIdea(what);
+        const double fromLast = stepFromTheLastIdea(what, "past the only match");
         const double baseline = containsBaseline(what);
         first->setTitle(title);
         Orbel::Bench::reportAgainstBaseline("find next from the last idea, one match before it", fromLast, baseline,
@@ -174,8 +181,12 @@ private slots:
             QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             found = view()->find(pattern, findAll);
+            ORBEL_CALLGRIND_STOP("find all");
+            ORBEL_CALLGRIND_START();
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP("find all, the repaint");
             measured.push_back(elapsedMs(timer));
         }
         layers()->clearSelection();
@@ -188,12 +199,14 @@ private slots:
             matched = 0;
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             for (Document::NodeVectorIterator it = layers()->childIterator(); !it.atEnd(); it.next(1)) {
                 const Document::Node* node = it.currentNode();
                 if ((Document::constIdeaNodeCast(node) || Document::constLinkNodeCast(node))
                     && expression.match(node->title()).hasMatch())
                     ++matched;
             }
+            ORBEL_CALLGRIND_STOP("pattern baseline");
             baseline.push_back(elapsedMs(timer));
         }
         QCOMPARE(found, matched);

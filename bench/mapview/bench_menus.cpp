@@ -67,14 +67,17 @@ int countVisibleChildren(const Node* documentNode, int layer)
     return visible;
 }
 
+// The mark names the runs under callgrind.
 template <typename Run>
-double medianMs(Run run)
+double medianMs(const char* mark, Run run)
 {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         run();
+        ORBEL_CALLGRIND_STOP(mark);
         times.push_back(Orbel::Bench::elapsedMs(timer));
     }
     return Orbel::Bench::median(times);
@@ -116,8 +119,8 @@ private slots:
         const int layer = view->currentLayer();
 
         int sink = 0;
-        const double baseline = medianMs([&] { sink += readSelectionFlags(documentNode, layer); });
-        const double menu = medianMs([&] {
+        const double baseline = medianMs("selection flags", [&] { sink += readSelectionFlags(documentNode, layer); });
+        const double menu = medianMs("selection menu", [&] {
             QMenu built;
             view->fillSelectionContextMenu(&built, nullptr, true, false, false);
             sink += int(built.actions().size());
@@ -143,8 +146,8 @@ private slots:
         const int layer = view->currentLayer();
 
         int sink = 0;
-        const double baseline = medianMs([&] { sink += countVisibleChildren(documentNode, layer); });
-        const double menu = medianMs([&] {
+        const double baseline = medianMs("visible children", [&] { sink += countVisibleChildren(documentNode, layer); });
+        const double menu = medianMs("background menu", [&] {
             QMenu built;
             view->fillCanvasContextMenu(&built, true);
             sink += int(built.actions().size());

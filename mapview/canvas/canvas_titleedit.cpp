@@ -43,6 +43,24 @@ QList<Document::DrawableNode*> selectedDrawables(const Document::Node* parent, b
     return selected;
 }
 
+// The items whose title editor is open, found before any closes (a closing
+// editor may change the lists); the lists are read in place, since a copy
+// takes a reference on every item of a large map.
+QList<QPointer<CanvasItem>> withOpenTitleEdit(const QList<QPointer<CanvasIdeaNode>>& ideas,
+                                              const QList<QPointer<CanvasLinkNode>>& links)
+{
+    QList<QPointer<CanvasItem>> open;
+    for (const QPointer<CanvasIdeaNode>& item : ideas) {
+        if (item && item->isTitleEditOpen())
+            open.append(item.data());
+    }
+    for (const QPointer<CanvasLinkNode>& item : links) {
+        if (item && item->isTitleEditOpen())
+            open.append(item.data());
+    }
+    return open;
+}
+
 } // namespace
 
 void Canvas::handleTitleEditClosed(CanvasItem* item)
@@ -241,14 +259,8 @@ void Canvas::handleSelectionChanged()
 
 void Canvas::closeAllTitleEditors()
 {
-    const QList<QPointer<CanvasIdeaNode>> ideas = m_ideaItems;
-    for (const QPointer<CanvasIdeaNode>& item : ideas) {
-        if (item && item->isTitleEditOpen())
-            item->hideTitleEdit();
-    }
-    const QList<QPointer<CanvasLinkNode>> links = m_linkItems;
-    for (const QPointer<CanvasLinkNode>& item : links) {
-        if (item && item->isTitleEditOpen())
+    for (const QPointer<CanvasItem>& item : withOpenTitleEdit(m_ideaItems, m_linkItems)) {
+        if (item)
             item->hideTitleEdit();
     }
 }
@@ -257,16 +269,7 @@ void Canvas::closeAllTitleEdits()
 {
     if (!m_documentNode)
         return;
-    QList<QPointer<CanvasItem>> open;
-    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        if (item && item->isTitleEditOpen())
-            open.append(item.data());
-    }
-    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
-        if (item && item->isTitleEditOpen())
-            open.append(item.data());
-    }
-    for (const QPointer<CanvasItem>& item : std::as_const(open)) {
+    for (const QPointer<CanvasItem>& item : withOpenTitleEdit(m_ideaItems, m_linkItems)) {
         if (item)
             item->hideTitleEdit();
     }

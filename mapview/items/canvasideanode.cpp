@@ -482,6 +482,13 @@ bool CanvasIdeaNode::fitMayWrite() const
     return m_followingChange && m_constructed && document && document->isUndoIdle() && !idea->isLocked();
 }
 
+bool CanvasIdeaNode::isRestoringStored() const
+{
+    const Document::IdeaNode* idea = ideaNode();
+    const Document::DocumentObj* document = idea ? idea->document() : nullptr;
+    return document && !document->isUndoIdle();
+}
+
 std::optional<ShapeLib::ShapeDrawData> CanvasIdeaNode::firstFitData(const Canvas* canvas,
                                                                    const Document::IdeaNode* idea)
 {

@@ -409,6 +409,8 @@ private:
     void resizeByHandle(int positionCode);
     // Writes are allowed while a change of the idea is being followed.
     bool fitMayWrite() const;
+    // Whether an undo or redo is bringing back the idea's stored values.
+    bool isRestoringStored() const;
     void fitFollowingChange();
     void adjustFontToTitle(bool write);
     void emitSizeChanged();

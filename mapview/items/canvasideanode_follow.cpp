@@ -71,9 +71,13 @@ void CanvasIdeaNode::handleFontChanged(const QUuid& id, const QFont& font)
     beginGeometryChange();
     updateFont(font, false);
     endGeometryChange();
-    // A font written by an adjust-font fit brings no second fit.
+    // A font written by an adjust-font fit brings no second fit; one that
+    // undo or redo brings back is fitted as opening fits it (a stored font
+    // need not fit: opening stores no fit), and nothing is written then.
     if (fitTitleOption() != AdjustFont)
         fitFollowingChange();
+    else if (isRestoringStored())
+        adjustFontToTitle(false);
     updateTitleItem();
 }
 
@@ -378,6 +382,18 @@ void CanvasIdeaNode::handleWMatrixChanged(const QUuid&, const QTransform& matrix
         return;
     beginGeometryChange();
     ShapeClient::setTransform(shown);
+    // A matrix that undo or redo brings back is shown fitted to the title,
+    // as opening shows a stored one: the fit opening makes is not stored,
+    // and an idea read with a shape that does not fit (an identity matrix)
+    // would otherwise shrink to a dot. Fits are not written while the
+    // stack is busy. Other changes show the matrix as given: a resize by
+    // the handles sets it before it ends the fitting.
+    if (isRestoringStored()) {
+        const int option = fitTitleOption();
+        if ((option == AdjustShape || option == AdjustSingleLine) && ShapeDrawData::titleLocation() != TitleInvisible
+            && !m_title.isEmpty())
+            ShapeClient::fitShapeToTitle();
+    }
     refreshTitleEdit();
     emit sizeChanged(ideaNode()->id(), currentLayer(), itemSize());
     notifyParent(true);

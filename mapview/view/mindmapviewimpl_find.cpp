@@ -5,6 +5,7 @@
 #include "mapview/canvas/canvas.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/subtreewalkorder.h"
 #include "model/node/drawablenode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
@@ -72,15 +73,52 @@ bool isIdeaOrLink(const Document::Node* node)
     return Document::constIdeaNodeCast(node) || Document::constLinkNodeCast(node);
 }
 
-// Whether any idea or link of the document, on any layer, matches.
-bool anyChildMatches(const Document::Node* documentNode, const TitleMatcher& matcher)
+// The ideas and links of the document, on any layer, that match.
+QList<Document::Node*> matchingChildren(const Document::Node* documentNode, const TitleMatcher& matcher)
 {
+    QList<Document::Node*> matches;
     for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd(); it.next(1)) {
-        const Document::Node* node = it.currentNode();
+        Document::Node* node = it.currentNode();
         if (node && isIdeaOrLink(node) && matcher.matches(node->title()))
+            matches.append(node);
+    }
+    return matches;
+}
+
+// The match a step from start (none: from the map's start or end) selects,
+// in the order of the walks over the trees, told from the matches' places
+// in them; false when a place cannot be told without the walk.
+bool nextMatchByPlace(const Document::Node* documentNode, int layer, const Document::IdeaNode* start, bool forward,
+                      const QList<Document::Node*>& matches, Document::Node** found)
+{
+    using Order = Document::SubtreeWalkOrder;
+    *found = nullptr;
+    Order order(documentNode, layer);
+    Order::Place from;
+    if (start) {
+        const Order::Standing standing = order.placeOf(start, &from);
+        if (standing == Order::Unknown)
+            return false;
+        // No walk meets the start: no match follows it.
+        if (standing == Order::Unlisted)
             return true;
     }
-    return false;
+    Order::Place best;
+    Order::Place place;
+    for (Document::Node* node : matches) {
+        const Order::Standing standing = order.placeOf(node, &place);
+        if (standing == Order::Unknown)
+            return false;
+        if (standing == Order::Unlisted)
+            continue;
+        if (start && !(forward ? order.walksBefore(from, place) : order.walksBefore(place, from)))
+            continue;
+        if (!*found || (forward ? order.walksBefore(place, best) : order.walksBefore(best, place))) {
+            best = place;
+            *found = node;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -148,10 +186,19 @@ int MindmapViewImpl::find(const QString& what, int how)
         if (start)
             start->setSelected(false, false);
     }
-    // The walk in the map's order below is what finds the next match; a
-    // search that matches nothing anywhere needs no walk.
-    if (!anyChildMatches(m_documentNode.data(), matcher))
+    // One pass over the titles; the matches' places in the trees order them
+    // without walking the map, unless a tree is damaged: the walk in the
+    // map's order below then decides.
+    const QList<Document::Node*> matches = matchingChildren(m_documentNode.data(), matcher);
+    if (matches.isEmpty())
         return 0;
+    Document::Node* next = nullptr;
+    if (nextMatchByPlace(m_documentNode.data(), layer, start.data(), how & findForward, matches, &next)) {
+        if (!next)
+            return 0;
+        next->setSelected(true, false);
+        return 1;
+    }
     QList<Document::IdeaNode*> centrals;
     for (Document::NodeVectorIterator it = Document::IdeaNode::centralIdeaIterator(layer, m_documentNode);
          !it.atEnd(); it.next(0)) {

@@ -7,6 +7,7 @@
 #include "model/idea/ideaslots.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/subtreewalkorder.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 
@@ -117,6 +118,124 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
     }
     return nodes;
 }
+
+} // namespace
+
+// The places follow collectSubtreeNodes: what it lists and in which order.
+
+SubtreeWalkOrder::SubtreeWalkOrder(const Node* parent, int layer)
+    : m_parent(parent)
+    , m_layer(layer)
+{
+}
+
+SubtreeWalkOrder::Standing SubtreeWalkOrder::placeOf(const Node* node, Place* place)
+{
+    place->central = nullptr;
+    place->path.clear();
+    place->link = false;
+    if (const LinkNode* link = constLinkNodeCast(node)) {
+        // A walk lists a link only as the up-link of the idea it leads to.
+        IdeaNode* to = const_cast<LinkNode*>(link)->toIdea();
+        if (!to || treeUpLink(to, m_layer) != link)
+            return Unlisted;
+        place->link = true;
+        return ideaPlace(to, place);
+    }
+    IdeaNode* idea = const_cast<IdeaNode*>(constIdeaNodeCast(node));
+    return idea ? ideaPlace(idea, place) : Unlisted;
+}
+
+bool SubtreeWalkOrder::isWalkStart(const IdeaNode* central) const
+{
+    // As centralIdeaIterator picks them.
+    return central->parentNode() == m_parent && (central->type() & Node::IdeaNodeType) == Node::IdeaNodeType
+           && central->state() != Node::Zombie && central->isVisible(m_layer);
+}
+
+SubtreeWalkOrder::Standing SubtreeWalkOrder::ideaPlace(IdeaNode* idea, Place* place)
+{
+    if (idea->state() == Node::Zombie)
+        return Unknown;
+    QList<qsizetype>& path = place->path;
+    // Up to the central idea; each step's child stands above its parent's
+    // level, so the climb cannot loop.
+    for (IdeaNode* at = idea;;) {
+        if (at->isCentral(m_layer)) {
+            if (!isWalkStart(at)) {
+                // A central idea no walk starts from is not met by another
+                // walk unless a tree link leads into it.
+                for (const QPointer<DrawableNode>& entry : at->neighbourEntries(m_layer)) {
+                    const DrawableNode* node = entry.data();
+                    const LinkNode* link = DrawableNode::isLivingNeighbour(node) ? constLinkNodeCast(node) : nullptr;
+                    if (link && !link->isReference() && link->constFromIdea() != at)
+                        return Unknown;
+                }
+                return Unlisted;
+            }
+            place->central = at;
+            std::reverse(path.begin(), path.end());
+            return Listed;
+        }
+        IdeaNode* parent = at->parentIdea(m_layer);
+        const qsizetype index = parent && parent != at ? childIndex(parent, at) : -1;
+        if (index < 0)
+            return Unknown;
+        path.append(index);
+        at = parent;
+    }
+}
+
+qsizetype SubtreeWalkOrder::childIndex(IdeaNode* parent, const IdeaNode* child)
+{
+    auto known = m_children.find(parent);
+    if (known == m_children.end()) {
+        // The children as the walk takes them, each at its first place.
+        QHash<const IdeaNode*, qsizetype> indexes;
+        const int level = parent->level(m_layer);
+        qsizetype index = 0;
+        for (IdeaNodeNeighbourIterator it = parent->childIdeaIterator(m_layer); !it.atEnd(); it.next()) {
+            IdeaNode* each = it.neighbourIdea();
+            if (each && each->level(m_layer) > level) {
+                if (!indexes.contains(each))
+                    indexes.insert(each, index);
+                ++index;
+            }
+        }
+        known = m_children.insert(parent, indexes);
+    }
+    return known->value(child, -1);
+}
+
+qsizetype SubtreeWalkOrder::centralRank(const IdeaNode* central)
+{
+    if (m_centralRanks.isEmpty()) {
+        qsizetype rank = 0;
+        for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(m_layer, m_parent); !it.atEnd(); it.next(0)) {
+            if (const IdeaNode* each = constIdeaNodeCast(it.currentNode()))
+                m_centralRanks.insert(each, rank);
+            ++rank;
+        }
+    }
+    return m_centralRanks.value(central, -1);
+}
+
+bool SubtreeWalkOrder::walksBefore(const Place& a, const Place& b)
+{
+    if (a.central != b.central)
+        return centralRank(a.central) < centralRank(b.central);
+    const qsizetype common = std::min(a.path.size(), b.path.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a.path.at(i) != b.path.at(i))
+            return a.path.at(i) < b.path.at(i);
+    }
+    // An idea comes before its subtree, and its up-link before it.
+    if (a.path.size() != b.path.size())
+        return a.path.size() < b.path.size();
+    return a.link && !b.link;
+}
+
+namespace {
 
 // The first non-reference link after the up-link's place whose to-idea is
 // another idea; with markedOnly, the first such link carrying the first-item

@@ -10,7 +10,9 @@
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/node/drawablenode.h"
 #include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/testenvironment.h"
@@ -74,6 +76,7 @@ private slots:
     void matchRules();
     void findAllAcrossLayersKeepsSelection();
     void stepsThroughTheMapInOrder();
+    void stepsFollowTheWalkOfEachTree();
     void lastMatchSelectedFindsNothing();
     void answersToTheManager();
     void backtrackingPatternEnds();
@@ -180,6 +183,93 @@ void TestMapFind::stepsThroughTheMapInOrder()
     QCOMPARE(step(forward | fromEnd), (Step{ 1, { "cat b", "cat link" } }));
     fixture.layers()->clearSelection();
     QCOMPARE(step(fromEnd), (Step{ 1, { "cat c" } }));
+}
+
+void TestMapFind::stepsFollowTheWalkOfEachTree()
+{
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    // Three trees grown at random, children linked in no particular order,
+    // a third of the titles and some link titles matching; a reference link
+    // and a hidden tree that match too, which the walks never list.
+    QRandomGenerator random(83);
+    QList<IdeaNode*> ideas;
+    QList<LinkNode*> links;
+    for (int tree = 0; tree < 3; ++tree) {
+        QList<IdeaNode*> grown;
+        for (int i = 0; i < 25; ++i) {
+            const bool matching = random.bounded(3) == 0;
+            const QString title = QStringLiteral("%1 %2.%3").arg(matching ? "cat" : "dog").arg(tree).arg(i);
+            IdeaNode* idea = fixture.addIdea(title, Vec2D(600.0 * tree + 20 * i, 40.0 * i));
+            if (!grown.isEmpty()) {
+                LinkNode* link = fixture.link(grown.at(random.bounded(int(grown.size()))), idea);
+                QVERIFY(link);
+                if (random.bounded(5) == 0)
+                    link->setTitle(QStringLiteral("cat link %1.%2").arg(tree).arg(i));
+                links.append(link);
+            }
+            grown.append(idea);
+        }
+        ideas += grown;
+    }
+    LinkNode* reference = fixture.link(ideas.at(3), ideas.at(30));
+    QVERIFY(reference);
+    reference->setReference(true);
+    reference->setTitle(QStringLiteral("cat reference"));
+    IdeaNode* hidden = ideas.at(50);
+    QVERIFY(hidden->isCentral(0));
+    hidden->setVisible(0, false);
+
+    // The order find steps in: each shown tree's walk, one after another.
+    QList<Node*> walk;
+    for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(0, fixture.layers()); !it.atEnd(); it.next(0)) {
+        for (DrawableNode* node : ideaNodeCast(it.currentNode())->subtreeNodes(0, false)) {
+            if (node && node->title().startsWith(QStringLiteral("cat")))
+                walk.append(node);
+        }
+    }
+    QVERIFY(walk.size() > 10);
+    QVERIFY(!walk.contains(reference));
+    const auto selected = [&fixture]() -> Node* {
+        const QList<QPointer<Node>> entries = fixture.layers()->selectionEntries();
+        return entries.size() == 1 ? entries.first().data() : nullptr;
+    };
+    // From every idea, both ways, and from either end.
+    for (IdeaNode* start : std::as_const(ideas)) {
+        // Where the start stands among the matches of the walk, matching or not.
+        QList<Node*> all;
+        for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(0, fixture.layers()); !it.atEnd(); it.next(0)) {
+            for (DrawableNode* node : ideaNodeCast(it.currentNode())->subtreeNodes(0, false)) {
+                if (node && (node == start || node->title().startsWith(QStringLiteral("cat"))))
+                    all.append(node);
+            }
+        }
+        const qsizetype at = all.indexOf(start);
+        for (const bool ahead : { true, false }) {
+            Node* expected = nullptr;
+            if (at >= 0) {
+                for (qsizetype i = ahead ? at + 1 : at - 1; i >= 0 && i < all.size(); i += ahead ? 1 : -1) {
+                    if (all.at(i) != start) {
+                        expected = all.at(i);
+                        break;
+                    }
+                }
+            }
+            fixture.select({ start });
+            const int answer = fixture.view()->find(QStringLiteral("cat"), ahead ? forward : 0);
+            QVERIFY2(selected() == expected,
+                     qPrintable(QStringLiteral("%1 from %2: %3 instead of %4")
+                                    .arg(ahead ? "forward" : "back", start->title(),
+                                         selected() ? selected()->title() : QStringLiteral("nothing"),
+                                         expected ? expected->title() : QStringLiteral("nothing"))));
+            QCOMPARE(answer, expected ? 1 : 0);
+        }
+    }
+    for (const bool ahead : { true, false }) {
+        fixture.layers()->clearSelection();
+        QCOMPARE(fixture.view()->find(QStringLiteral("cat"), (ahead ? forward : 0) | fromEnd), 1);
+        QCOMPARE(selected(), ahead ? walk.first() : walk.last());
+    }
 }
 
 void TestMapFind::lastMatchSelectedFindsNothing()
