@@ -60,9 +60,28 @@ void MiniCanvasView::updateOutline()
     viewport()->update();
 }
 
+void MiniCanvasView::holdPictureRefresh(bool held)
+{
+    if (m_refreshHeld == held)
+        return;
+    m_refreshHeld = held;
+    if (held) {
+        if (m_refreshTimer.isActive()) {
+            m_refreshTimer.stop();
+            m_refreshOwed = true;
+        }
+        return;
+    }
+    if (m_refreshOwed) {
+        m_refreshOwed = false;
+        m_refreshTimer.start();
+    }
+}
+
 void MiniCanvasView::refreshPicture()
 {
     m_refreshTimer.stop();
+    m_refreshOwed = false;
     QGraphicsScene* shown = scene();
     const QRect port = viewport()->rect();
     if (!shown || port.isEmpty()) {
@@ -104,7 +123,10 @@ void MiniCanvasView::paintViewport(const QRect& exposed)
         refreshPicture();
         m_pictureShown = false;
     } else if (!ownPaint) {
-        m_refreshTimer.start();
+        if (m_refreshHeld)
+            m_refreshOwed = true;
+        else
+            m_refreshTimer.start();
     }
     QPainter painter(viewport());
     painter.setClipRect(exposed);
