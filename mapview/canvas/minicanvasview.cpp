@@ -52,7 +52,7 @@ MiniCanvasView::MiniCanvasView(QWidget* parent)
     // milliseconds.
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(1000);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshPicture);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshWhenShown);
 }
 
 void MiniCanvasView::updateOutline()
@@ -76,6 +76,17 @@ void MiniCanvasView::holdPictureRefresh(bool held)
         m_refreshOwed = false;
         m_refreshTimer.start();
     }
+}
+
+void MiniCanvasView::refreshWhenShown()
+{
+    // Hidden (switched off, or gone from its corner) the overview draws
+    // nothing: the first paint after it shows again draws the picture.
+    if (!isVisible()) {
+        m_picture = QPixmap();
+        return;
+    }
+    refreshPicture();
 }
 
 void MiniCanvasView::refreshPicture()

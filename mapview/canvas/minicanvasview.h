@@ -116,6 +116,8 @@ protected:
 
 private:
     void mouseInput(QMouseEvent* event);
+    // The pause's end: a new picture, unless the overview is hidden.
+    void refreshWhenShown();
     void overflowChanged();
     void paintViewport(const QRect& exposed);
 

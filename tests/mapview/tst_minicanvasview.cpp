@@ -55,6 +55,15 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
+// Whether the colours differ by at most the tolerance in every channel:
+// the overview scales the map, so an idea's inside comes out a shade apart
+// at another place.
+bool nearColours(QRgb a, QRgb b, int tolerance)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
 } // namespace
 
 class TestMiniCanvasView : public QObject
@@ -225,8 +234,33 @@ private slots:
         const QPoint nowAt = mini()->mapFromScene(inside + moved);
         QVERIFY(after.rect().contains(wasAt) && after.rect().contains(nowAt));
         const QRgb ideaColour = before.pixel(wasBefore);
-        QVERIFY(after.pixel(wasAt) != ideaColour);
-        QCOMPARE(after.pixel(nowAt), ideaColour);
+        QVERIFY(!nearColours(after.pixel(wasAt), ideaColour, 24));
+        QVERIFY(nearColours(after.pixel(nowAt), ideaColour, 8));
+    }
+
+    // An overview hidden before its pause ends draws no picture; shown
+    // again, it draws one of the map as it is then.
+    void hiddenOverviewDrawsNothing()
+    {
+        mini()->setRefreshPause(0);
+        mini()->refreshPicture();
+        // The picture's own paint, which asks for no other.
+        mini()->viewport()->repaint();
+        QVERIFY(!mini()->pictureRefreshPending());
+        const int drawn = mini()->picturesDrawn();
+        m_fixture->addIdea(QStringLiteral("Later"), Orbel::UIUtil::Vec2D(200, 100));
+        m_fixture->canvas()->clearSelection();
+        mini()->viewport()->repaint();
+        QVERIFY(mini()->pictureRefreshPending());
+        widget()->hideWidget();
+        QTRY_VERIFY(!mini()->pictureRefreshPending());
+        QCOMPARE(mini()->picturesDrawn(), drawn);
+
+        widget()->show();
+        const QImage shown = mini()->viewport()->grab().toImage();
+        QCOMPARE(mini()->picturesDrawn(), drawn + 1);
+        mini()->refreshPicture();
+        QCOMPARE(differingPixels(shown, mini()->viewport()->grab().toImage()), 0);
     }
 
     // A release that went elsewhere (to a menu, another window): the next
