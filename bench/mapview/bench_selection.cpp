@@ -2,6 +2,9 @@
 // its command states, against the model's selection of the same nodes:
 // 10,000 ideas of the generated "bushy" map.
 // - one idea selected by a click (an exclusive selection), then one refresh;
+//   the same for ideas with ideas below them, whose expand and collapse
+//   states ask whether anything on the map is folded; both also without
+//   the manager's refresh (what the view's own part of a click costs);
 // - every idea selected in one command (one selection notice), then one
 //   refresh;
 // - 1,000 selected ideas deleted in one command (the canvas refit held to
@@ -79,6 +82,8 @@ private:
     Orbel::Bench::ShownMap m_shown;
     MindmapViewImpl* m_view = nullptr;
     int m_refreshes = 0;
+    // Off: the view's selection notices reach no manager.
+    bool m_refreshing = true;
     // The window's map command manager, refreshing its command states as it
     // does for the focused view.
     std::unique_ptr<Orbel::MMView::MindmapViewManager> m_manager;
@@ -113,7 +118,8 @@ private slots:
         m_manager = std::make_unique<Orbel::MMView::MindmapViewManager>(m_shown.container());
         connect(m_view, &MindmapViewImpl::selectionChanged, this,
                 [this] {
-                    m_manager->refreshCommandStates(m_view, m_manager->ui());
+                    if (m_refreshing)
+                        m_manager->refreshCommandStates(m_view, m_manager->ui());
                     ++m_refreshes;
                 });
     }
@@ -139,6 +145,7 @@ private slots:
         LayeredNode* aloneNode = alone.document()->documentNode();
 
         std::vector<double> view;
+        std::vector<double> viewAlone;
         std::vector<double> exclusive;
         std::vector<double> attached;
         std::vector<double> baseline;
@@ -152,6 +159,11 @@ private slots:
             QCOMPARE(m_refreshes, 1);
             QCOMPARE(documentNode->selectionCount(), 1);
             QVERIFY(idea->isSelected());
+
+            m_refreshing = false;
+            viewAlone.push_back(clickThroughItem(item, "click, no refresh"));
+            m_refreshing = true;
+            QCOMPARE(m_refreshes, 1);
 
             // The model's exclusive selection walks every sibling; no click
             // runs it, shown for comparison only.
@@ -181,9 +193,62 @@ private slots:
         }
         documentNode->selectNodesById({}, true);
         report("one idea selected by a click, with the refresh", median(view), median(baseline), 3.0, "5 ms");
+        report("one idea selected by a click, without the refresh", median(viewAlone), median(baseline), 3.0, "5 ms");
         qInfo("  beside it: the model's exclusive selection on the shown map %.3f ms, the model's selection on "
               "the shown map (view answering) %.3f ms",
               median(exclusive), median(attached));
+    }
+
+    // Clicks on ideas with ideas below them, with and without the manager's
+    // refresh, against the model's selection of the same idea on a map no
+    // view shows.
+    void clickIdeaWithChildren()
+    {
+        LayeredNode* documentNode = m_map->document()->documentNode();
+        Canvas* canvas = m_view->canvas();
+        const std::vector<IdeaNode*>& ideas = m_map->ideas();
+        GeneratedMap alone(QStringLiteral("bushy"), int(ideas.size()));
+        QVERIFY(alone.isComplete());
+        LayeredNode* aloneNode = alone.document()->documentNode();
+        std::vector<size_t> parents;
+        for (size_t index = 0; index < ideas.size(); ++index) {
+            if (ideas[index] != m_map->root() && ideas[index]->subtreeIdeaCount(0) > 1)
+                parents.push_back(index);
+        }
+        QVERIFY(!parents.empty());
+
+        std::vector<double> view;
+        std::vector<double> viewAlone;
+        std::vector<double> baseline;
+        for (int round = 0; round < clickRounds; ++round) {
+            const size_t index = parents[size_t(round * 97) % parents.size()];
+            Orbel::MMView::CanvasIdeaNode* item = canvas->canvasItemForId(ideas[index]);
+            QVERIFY(item);
+            view.push_back(clickThroughItem(item, "click on an idea with children"));
+            QCOMPARE(m_refreshes, 1);
+            QVERIFY(ideas[index]->isSelected());
+            QCOMPARE(m_view->canExpandSubtreeIdeas(), 0);
+            QVERIFY(!m_view->isSubtreeCollapsed());
+
+            m_refreshing = false;
+            viewAlone.push_back(clickThroughItem(item, "click on an idea with children, no refresh"));
+            m_refreshing = true;
+            QCOMPARE(m_refreshes, 1);
+
+            IdeaNode* twin = alone.ideas()[index];
+            aloneNode->selectNodesById({}, true);
+            QElapsedTimer timer;
+            timer.start();
+            ORBEL_CALLGRIND_START();
+            aloneNode->selectNodesById({ twin->id() }, true);
+            ORBEL_CALLGRIND_STOP("baseline, idea with children");
+            baseline.push_back(Orbel::Bench::elapsedMs(timer));
+        }
+        documentNode->selectNodesById({}, true);
+        report("one idea with children selected by a click, with the refresh", median(view), median(baseline), 3.0,
+               "5 ms");
+        report("one idea with children selected by a click, without the refresh", median(viewAlone),
+               median(baseline), 3.0, "5 ms");
     }
 
     // A select-all leaves a slot per deselected idea in the selection list;

@@ -559,6 +559,8 @@ bool CanvasView::viewportEvent(QEvent* event)
         return handled;
     }
     case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         const bool handled = QGraphicsView::viewportEvent(event);
         miniCanvasViewSeesEvent(event);

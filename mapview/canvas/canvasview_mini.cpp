@@ -187,6 +187,12 @@ void CanvasView::miniCanvasViewSeesEvent(const QEvent* event)
         return;
     }
     const auto* move = static_cast<const QMouseEvent*>(event);
+    // A drag holds the overview's picture until its release; a move without
+    // a button ends a hold whose release went elsewhere.
+    if (MiniCanvasView* overview = mini->miniView())
+        overview->holdPictureRefresh(move->buttons() != Qt::NoButton);
+    if (event->type() != QEvent::MouseMove)
+        return;
     const CanvasStateRoot* state = root();
     if (move->buttons() != Qt::NoButton || (state && state->mode() == CanvasStateRoot::ReadOnlyMode)
         || !mini->isMiniCanvasViewEnabled() || mini->isAlwaysVisible())

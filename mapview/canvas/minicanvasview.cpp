@@ -52,7 +52,7 @@ MiniCanvasView::MiniCanvasView(QWidget* parent)
     // milliseconds.
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(1000);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshPicture);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshWhenShown);
 }
 
 void MiniCanvasView::updateOutline()
@@ -60,9 +60,39 @@ void MiniCanvasView::updateOutline()
     viewport()->update();
 }
 
+void MiniCanvasView::holdPictureRefresh(bool held)
+{
+    if (m_refreshHeld == held)
+        return;
+    m_refreshHeld = held;
+    if (held) {
+        if (m_refreshTimer.isActive()) {
+            m_refreshTimer.stop();
+            m_refreshOwed = true;
+        }
+        return;
+    }
+    if (m_refreshOwed) {
+        m_refreshOwed = false;
+        m_refreshTimer.start();
+    }
+}
+
+void MiniCanvasView::refreshWhenShown()
+{
+    // Hidden (switched off, or gone from its corner) the overview draws
+    // nothing: the first paint after it shows again draws the picture.
+    if (!isVisible()) {
+        m_picture = QPixmap();
+        return;
+    }
+    refreshPicture();
+}
+
 void MiniCanvasView::refreshPicture()
 {
     m_refreshTimer.stop();
+    m_refreshOwed = false;
     QGraphicsScene* shown = scene();
     const QRect port = viewport()->rect();
     if (!shown || port.isEmpty()) {
@@ -104,7 +134,10 @@ void MiniCanvasView::paintViewport(const QRect& exposed)
         refreshPicture();
         m_pictureShown = false;
     } else if (!ownPaint) {
-        m_refreshTimer.start();
+        if (m_refreshHeld)
+            m_refreshOwed = true;
+        else
+            m_refreshTimer.start();
     }
     QPainter painter(viewport());
     painter.setClipRect(exposed);

@@ -32,7 +32,10 @@ class CanvasView;
 // a full render per drag step: the overview shows a picture of the scene
 // instead, drawn anew once its paints pause. A paint does not say what asked
 // for it (a change of the scene or a move of the outline come as one), so
-// any paint but the picture's own asks for a new one.
+// any paint but the picture's own asks for a new one. While a button is held
+// on the main view the pause does not count: the steps of a drag over a
+// large map are slower than the pause, and a picture between two of them
+// would cost a whole render; the picture waits for the release.
 class MiniCanvasView : public QGraphicsView
 {
     Q_OBJECT
@@ -63,8 +66,15 @@ public:
     void updateOutline();
     // Draws the picture of the scene anew now.
     void refreshPicture();
-    // Whether a new picture waits for the scene's changes to pause.
-    bool pictureRefreshPending() const { return m_refreshTimer.isActive(); }
+    // Whether a new picture waits for the scene's changes to pause, or for
+    // the hold to end.
+    bool pictureRefreshPending() const { return m_refreshTimer.isActive() || m_refreshOwed; }
+    // While held, no new picture is drawn; at the end of the hold the pause
+    // starts for what was asked meanwhile.
+    void holdPictureRefresh(bool held);
+    bool pictureRefreshHeld() const { return m_refreshHeld; }
+    // The pause after the last paint before a new picture, in milliseconds.
+    void setRefreshPause(int ms) { m_refreshTimer.setInterval(ms); }
     // How many pictures of the scene were drawn.
     int picturesDrawn() const { return m_picturesDrawn; }
 
@@ -106,6 +116,8 @@ protected:
 
 private:
     void mouseInput(QMouseEvent* event);
+    // The pause's end: a new picture, unless the overview is hidden.
+    void refreshWhenShown();
     void overflowChanged();
     void paintViewport(const QRect& exposed);
 
@@ -121,6 +133,9 @@ private:
     QTimer m_refreshTimer;
     // Set while the coming paint shows a new picture.
     bool m_pictureShown = false;
+    bool m_refreshHeld = false;
+    // A paint asked for a new picture during the hold.
+    bool m_refreshOwed = false;
     int m_picturesDrawn = 0;
 };
 

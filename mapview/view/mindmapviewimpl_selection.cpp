@@ -7,6 +7,7 @@
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/node/collapsedideacounts.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
@@ -692,17 +693,12 @@ private:
     std::vector<Document::IdeaNodeNeighbourConstIterator> m_frames;
 };
 
-// Whether any idea of the map is collapsed on the layer: one pass over the
-// document's children, far cheaper than a walk down the trees, and on most
-// maps the whole answer to "is anything folded below the selection".
-bool anyIdeaCollapsed(const Document::Node* parent, int layer)
+// Whether any idea of the map is collapsed on the layer: the model keeps
+// the count, and on most maps it is the whole answer to "is anything folded
+// below the selection".
+bool anyIdeaCollapsed(const Document::LayeredNode* parent, int layer)
 {
-    for (Document::NodeVectorIterator it = parent->childIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (idea && idea->isCollapsed(layer))
-            return true;
-    }
-    return false;
+    return layer >= 0 && layer < parent->layerCount() && Document::CollapsedIdeaCounts::count(parent, layer) > 0;
 }
 
 // -1 while no idea counts as selected; else whether some selected idea has

@@ -10,6 +10,7 @@
 #include "model/idea/linknode.h"
 #include "model/idea/linknodevectoriterator.h"
 #include "model/node/canvasnode.h"
+#include "model/node/collapsedideacounts.h"
 #include "model/node/lastreading.h"
 #include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
@@ -460,6 +461,7 @@ void DrawableNode::insertLayer(int before, int templateLayer)
     insertAt(m_showInTextView, at, show);
     // The single visible layer may have moved up.
     updateOnlyOnLayer();
+    CollapsedIdeaCounts::follow(this);
 }
 
 void DrawableNode::removeLayer(int layer)
@@ -470,6 +472,7 @@ void DrawableNode::removeLayer(int layer)
     removeAt(m_pendingNeighbourIds, layer);
     removeAt(m_showInTextView, layer);
     updateOnlyOnLayer();
+    CollapsedIdeaCounts::follow(this);
 }
 
 void DrawableNode::pushLayerStateOps(int layer)
@@ -563,6 +566,7 @@ void DrawableNode::setCollapsedList(const QList<bool>& list)
 {
     m_collapsed = capped(list);
     ensureLayerCount(layerCount());
+    CollapsedIdeaCounts::follow(this);
 }
 
 void DrawableNode::setExpandedList(const QList<bool>& list)
@@ -978,6 +982,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
         return;
     ensureLayerCount(layer + 1);
     m_collapsed[layer] = collapsed;
+    CollapsedIdeaCounts::follow(this);
     if (state() == Active) {
         announceCollapsed(this, layer);
         notifyNodeChanged(ChangeContent | ChangeAppearance);

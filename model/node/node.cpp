@@ -4,6 +4,7 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/childtypecounts.h"
+#include "model/node/collapsedideacounts.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -289,6 +290,7 @@ Node::~Node()
     }
     uncountInParent();
     ChildTypeCounts::forget(this);
+    CollapsedIdeaCounts::forget(this);
     if (Node* parent = m_parent.data())
         parent->removeFromSelection(this);
 }
@@ -477,6 +479,7 @@ void Node::setParentNode(Node* parent)
     // of every one.
     if (parent)
         joinIdRelay(parent);
+    CollapsedIdeaCounts::follow(this);
 }
 
 // A child tells its parent of its changes and id changes before anything
@@ -739,6 +742,7 @@ void Node::countInParent(bool withBody, bool withAnchors)
 
 void Node::uncountInParent()
 {
+    CollapsedIdeaCounts::leave(this);
     if (!m_countedWithBody && !m_countedWithAnchors)
         return;
     Node* parent = m_parent.data();
@@ -1080,6 +1084,9 @@ void Node::setState(int state)
         return;
     const int oldState = m_state;
     m_state = state;
+    // A deleted idea no longer counts as folded.
+    if (state == Zombie || oldState == Zombie)
+        CollapsedIdeaCounts::follow(this);
     onStateChanged(oldState, state);
     // What a class adds before any listener hears of the state, as a
     // handler of its own signal connected first would: not while blocked.

@@ -8,6 +8,8 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/minicanvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/idea/ideanode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
@@ -51,6 +53,15 @@ int differingPixels(const QImage& a, const QImage& b)
         }
     }
     return count;
+}
+
+// Whether the colours differ by at most the tolerance in every channel:
+// the overview scales the map, so an idea's inside comes out a shade apart
+// at another place.
+bool nearColours(QRgb a, QRgb b, int tolerance)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 } // namespace
@@ -175,6 +186,93 @@ private slots:
         // Its own paint asks for no other.
         QCoreApplication::processEvents();
         QVERIFY(!mini()->pictureRefreshPending());
+    }
+
+    // While a drag holds the button on the main view no picture is drawn,
+    // however long its steps take (here the pause is 0 ms, so any step
+    // would allow one); after the release the overview shows the map as the
+    // drag left it.
+    void pictureWaitsForTheDragsRelease()
+    {
+        Orbel::Document::IdeaNode* dragged =
+            m_fixture->addIdea(QStringLiteral("Dragged"), Orbel::UIUtil::Vec2D(0, 0));
+        m_fixture->addIdea(QStringLiteral("Still"), Orbel::UIUtil::Vec2D(300, 200));
+        QTRY_VERIFY(m_fixture->settled());
+        const QPoint from = m_fixture->viewPoint(dragged);
+        QVERIFY(m_fixture->viewport()->rect().contains(from));
+        mini()->setRefreshPause(0);
+        mini()->refreshPicture();
+        QTRY_VERIFY(!mini()->pictureRefreshPending());
+        const QImage before = mini()->viewport()->grab().toImage();
+        QTRY_VERIFY(!mini()->pictureRefreshPending());
+        const int drawn = mini()->picturesDrawn();
+        const Orbel::UIUtil::Vec2D start = dragged->position(0);
+        const QRectF shape = m_fixture->itemOf(dragged)->sceneBoundingRect();
+        const QPointF inside = shape.center() - QPointF(0, shape.height() / 4);
+        // The overview fits the scene, which the drag may widen.
+        const QPoint wasBefore = mini()->mapFromScene(inside);
+
+        m_fixture->press(from);
+        QVERIFY(mini()->pictureRefreshHeld());
+        for (int step = 1; step <= 5; ++step) {
+            m_fixture->move(from + QPoint(30, 20) * step);
+            mini()->viewport()->repaint();
+            QCoreApplication::processEvents();
+            QVERIFY(mini()->pictureRefreshPending());
+            QCOMPARE(mini()->picturesDrawn(), drawn);
+        }
+        m_fixture->release(from + QPoint(150, 100));
+        QVERIFY(!mini()->pictureRefreshHeld());
+        QVERIFY(dragged->position(0).x > start.x);
+        // The first picture after the release shows the idea where the drag
+        // left it (read off inside it, away from its title, since the pulse
+        // of the selection changes its outline from paint to paint).
+        QTRY_VERIFY(mini()->picturesDrawn() > drawn);
+        const QImage after = mini()->viewport()->grab().toImage();
+        const QPointF moved(dragged->position(0).x - start.x, dragged->position(0).y - start.y);
+        const QPoint wasAt = mini()->mapFromScene(inside);
+        const QPoint nowAt = mini()->mapFromScene(inside + moved);
+        QVERIFY(after.rect().contains(wasAt) && after.rect().contains(nowAt));
+        const QRgb ideaColour = before.pixel(wasBefore);
+        QVERIFY(!nearColours(after.pixel(wasAt), ideaColour, 24));
+        QVERIFY(nearColours(after.pixel(nowAt), ideaColour, 8));
+    }
+
+    // An overview hidden before its pause ends draws no picture; shown
+    // again, it draws one of the map as it is then.
+    void hiddenOverviewDrawsNothing()
+    {
+        mini()->setRefreshPause(0);
+        mini()->refreshPicture();
+        // The picture's own paint, which asks for no other.
+        mini()->viewport()->repaint();
+        QVERIFY(!mini()->pictureRefreshPending());
+        const int drawn = mini()->picturesDrawn();
+        m_fixture->addIdea(QStringLiteral("Later"), Orbel::UIUtil::Vec2D(200, 100));
+        m_fixture->canvas()->clearSelection();
+        mini()->viewport()->repaint();
+        QVERIFY(mini()->pictureRefreshPending());
+        widget()->hideWidget();
+        QTRY_VERIFY(!mini()->pictureRefreshPending());
+        QCOMPARE(mini()->picturesDrawn(), drawn);
+
+        widget()->show();
+        const QImage shown = mini()->viewport()->grab().toImage();
+        QCOMPARE(mini()->picturesDrawn(), drawn + 1);
+        mini()->refreshPicture();
+        QCOMPARE(differingPixels(shown, mini()->viewport()->grab().toImage()), 0);
+    }
+
+    // A release that went elsewhere (to a menu, another window): the next
+    // move without a button ends the hold.
+    void moveWithoutAButtonEndsTheHold()
+    {
+        QWidget* port = m_fixture->viewport();
+        const QPoint middle(port->width() / 2, port->height() / 2);
+        Orbel::Test::sendMouse(port, QEvent::MouseButtonPress, middle, Qt::RightButton, Qt::RightButton);
+        QVERIFY(mini()->pictureRefreshHeld());
+        Orbel::Test::sendMouse(port, QEvent::MouseMove, middle + QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!mini()->pictureRefreshHeld());
     }
 
     // A left-button press or drag on the overview brings that scene point

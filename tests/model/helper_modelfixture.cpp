@@ -46,6 +46,14 @@ QString modelFixtureText(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+QString nativeDocumentText(const QString& ideas, const QString& documentAttributes)
+{
+    const QString attributes = documentAttributes.isEmpty() ? QString() : u' ' + documentAttributes;
+    return QStringLiteral("<Orbel version=\"1.19\"><node title=\"root\"><node title=\"document\"%1>%2</node>"
+                          "</node><node title=\"resources\"/></Orbel>")
+        .arg(attributes, ideas);
+}
+
 void verifyOperationIdentity(int typeId, const QString& elementName, const QString& menuText, int kind)
 {
     std::unique_ptr<DocumentOp> blank = createOpById(typeId);

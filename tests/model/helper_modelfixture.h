@@ -32,6 +32,9 @@ void flushDeferredDeletes();
 QDomElement parsedElement(const QString& text);
 // The text of a fixture file in tests/data/model/; empty when it is missing.
 QString modelFixtureText(const QString& name);
+// A native file whose document node holds the idea elements, with the
+// document node's attributes (its layers) when given.
+QString nativeDocumentText(const QString& ideas, const QString& documentAttributes = QString());
 // The operation written as its XML element.
 QString xmlOf(const Orbel::Document::DocumentOp& op);
 

@@ -63,13 +63,6 @@ void verifyCounts(const Node* parent, bool exact = true)
     }
 }
 
-QString nativeText(const QString& ideas)
-{
-    return QStringLiteral("<Orbel version=\"1.19\"><node title=\"root\"><node title=\"document\">%1</node>"
-                          "</node><node title=\"resources\"/></Orbel>")
-        .arg(ideas);
-}
-
 } // namespace
 
 class TestNumberedIdeaCounts : public QObject
@@ -166,8 +159,9 @@ private slots:
     void countsFollowReads()
     {
         QDomDocument file;
-        QVERIFY(file.setContent(nativeText(QStringLiteral("<Text title=\"a\"/><Image title=\"b\"/><Table title=\"c\"/>"
-                                                          "<LOI title=\"d\"/><Text title=\"e\"/>"))));
+        QVERIFY(file.setContent(Orbel::Test::nativeDocumentText(
+            QStringLiteral("<Text title=\"a\"/><Image title=\"b\"/><Table title=\"c\"/><LOI title=\"d\"/>"
+                           "<Text title=\"e\"/>"))));
         m_fixture->document()->readDom(file, false, true, false, false, nullptr);
         Node* read = m_fixture->document()->documentNode();
         QVERIFY(read);
@@ -177,7 +171,8 @@ private slots:
         QVERIFY(!ChildTypeCounts::mayHold(read, Node::LOTIdeaType));
         // Another document read with text ideas alone.
         DocumentFixture other;
-        QVERIFY(file.setContent(nativeText(QStringLiteral("<Text title=\"a\"/><Text title=\"b\"/>"))));
+        QVERIFY(file.setContent(
+            Orbel::Test::nativeDocumentText(QStringLiteral("<Text title=\"a\"/><Text title=\"b\"/>"))));
         other.document()->readDom(file, false, true, false, false, nullptr);
         Node* plain = other.document()->documentNode();
         QCOMPARE(walked(plain, Node::IdeaNodeType).size(), 2);
