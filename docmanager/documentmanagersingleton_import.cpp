@@ -143,9 +143,6 @@ bool DocumentManagerSingleton::importNativeDocumentThrow(DocumentObj* doc, const
     emitLogMessage(LogInfo, tr("Reading document %1...").arg(native));
     Persistence::XMLDocImporter importer;
     importer.readAllLayers = FeatureManager::hasInstance() && FeatureManager::isEnabled(Features::Layers);
-    // A merge cannot be taken back: the whole file is parsed before the
-    // open map is touched, so a damaged one leaves the map as it was.
-    importer.streamedReading = !merge;
     connectImporterLog(importer, false);
     DocumentObj* target = doc;
     try {

@@ -138,12 +138,12 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.
-    // A merge is never streamed: it cannot be taken back, so the whole file
-    // is parsed before the open document is touched.
     std::unique_ptr<XMLStreamDomSource> stream;
     auto characters = XMLStreamDomSource::Characters::Unchecked;
-    if (streamedReading && !flag && XMLStreamDomSource::streamable(bytes, &characters)) {
+    if (streamedReading && XMLStreamDomSource::streamable(bytes, &characters)) {
         stream = std::make_unique<XMLStreamDomSource>(bytes, true, characters);
+        if (flag)
+            stream->keepEveryElementApart();
         // A file this reader refuses is refused as the whole parse refuses
         // it: a damaged one for its damage before its version.
         const auto readable = [&ownVersion](const Util::VersionId& version) {
@@ -152,9 +152,16 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         if (!stream->start() || !readable(XMLDocVersionReader::versionOf(stream->document())))
             stream.reset();
     }
+    // A merge is never streamed: it cannot be taken back, so the whole file
+    // is parsed before the open document is touched. The stream builds that
+    // DOM too (its tokeniser parses far faster than QDom's, and the readers
+    // take the ideas' and links' attributes from it), and names a fault as
+    // the parse of the whole text names it.
+    if (stream && flag && !stream->finish())
+        throwParseFault(bytes, fileName, *stream);
     QDomDocument wholeDom;
     Util::VersionId fileVersion;
-    m_streamed = bool(stream);
+    m_streamed = stream && !flag;
     if (stream) {
         fileVersion = XMLDocVersionReader::versionOf(stream->document());
     } else {
@@ -192,6 +199,8 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
             canvasCentre = canvas->canvasRect(targetLayer).center();
         }
         doc->createDefaultNodes();
+        const Document::LayeredNode* documentLayers = doc->documentNode();
+        const int layersBefore = documentLayers ? documentLayers->layerCount() : 0;
         QList<Document::Node*> created;
         // A merge keeps no history either (it is cleared below): its nodes
         // are made directly as well, and the document is stamped once.
@@ -213,7 +222,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         }
         // A fault further on in the text fails the read as a fault found
         // before reading would.
-        if (stream && !stream->finish())
+        if (m_streamed && !stream->finish())
             throwParseFault(bytes, fileName, *stream);
         // What the operations making the nodes would have done to the
         // document: a new structure version and the time of the change.
@@ -224,8 +233,11 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         centreReadIdeas(created, canvasCentre);
         if (isTemplate)
             doc->clear();
-        // A merge leaves the trees the document held as they were.
-        if (flag)
+        // A merge leaves the trees the document held as they were, unless it
+        // brought a layer: that layer is new to them too, and they are
+        // repaired on it with the rest.
+        documentLayers = doc->documentNode();
+        if (flag && documentLayers && documentLayers->layerCount() == layersBefore)
             doc->repairAfterMerge();
         else
             doc->repairNodeTree(false);

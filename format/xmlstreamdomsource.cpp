@@ -155,34 +155,49 @@ void XMLStreamDomSource::settle(Built& built)
         element.setAttribute(attribute.name, attribute.value);
 }
 
-bool XMLStreamDomSource::keepsAttributesApart(const QString& name)
+namespace {
+
+// Whether the node is an element that holds the node tree's nodes.
+bool holdsNodes(const QDomNode& parent)
 {
-    // The elements the node tree reader makes ideas and links of, read by
-    // their classes through the attribute lists alone; other elements (a
-    // spreadsheet's "table" among them) are read through the DOM.
+    if (!parent.isElement())
+        return false;
+    const QString name = parent.nodeName();
+    return name.compare(QLatin1String("node"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("nodes"), Qt::CaseInsensitive) == 0;
+}
+
+// The elements the node tree reader makes ideas and links of, read by
+// their classes through the attribute lists alone; other elements (a
+// spreadsheet's "table" among them) are read through the DOM.
+bool namesIdeaOrLink(const QString& name)
+{
     static const QLatin1String read[] = {
         QLatin1String("text"), QLatin1String("link"),         QLatin1String("hyperlink"), QLatin1String("toc"),
         QLatin1String("bibliography"), QLatin1String("reference"), QLatin1String("table"),
         QLatin1String("lot"),  QLatin1String("image"),        QLatin1String("loi"),
     };
+    return std::any_of(std::begin(read), std::end(read),
+                       [&name](QLatin1String tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+bool XMLStreamDomSource::keepsAttributesApart(const QString& name)
+{
     // Siblings share their parent, and the elements of one kind share one
     // name string: both answers are kept for the next element.
     const QDomNode& parent = m_open.last();
     if (parent != m_apartParent) {
         m_apartParent = parent;
-        const QString parentName = parent.isElement() ? parent.nodeName() : QString();
-        m_apartParentHoldsNodes = parent.isElement()
-            && (parentName.compare(QLatin1String("node"), Qt::CaseInsensitive) == 0
-                || parentName.compare(QLatin1String("nodes"), Qt::CaseInsensitive) == 0);
+        m_apartParentHoldsNodes = holdsNodes(parent);
     }
     if (!m_apartParentHoldsNodes)
         return false;
     // The kept copy holds the string's data, so the same data is the same name.
     if (name.constData() != m_apartName.constData() || name.size() != m_apartName.size()) {
         m_apartName = name;
-        m_apartNameRead = std::any_of(std::begin(read), std::end(read), [&name](QLatin1String tag) {
-            return name.compare(tag, Qt::CaseInsensitive) == 0;
-        });
+        m_apartNameRead = namesIdeaOrLink(name);
     }
     return m_apartNameRead;
 }
@@ -229,6 +244,29 @@ QDomElement XMLStreamDomSource::nextSiblingOf(const QDomElement& element)
 
 bool XMLStreamDomSource::attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const
 {
+    if (m_keepEveryElementApart && !m_apart.empty()) {
+        // The readers ask for the elements in the order built, each a few
+        // times: the one asked last or the next one, nearly always.
+        const std::size_t count = m_apart.size();
+        const auto found = [this, &element, attributes](std::size_t at) {
+            if (m_apart[at].first != element)
+                return false;
+            *attributes = m_apart[at].second;
+            m_nextApart = at + 1;
+            return true;
+        };
+        if ((m_nextApart > 0 && found(m_nextApart - 1)) || (m_nextApart < count && found(m_nextApart)))
+            return true;
+        // An element built apart holds its attributes nowhere else (also
+        // once taken out of the tree); any other is read from the DOM.
+        const QDomNode parent = element.parentNode();
+        if (namesIdeaOrLink(element.nodeName()) && (parent.isNull() || holdsNodes(parent))) {
+            for (std::size_t at = 0; at < count; ++at) {
+                if (found(at))
+                    return true;
+            }
+        }
+    }
     for (int age = 0; age < keptElements; ++age) {
         const Built& built = m_built[(m_newest - age + keptElements) % keptElements];
         if (built.element.isNull())
@@ -274,6 +312,12 @@ void XMLStreamDomSource::appendElement(const QString& name, Built& built)
     QDomElement element = m_document.createElement(name);
     built.element = element;
     built.apart = keepsAttributesApart(name);
+    // Kept for good: the slot is filled again keptElements later, and the
+    // element is never settled.
+    if (built.apart && m_keepEveryElementApart) {
+        m_apart.emplace_back(element, built.attributes);
+        built.apart = false;
+    }
     // A name given twice is no well-formed XML: the parse fails before.
     if (!built.apart) {
         for (const Document::DomAttribute& attribute : std::as_const(built.attributes))

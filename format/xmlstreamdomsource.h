@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Orbel::Persistence {
@@ -56,6 +57,12 @@ public:
     // Whether the bytes can be read this way; with characters, whether the
     // text's characters are plain (once it declares UTF-8).
     static bool streamable(const QByteArray& bytes, Characters* characters = nullptr);
+
+    // For a DOM built whole (finish()) before the readers take it: the
+    // attributes of every element read through attributesOf() alone stay
+    // here rather than being set on the DOM once the element is no longer
+    // among the newest. Before start().
+    void keepEveryElementApart() { m_keepEveryElementApart = true; }
 
     // Parses up to and with the root element's start tag; false when the
     // text is not well-formed up to there or the root is not "Orbel".
@@ -162,6 +169,12 @@ private:
     static constexpr int keptElements = 16;
     Built m_built[keptElements];
     int m_newest = 0;
+    // With keepEveryElementApart(): every element built apart, in the order
+    // built, which is the order the readers ask for them in; the next one
+    // to look at first.
+    bool m_keepEveryElementApart = false;
+    std::vector<std::pair<QDomNode, QList<Document::DomAttribute>>> m_apart;
+    mutable std::size_t m_nextApart = 0;
     bool m_failed = false;
     bool m_ended = false;
 };

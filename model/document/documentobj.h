@@ -186,7 +186,7 @@ public:
     virtual void repairNodeTree(bool force);
     // The same after a file was read into this document while it was
     // active: its trees were sound before, so only the trees that hold a
-    // read node or are linked to one are renumbered and counted again.
+    // node the read made or are linked to one are repaired.
     void repairAfterMerge();
     // Removes the shapes no idea is drawn with and the blobs no HTML of the
     // tree shows, in one undo step.
@@ -309,6 +309,9 @@ private:
     std::unique_ptr<WordCountMemo> m_wordCountMemo;
     // While repairAfterMerge runs.
     bool m_repairingMerge = false;
+    // The children of the document node the last merging readDom made, in
+    // child order, for repairAfterMerge.
+    QList<QPointer<Node>> m_mergedNodes;
     int m_changeFlags = 0;
     int m_changeBatchDepth = 0;
     int m_state = 0;

@@ -75,6 +75,7 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
     if (!documentNode() || !documentSettings())
         return;
 
+    m_mergedNodes.clear();
     QMap<QUuid, QUuid> idMap;
     // A merge (the open document keeps its own metadata) finishes only the
     // nodes it reads: the ones the document held were finished when they
@@ -131,6 +132,16 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
     LayeredNode* layers = documentNode();
     if (!layers)
         return;
+    QList<Node*> read;
+    if (skipMetaData) {
+        const QList<Node*> children = layers->childNodes();
+        for (Node* child : children) {
+            if (!held.contains(child)) {
+                read.append(child);
+                m_mergedNodes.append(child);
+            }
+        }
+    }
     if (held.isEmpty()) {
         if (readIds) {
             const NodeTreeReader::IdMapIndex index(idMap);
@@ -141,12 +152,6 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
         layers->initChildren();
         layers->afterLoad();
         return;
-    }
-    QList<Node*> read;
-    const QList<Node*> children = layers->childNodes();
-    for (Node* child : children) {
-        if (!held.contains(child))
-            read.append(child);
     }
     // In the order the whole tree is finished in, child by child.
     const auto finish = [&read](const auto& step) {

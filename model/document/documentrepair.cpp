@@ -78,28 +78,117 @@ QList<LinkNode*> linksOf(const QList<Node*>& nodes)
     return picked<LinkNode>(nodes, [](Node* node) { return linkNodeCast(node); });
 }
 
-// An id met before gets a new one at once. The renewal is no user's
-// change, so it is not undoable and adds nothing to the undo stack.
-void renewRepeatedIds(const QList<Node*>& children)
+// The child gets a new id. The parent's index of its children by id kept
+// the last child that took the id, which may be this one: the first holder
+// of the id, which keeps it, is filed under it again.
+void renewRepeatedId(Node* child, const QList<Node*>& children)
 {
-    Util::UuidSet seen;
-    seen.reserve(children.size());
-    for (Node* child : children) {
-        // An insertion that does not grow the set met the id before.
-        const qsizetype before = seen.size();
-        seen.insert(child->id());
-        if (seen.size() == before) {
-            child->renewId();
-            seen.insert(child->id());
+    const QUuid repeated = child->id();
+    child->renewId();
+    for (Node* holder : children) {
+        if (holder->id() == repeated) {
+            holder->assignId(repeated);
+            break;
         }
     }
 }
 
+// Each of the nodes whose id is seen already, or met before among them,
+// gets a new one at once. The renewal is no user's change, so it is not
+// undoable and adds nothing to the undo stack.
+void renewIdsMetBefore(const QList<Node*>& nodes, Util::UuidSet& seen, const QList<Node*>& children)
+{
+    for (Node* node : nodes) {
+        // An insertion that does not grow the set met the id before.
+        const qsizetype before = seen.size();
+        seen.insert(node->id());
+        if (seen.size() == before) {
+            renewRepeatedId(node, children);
+            seen.insert(node->id());
+        }
+    }
+}
+
+void renewRepeatedIds(const QList<Node*>& children)
+{
+    Util::UuidSet seen;
+    seen.reserve(children.size());
+    renewIdsMetBefore(children, seen, children);
+}
+
+// The nodes a merge made get new ids where an id is taken: the document's
+// own nodes keep theirs, as the pass over every child keeps the first node
+// of each id (the merged nodes come after the document's).
+void renewRepeatedIds(const QList<Node*>& children, const QList<Node*>& merged)
+{
+    Util::UuidSet mergedIds;
+    mergedIds.reserve(merged.size());
+    for (const Node* node : merged)
+        mergedIds.insert(node->id());
+    const QSet<const Node*> mergedNodes(merged.cbegin(), merged.cend());
+    Util::UuidSet seen;
+    for (const Node* child : children) {
+        if (mergedIds.contains(child->id()) && !mergedNodes.contains(child))
+            seen.insert(child->id());
+    }
+    renewIdsMetBefore(merged, seen, children);
+}
+
+// The nodes a merge made with every node linked to them, along every link
+// whatever its kind, layer or visibility, in child order: the trees the
+// merge touched. Nothing else changed, and the document's own trees were
+// repaired when they were read.
+QList<QPointer<Node>> treesTouched(const QList<Node*>& children, const QList<Node*>& merged, int layerCount)
+{
+    QSet<const Node*> met;
+    met.reserve(2 * merged.size());
+    QList<const DrawableNode*> pending;
+    const auto meet = [&met, &pending](const DrawableNode* node) {
+        if (node && !met.contains(node)) {
+            met.insert(node);
+            pending.append(node);
+        }
+    };
+    for (Node* node : merged) {
+        if (const DrawableNode* drawable = drawableNodeCast(node))
+            meet(drawable);
+        else
+            met.insert(node);
+    }
+    while (!pending.isEmpty()) {
+        const DrawableNode* node = pending.takeLast();
+        for (int layer = 0; layer < layerCount; ++layer) {
+            for (const QPointer<DrawableNode>& entry : node->neighbourEntries(layer)) {
+                if (DrawableNode::isLivingNeighbour(entry.data()))
+                    meet(entry.data());
+            }
+        }
+    }
+    const bool mergedAlone = met.size() == merged.size();
+    QList<QPointer<Node>> touched;
+    touched.reserve(met.size());
+    for (Node* node : mergedAlone ? merged : children) {
+        if (mergedAlone || met.contains(node))
+            touched.append(node);
+    }
+    return touched;
+}
+
+QList<Node*> livingOf(const QList<QPointer<Node>>& nodes)
+{
+    QList<Node*> living;
+    living.reserve(nodes.size());
+    for (const QPointer<Node>& node : nodes) {
+        if (node && node->state() != Node::Zombie)
+            living.append(node.data());
+    }
+    return living;
+}
+
 // True when a link went.
-bool deleteBrokenLinks(Node* documentNode, int layer)
+bool deleteBrokenLinks(const QList<LinkNode*>& links, int layer)
 {
     QList<LinkNode*> broken;
-    const QList<LinkNode*> links = linksOf(livingChildren(documentNode));
     for (LinkNode* link : links) {
         if (link->linkLayer() == layer && link->neighbourCount(layer) != 2)
             broken.append(link);
@@ -296,62 +385,21 @@ bool holdsRows(const QList<IdeaNode*>& ideas, int layer)
     });
 }
 
-// The central ideas on the layer of the trees that hold a node not active
-// yet (read into an active document), or are linked to one, found along
-// every link whatever its kind or visibility.
-QSet<const IdeaNode*> centralsOfNewTrees(const Node* documentNode, int layer)
+// ideas: the living ideas the repair looks at, whole trees, in child order.
+void refreshVisibleTrees(const QList<IdeaNode*>& ideas, int layer)
 {
-    QSet<const IdeaNode*> met;
-    QList<IdeaNode*> pending;
-    const auto meet = [&met, &pending](IdeaNode* idea) {
-        if (idea && !met.contains(idea)) {
-            met.insert(idea);
-            pending.append(idea);
-        }
-    };
-    for (Node* child : livingChildren(documentNode)) {
-        if (child->state() == Node::Active)
-            continue;
-        if (IdeaNode* idea = ideaNodeCast(child)) {
-            meet(idea);
-        } else if (LinkNode* link = linkNodeCast(child)) {
-            meet(link->fromIdea());
-            meet(link->toIdea());
-        }
-    }
-    QSet<const IdeaNode*> centrals;
-    while (!pending.isEmpty()) {
-        IdeaNode* idea = pending.takeLast();
-        if (idea->isCentral(layer))
-            centrals.insert(idea);
-        for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
-            DrawableNode* node = entry.data();
-            if (LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr) {
-                meet(link->fromIdea());
-                meet(link->toIdea());
-            }
-        }
-    }
-    return centrals;
-}
-
-// ideas: the living ideas of the document. newTreesOnly: only the trees
-// centralsOfNewTrees finds.
-void refreshVisibleTrees(Node* documentNode, const QList<IdeaNode*>& ideas, int layer, bool newTreesOnly)
-{
+    // The central ideas shown on the layer, as IdeaNode::centralIdeaIterator
+    // gives them.
     QList<IdeaNode*> centrals;
-    const QSet<const IdeaNode*> newTrees =
-        newTreesOnly ? centralsOfNewTrees(documentNode, layer) : QSet<const IdeaNode*>();
-    for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, documentNode); !it.atEnd(); it.next(0)) {
-        IdeaNode* idea = ideaNodeCast(it.currentNode());
-        if (idea && (!newTreesOnly || newTrees.contains(idea)))
+    for (IdeaNode* idea : ideas) {
+        if (idea->isCentral(layer) && idea->isVisible(layer))
             centrals.append(idea);
     }
     for (IdeaNode* central : centrals)
         central->orientTreeLinksAfterLoad(layer);
     // The item marks are restored on list and chain rows only. The walks
-    // pass living ideas linked to a central one, all of them living children
-    // of the document node: without a row among those, they change nothing.
+    // pass living ideas linked to a central one, all of them among the ideas
+    // (whole trees): without a row among those, they change nothing.
     if (holdsRows(ideas, layer)) {
         for (IdeaNode* central : centrals)
             central->restoreLastDownLinks(layer);
@@ -437,13 +485,30 @@ void DocumentObj::repairNodeTree(bool force)
     if (!layers)
         return;
 
-    renewRepeatedIds(livingChildren(layers));
-    layers->ensureLayerCount(layers->layerCount());
+    const QList<Node*> children = livingChildren(layers);
+    QList<Node*> merged;
+    if (m_repairingMerge) {
+        merged = livingOf(m_mergedNodes);
+        renewRepeatedIds(children, merged);
+        for (Node* node : std::as_const(merged)) {
+            if (LayeredNode* layered = layeredNodeCast(node))
+                layered->ensureLayerCount(layers->layerCount());
+        }
+    } else {
+        renewRepeatedIds(children);
+        layers->ensureLayerCount(layers->layerCount());
+    }
 
     const CanvasNode* canvas = canvasNode();
     if (!canvas)
         return;
     const int layerCount = canvas->layerCount();
+    // A merge repairs the trees it touched alone; any other repair every
+    // child.
+    std::optional<QList<QPointer<Node>>> scope;
+    if (m_repairingMerge)
+        scope = treesTouched(children, merged, std::max(layerCount, layers->layerCount()));
+    const auto living = [&scope, layers] { return scope ? livingOf(*scope) : livingChildren(layers); };
     // A document read but not yet active keeps the own word counts of its
     // ideas for the activation, which would count them again.
     if (m_state != Node::Active && !m_wordCountMemo)
@@ -461,9 +526,10 @@ void DocumentObj::repairNodeTree(bool force)
     const auto repairLayers = [&] {
         bool earlierLayersChanged = false;
         for (int layer = 0; layer < layerCount; ++layer) {
-            if (deleteBrokenLinks(layers, layer) && layer > 0)
+            if (deleteBrokenLinks(linksOf(living()), layer) && layer > 0)
                 earlierLayersChanged = true;
-            const QList<LinkNode*> links = linksOf(livingChildren(layers));
+            const QList<Node*> nodes = living();
+            const QList<LinkNode*> links = linksOf(nodes);
             for (LinkNode* link : links)
                 link->initChildren();
             turnLoopsIntoReferences(links);
@@ -473,9 +539,9 @@ void DocumentObj::repairNodeTree(bool force)
                     earlierLayersChanged = true;
                 link->checkSubtreeLayout();
             }
-            const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
+            const QList<IdeaNode*> ideas = ideasOf(nodes);
             settleCentralIdeas(ideas, layer);
-            refreshVisibleTrees(layers, ideas, layer, m_repairingMerge);
+            refreshVisibleTrees(ideas, layer);
         }
         return earlierLayersChanged;
     };
@@ -490,18 +556,18 @@ void DocumentObj::repairNodeTree(bool force)
     // the order, levels and priorities of a tree that was hidden): they run
     // again, so that the next read of what is saved finds nothing to change.
     // A pass shows ideas only, so this ends; three rounds are plenty.
-    for (int round = 0; round < 3 && showCentralIdeas(ideasOf(livingChildren(layers)), layerCount); ++round)
+    for (int round = 0; round < 3 && showCentralIdeas(ideasOf(living()), layerCount); ++round)
         repairAllLayers();
 
-    const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
+    const QList<IdeaNode*> ideas = ideasOf(living());
     flattenGeneratedLists(ideas, layerCount);
 
     if (m_state == Node::Active) {
         // Each idea that becomes active shows itself: the canvas fits its
         // rect once after all of them.
         const CanvasFitHold hold(canvasNode());
-        const QList<Node*> children = livingChildren(layers);
-        for (Node* child : children) {
+        const QList<Node*> nodes = living();
+        for (Node* child : nodes) {
             if (drawableNodeCast(child) && child->state() != Node::Active)
                 child->setState(Node::Active);
         }
@@ -511,8 +577,11 @@ void DocumentObj::repairNodeTree(bool force)
 void DocumentObj::repairAfterMerge()
 {
     // Without an active document every node is new: the whole repair.
-    const QScopedValueRollback<bool> merging(m_repairingMerge, m_state == Node::Active);
-    repairNodeTree(false);
+    {
+        const QScopedValueRollback<bool> merging(m_repairingMerge, m_state == Node::Active);
+        repairNodeTree(false);
+    }
+    m_mergedNodes.clear();
 }
 
 void DocumentObj::cleanUp()

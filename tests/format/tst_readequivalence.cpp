@@ -22,6 +22,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
+#include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tests/format/helper_xmltext.h"
@@ -34,6 +35,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDomDocument>
 #include <QEvent>
 #include <QFile>
@@ -41,6 +44,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -185,6 +189,8 @@ private slots:
     void cleanupTestCase();
     void directReadIsTheSame_data();
     void directReadIsTheSame();
+    void mergeIsTheSame_data() { directReadIsTheSame_data(); }
+    void mergeIsTheSame();
     void streamedDomIsTheWholeDom_data();
     void streamedDomIsTheWholeDom();
     void streamedWhereTheStreamReadsAlone_data();
@@ -274,6 +280,50 @@ void TestReadEquivalence::directReadIsTheSame()
     streamed.reset();
     direct.reset();
     throughOperations.reset();
+    flushDeferredDeletes();
+}
+
+// A merge into an open map parses the whole text first, through the stream
+// (the ideas' and links' attributes kept beside the DOM), or through Qt's
+// parse of the whole text: both leave the same map.
+void TestReadEquivalence::mergeIsTheSame()
+{
+    QFETCH(QByteArray, bytes);
+    QByteArray fixture;
+    {
+        const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+        fixture = save(document.get());
+    }
+    flushDeferredDeletes();
+    const Orbel::Document::TestClock clock(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    const auto merged = [&](bool streamed) {
+        std::unique_ptr<DocumentObj> doc = open(fixture, true);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        XMLDocImporter importer;
+        importer.renewIds = false;
+        importer.streamedReading = streamed;
+        DocumentObj* target = doc.get();
+        importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true);
+        return doc;
+    };
+    std::unique_ptr<DocumentObj> whole;
+    std::unique_ptr<DocumentObj> throughStream;
+    try {
+        whole = merged(false);
+        throughStream = merged(true);
+    } catch (const Orbel::Util::Exception& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    const QStringList expected = description(whole.get());
+    const QStringList actual = description(throughStream.get());
+    QVERIFY(expected.size() > 20);
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
+    QVERIFY(save(throughStream.get()) == save(whole.get()));
+    throughStream.reset();
+    whole.reset();
     flushDeferredDeletes();
 }
 

@@ -31,8 +31,10 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTime>
+#include <QUuid>
 
 #include <algorithm>
 #include <functional>
@@ -279,6 +281,82 @@ QByteArray withTwoCentrals(unsigned seed)
     return text.toUtf8();
 }
 
+// The merged file's central idea hung below an idea of the open map by a
+// link of the file's own (a reference link when asked), which names an idea
+// the file does not hold.
+QByteArray hungBelow(unsigned seed, const QUuid& openIdea, bool reference)
+{
+    QString text = QString::fromUtf8(generatedFile(120, seed));
+    const QString central = idText(1000);
+    const QString link = idText(999998);
+    const QRegularExpression lists(QStringLiteral("( id=\"%1\"[^\n]*neighboursv=\")([^;\"]*);([^\"]*)\"").arg(central));
+    const QRegularExpressionMatch found = lists.match(text);
+    if (!found.hasMatch())
+        return {};
+    text.replace(found.capturedStart(), found.capturedLength(),
+                 QStringLiteral("%1%2,%4;%3,%4\"").arg(found.captured(1), found.captured(2), found.captured(3), link));
+    const QString ends = openIdea.toString(QUuid::WithoutBraces) + QLatin1Char(',') + central;
+    const QString element = QStringLiteral("<Link id=\"%1\" title=\"\" neighboursv=\"%2;%2\" points=\"\"%3/>\n")
+                                .arg(link, ends, reference ? QStringLiteral(" isref=\"true\"") : QString());
+    const qsizetype end = text.indexOf(QStringLiteral("</Node>\n<Node id=\"%1\"").arg(idText(4)));
+    if (end < 0)
+        return {};
+    text.insert(end, element);
+    return text.toUtf8();
+}
+
+// A file of three layers, the third new to a map of two.
+QByteArray withThirdLayer(unsigned seed)
+{
+    QByteArray bytes = generatedFile(120, seed);
+    bytes.replace("layernames=\"Map;Second\" layertype=\"normal;normal\"",
+                  "layernames=\"Map;Second;Third\" layertype=\"normal;normal;normal\"");
+    return bytes;
+}
+
+// The second layer apart from the first: branches hidden, an idea collapsed
+// and rows laid out on it alone.
+void secondLayerApart(DocumentObj* doc)
+{
+    const QList<IdeaNode*> ideas = ideasOf(doc);
+    for (qsizetype i = 4; i < ideas.size(); i += 9) {
+        for (LinkNode* link : downLinksOf(ideas.at(i), 1))
+            link->setVisible_p(1, false);
+    }
+    ideas.at(6)->setCollapsed_p(1, true);
+    int rows = 0;
+    for (IdeaNode* idea : ideas) {
+        if (downLinksOf(idea, 1).size() >= 2 && (rows++ % 5) == 0)
+            idea->setSubtreeLayout_p(1, Orbel::Global::Enums::SimpleListLeft);
+    }
+}
+
+// The links of the merged document between an idea of the open one and an
+// idea that came with the merge.
+int linksAcross(DocumentObj* merged, DocumentObj* open)
+{
+    QSet<QUuid> openIdeas;
+    for (const IdeaNode* idea : ideasOf(open))
+        openIdeas.insert(idea->id());
+    int across = 0;
+    for (Node* child : merged->documentNode()->childNodes()) {
+        const LinkNode* link = linkNodeCast(child);
+        if (link && link->constFromIdea() && link->constToIdea()
+            && openIdeas.contains(link->constFromIdea()->id()) != openIdeas.contains(link->constToIdea()->id()))
+            ++across;
+    }
+    return across;
+}
+
+IdeaNode* ideaTitled(DocumentObj* doc, const QString& title)
+{
+    for (IdeaNode* idea : ideasOf(doc)) {
+        if (idea->title() == title)
+            return idea;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestRepairReads : public QObject
@@ -345,18 +423,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("open");
         QTest::addColumn<QByteArray>("merged");
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("layers");
         QByteArray fixture;
+        QUuid central;
+        QUuid leaf;
         {
             const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
             fixture = save(document.get());
+            central = ideaTitled(document.get(), QStringLiteral("Central idea"))->id();
+            leaf = ideaTitled(document.get(), QStringLiteral("Second idea \u2013 \u65e5\u672c"))->id();
         }
         flushDeferredDeletes();
         for (const unsigned seed : { 1U, 2U }) {
-            QTest::addRow("seed %u", seed) << fixture << generatedFile(300, seed);
-            QTest::addRow("seed %u, list and chain rows", seed) << fixture << changed(seed, makeRows);
-            QTest::addRow("seed %u, loops of tree links", seed) << fixture << withLoops(seed);
-            QTest::addRow("seed %u, links to missing ideas", seed) << fixture << withMissingEnds(seed);
-            QTest::addRow("seed %u, two centrals", seed) << fixture << withTwoCentrals(seed);
+            QTest::addRow("seed %u", seed) << fixture << generatedFile(300, seed) << 0 << 2;
+            QTest::addRow("seed %u, list and chain rows", seed) << fixture << changed(seed, makeRows) << 0 << 2;
+            QTest::addRow("seed %u, loops of tree links", seed) << fixture << withLoops(seed) << 0 << 2;
+            QTest::addRow("seed %u, links to missing ideas", seed) << fixture << withMissingEnds(seed) << 0 << 2;
+            QTest::addRow("seed %u, two centrals", seed) << fixture << withTwoCentrals(seed) << 0 << 2;
+            // The open map's trees change as well: the open leaf's tree takes
+            // the file's tree below it, renumbered with its new branch.
+            QTest::addRow("seed %u, hung below an open leaf", seed)
+                << fixture << hungBelow(seed, leaf, false) << 1 << 2;
+            QTest::addRow("seed %u, a reference to the open central", seed)
+                << fixture << hungBelow(seed, central, true) << 1 << 2;
+            QTest::addRow("seed %u, a layer new to the open map", seed) << fixture << withThirdLayer(seed) << 0 << 3;
+            QTest::addRow("seed %u, the second layer apart", seed)
+                << fixture << changed(seed, secondLayerApart) << 0 << 2;
         }
     }
 
@@ -364,6 +457,8 @@ private slots:
     {
         QFETCH(QByteArray, open);
         QFETCH(QByteArray, merged);
+        QFETCH(int, across);
+        QFETCH(int, layers);
         const auto merge = [&merged](DocumentObj* doc) {
             QBuffer buffer;
             buffer.setData(merged);
@@ -386,6 +481,10 @@ private slots:
             QFAIL(qPrintable(e.message()));
         }
         QVERIFY(ideasOf(active.get()).size() > ideasOf(read(open).get()).size());
+        // What the row's file is about holds in the merged map: links from
+        // the open map's ideas to the file's, and the layers.
+        QCOMPARE(linksAcross(active.get(), read(open).get()), across);
+        QCOMPARE(layersOf(active.get()), layers);
         const QStringList expected = fingerprint(whole.get());
         const QStringList found = fingerprint(active.get());
         QCOMPARE(found.size(), expected.size());
@@ -417,6 +516,47 @@ private slots:
         QVERIFY(importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
         QVERIFY2(open->version().major() > before.major(), qPrintable(open->version().toString()));
         QCOMPARE(open->modificationDateTime(), at);
+        open.reset();
+        flushDeferredDeletes();
+    }
+
+    // A node of the merged file under an id the open map holds gets a new
+    // id; the open map's node keeps its own, and the links of both still
+    // name their ends by the ids they hold.
+    void aMergedIdTakenIsRenewed()
+    {
+        std::unique_ptr<DocumentObj> open;
+        {
+            const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+            open = read(save(document.get()));
+        }
+        open->setState(Node::Active);
+        IdeaNode* central = ideaTitled(open.get(), QStringLiteral("Central idea"));
+        QVERIFY(central);
+        const QUuid taken = central->id();
+        QByteArray bytes = generatedFile(60, 4);
+        bytes.replace(idText(1005).toUtf8(), taken.toString(QUuid::WithoutBraces).toUtf8());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        Orbel::Persistence::XMLDocImporter importer;
+        importer.renewIds = false;
+        DocumentObj* target = open.get();
+        QVERIFY(importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
+        Node* layers = open->documentNode();
+        QCOMPARE(layers->childById(taken), central);
+        QSet<QUuid> ids;
+        int links = 0;
+        for (Node* child : layers->childNodes()) {
+            QVERIFY2(!ids.contains(child->id()), qPrintable(child->id().toString()));
+            ids.insert(child->id());
+            if (const LinkNode* link = linkNodeCast(child)) {
+                ++links;
+                for (const QUuid& end : link->neighbourIds(link->linkLayer()))
+                    QVERIFY(drawableNodeCast(layers->childById(end)));
+            }
+        }
+        QCOMPARE(ideasOf(open.get()).size(), 10 + 60);
+        QVERIFY(links > 60);
         open.reset();
         flushDeferredDeletes();
     }
