@@ -14,6 +14,7 @@
 #include "widgets/dialogs/msgbox.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 
 namespace Orbel::DocMan {
@@ -143,8 +145,33 @@ void BatchConvertDialog::cancelClicked()
     reject();
 }
 
+void BatchConvertDialog::reject()
+{
+    // The run lets events through between files and holds this dialog's
+    // progress box on its stack: closing (and so deleting) the dialog then
+    // pulled both from under it.
+    if (m_converting) {
+        m_stopRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void BatchConvertDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_converting) {
+        m_stopRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void BatchConvertDialog::okClicked()
 {
+    // Go again while a run goes would start a second one inside it.
+    if (m_converting)
+        return;
     m_inputFolder = m_ui->inputFolderLE->text();
     m_outputFolder = m_ui->outputFolderLE->text();
     if (m_inputFolder.isEmpty()) {
@@ -188,13 +215,15 @@ void BatchConvertDialog::convert(const QString& inputFolder, const QString& outp
     m_files.clear();
     collectFiles(inputFolder, QStringLiteral("."), patterns);
 
+    const QScopedValueRollback<bool> converting(m_converting, true);
+    m_stopRequested = false;
     QProgressDialog progress(tr("Converting files..."), tr("Abort"), 0, int(m_files.size()), this);
     int i = 0;
     for (; i < m_files.size(); ++i) {
         progress.setLabelText(tr("Converting %1").arg(m_files.at(i)));
         progress.setValue(i);
         QCoreApplication::processEvents();
-        if (progress.wasCanceled())
+        if (progress.wasCanceled() || m_stopRequested)
             break;
         if (!convertFile(inputFolder, m_files.at(i), outputFolder))
             break;

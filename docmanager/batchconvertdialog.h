@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QCloseEvent;
+
 namespace Ui {
 class BatchConvertDialogBase;
 }
@@ -32,11 +34,17 @@ signals:
     void showHelpPage(const QString& page);
 
 public slots:
+    // While a run goes, a cancel or a close stops the run after the file it
+    // is on, and the dialog stays.
+    void reject() override;
     void okClicked();
     void cancelClicked();
     void browseInputFolderClicked();
     void browseOutputFolderClicked();
     void helpClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void convert(const QString& inputFolder, const QString& outputFolder);
@@ -52,6 +60,8 @@ private:
     QString m_outputFolder;
     bool m_includeSubFolders = true;
     QStringList m_files;
+    bool m_converting = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace Orbel::DocMan

@@ -14,6 +14,8 @@
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodetreereader.h"
+#include "model/ops/currenttime.h"
+#include "model/ops/documentop.h"
 #include "model/ops/documentundostack.h"
 
 #include <QBuffer>
@@ -136,9 +138,11 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.
+    // A merge is never streamed: it cannot be taken back, so the whole file
+    // is parsed before the open document is touched.
     std::unique_ptr<XMLStreamDomSource> stream;
     auto characters = XMLStreamDomSource::Characters::Unchecked;
-    if (streamedReading && XMLStreamDomSource::streamable(bytes, &characters)) {
+    if (streamedReading && !flag && XMLStreamDomSource::streamable(bytes, &characters)) {
         stream = std::make_unique<XMLStreamDomSource>(bytes, true, characters);
         // A file this reader refuses is refused as the whole parse refuses
         // it: a damaged one for its damage before its version.
@@ -189,6 +193,9 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         }
         doc->createDefaultNodes();
         QList<Document::Node*> created;
+        // A merge keeps no history either (it is cleared below): its nodes
+        // are made directly as well, and the document is stamped once.
+        const bool mergesDirectly = directCreation && flag && !isTemplate;
         {
             // The DOM is this read's own: each node's element goes once
             // the node is made, so the whole tree is never held twice.
@@ -197,7 +204,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
             // would make the nodes only raise the version, which the file's
             // own replaces. Without one the read keeps to the operations.
             std::optional<Document::NodeTreeReader::DirectCreation> direct;
-            if (directCreation && restoresContentVersion)
+            if ((directCreation && restoresContentVersion) || mergesDirectly)
                 direct.emplace();
             std::optional<Document::NodeTreeReader::ChildSourceScope> streamed;
             if (stream)
@@ -208,6 +215,12 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         // before reading would.
         if (stream && !stream->finish())
             throwParseFault(bytes, fileName, *stream);
+        // What the operations making the nodes would have done to the
+        // document: a new structure version and the time of the change.
+        if (mergesDirectly && !created.isEmpty()) {
+            doc->setVersion(Document::DocumentOp::raisedVersion(doc->version(), Document::DocumentOp::MajorChange));
+            doc->setModificationDateTime(Document::currentLocalDateTime());
+        }
         centreReadIdeas(created, canvasCentre);
         if (isTemplate)
             doc->clear();

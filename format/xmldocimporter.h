@@ -160,7 +160,7 @@ public:
     bool directCreation = true;
     // A file of the current format is parsed as it is read, its DOM built
     // one node's element at a time; off, the whole DOM is built first (the
-    // result is the same).
+    // result is the same). A merge always parses the whole file first.
     bool streamedReading = true;
     // Whether the last Import parsed its file as it read it, rather than
     // building the whole DOM first.

@@ -1,9 +1,13 @@
 // An answer of the AI service, as the map's AI commands read it: the bytes
 // are the reply text, parsed as JSON and read by every command's plan
 // reader with a subject count taken from the first byte; the split plan is
-// then built below an idea of a small document. The run stops on a crash,
-// on a plan that breaks a cap or names a subject outside the count, or when
-// undoing the split does not give back the node count the map started with.
+// then built below an idea of a small document, and the same answer is
+// delivered to the editable text view as the split of a text idea's body.
+// The run stops on a crash, on a plan that breaks a cap or names a subject
+// outside the count, when undoing the map's split does not give back the
+// node count the map started with, or when the text view's split takes more
+// than one undo step or its undo does not give back the document's saved
+// bytes.
 #include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
 #include "mapview/ai/aianswers.h"
@@ -12,8 +16,10 @@
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "textview/view/texteditimpl.h"
 
 #include <QJsonDocument>
+#include <QVariantList>
 
 #include <cstdlib>
 #include <memory>
@@ -34,11 +40,38 @@ bool fits(const QString& text, int length)
     return text.size() <= length;
 }
 
+// The answer as the reply to the text view's split of Child's body.
+void splitInTheTextView(const QJsonDocument& answer, qsizetype units)
+{
+    auto owned = std::make_unique<Document::DocumentObj>();
+    Document::IdeaNode* child = Fuzz::makeRootAndChild(owned.get());
+    child->setText(QStringLiteral("<p>A first sentence. A second one, \"quoted\".</p><p>A third.</p>"));
+    // The view holds the document and takes it with it.
+    Document::DocumentObj* document = owned.release();
+    document->clearUndoStack();
+    TView::TextEditImpl view(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    Document::LayeredNode* map = document->documentNode();
+    const QByteArray saved = Fuzz::nativeText(document);
+    const int nodesBefore = Fuzz::countNodes(map);
+    const QVariantList cookie{document->uuid(), child->id(),
+                              TView::TextEditImpl::splitInstruction(child->plainText())};
+    view.onAISplitTextReceived(cookie, answer);
+    // Each unit is one idea and its link at most.
+    require(Fuzz::countNodes(map) <= nodesBefore + 2 * int(units));
+    const int steps = document->undoStack()->count();
+    require(steps <= 1);
+    if (steps == 1) {
+        document->undoStack()->undo();
+        require(Fuzz::nativeText(document) == saved);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startDocumentServices();
+    // The text view's path needs the window services.
+    Fuzz::startWindowServices();
     return 0;
 }
 
@@ -98,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     document->undoStack()->undo();
     require(Fuzz::countNodes(map) == nodesBefore);
     document.reset();
+    Fuzz::flushDeletes();
+    splitInTheTextView(answer, split.plan.units.size());
     Fuzz::flushDeletes();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Native documents as the program opens them: the version probe and the
 // whole read of arbitrary bytes into a fresh document (DOM, document
-// properties and settings, node tree, centring, repair), and the quick
-// readers of the previews and the file test. A document already open must
+// properties and settings, node tree, centring, repair), the quick readers
+// of the previews and the file test, and the merge of the bytes into an open
+// map, which a refused file leaves as it was. A document already open must
 // come out of every failed or successful read as it was, and a document
 // read and saved must read back as the document saved: its save again is
 // the same text.
@@ -67,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         XMLDocImporter importer;
         Fuzz::importIntoNewDocument(importer, bytes, QStringLiteral("fuzz.vlod"));
+    }
+    {
+        XMLDocImporter importer;
+        Fuzz::mergeIntoOpenDocument(importer, bytes, QStringLiteral("fuzz.vlod"));
     }
     // With the file's ids kept, a save of what was read is what the next
     // read of it gives back.

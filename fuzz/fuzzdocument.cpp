@@ -53,14 +53,14 @@ int childCount(const Document::DocumentObj* document)
 // False for a damaged file: a reported error, for which the caller of a read
 // drops the document. Anything else escapes.
 bool readInto(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName,
-              Document::DocumentObj* document)
+              Document::DocumentObj* document, bool merge = false)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     // The importer takes the pointer by reference; the document stays ours.
     Document::DocumentObj* target = document;
     try {
-        importer.Import(&buffer, fileName, target, false);
+        importer.Import(&buffer, fileName, target, merge);
     } catch (const Util::Exception&) {
         return false;
     }
@@ -139,6 +139,18 @@ void importIntoNewDocument(Persistence::DocImporter& importer, const QByteArray&
 {
     auto document = std::make_unique<Document::DocumentObj>();
     readInto(importer, bytes, fileName, document.get());
+}
+
+void mergeIntoOpenDocument(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName)
+{
+    auto document = std::make_unique<Document::DocumentObj>();
+    makeRootAndChild(document.get());
+    const int before = countNodes(document->documentNode()) + countNodes(document->resourcesNode());
+    if (!readInto(importer, bytes, fileName, document.get(), true)
+        && countNodes(document->documentNode()) + countNodes(document->resourcesNode()) != before) {
+        std::fprintf(stderr, "a refused merge changed the open document\n");
+        std::abort();
+    }
 }
 
 std::unique_ptr<Document::DocumentObj> openInNewDocument(Persistence::DocImporter& importer, const QByteArray& bytes,

@@ -56,6 +56,11 @@ void flushDeletes();
 // caller of a read handles by dropping the document; anything else escapes.
 void importIntoNewDocument(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName);
 
+// Merges the bytes through the importer into an open document of two ideas,
+// as an import into the open map does; a merge the importer refuses
+// (Util::Exception) must leave the document's nodes as they were.
+void mergeIntoOpenDocument(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName);
+
 // Reads the bytes through the importer into a fresh document and makes it
 // active, as the program does with a file it opened; none when the importer
 // refuses the file (Util::Exception).

@@ -10,7 +10,6 @@
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,10 +37,13 @@ private slots:
         std::vector<double> reader;
         std::vector<double> import;
         for (int round = 0; round < 7; ++round) {
-            QElapsedTimer timer;
-            timer.start();
+            // Processor time: on a busy machine the wall clock counts the
+            // waits for a core as well.
+            double start = Orbel::Bench::processorMilliseconds();
+            ORBEL_CALLGRIND_START();
             auto alone = Orbel::Bench::importAlone(part);
-            reader.push_back(Orbel::Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("reader alone");
+            reader.push_back(Orbel::Bench::processorMilliseconds() - start);
             alone.reset();
             Orbel::Bench::flushDeferredDeletes();
 
@@ -50,9 +52,12 @@ private slots:
             QVERIFY(window);
             auto* doc = qobject_cast<Orbel::Document::DocumentObj*>(window->doc());
             const int before = doc->ideaCount();
-            timer.restart();
-            QVERIFY(manager->importIntoDocumentThrow(doc, window, part, true, {}));
-            import.push_back(Orbel::Bench::elapsedMs(timer));
+            start = Orbel::Bench::processorMilliseconds();
+            ORBEL_CALLGRIND_START();
+            const bool imported = manager->importIntoDocumentThrow(doc, window, part, true, {});
+            ORBEL_CALLGRIND_STOP("import into the open map");
+            QVERIFY(imported);
+            import.push_back(Orbel::Bench::processorMilliseconds() - start);
             QCOMPARE(doc->ideaCount(), before + 1000);
             doc->setClean();
             delete window;

@@ -24,7 +24,6 @@
 #include "windows/docwindow.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,22 +151,27 @@ private slots:
         std::vector<double> paint;
         qint64 facts = 0;
         for (int round = 0; round < 5; ++round) {
-            QElapsedTimer timer;
-            timer.start();
+            // Processor time: on a busy machine the wall clock counts the
+            // waits for a core as well.
+            double start = Bench::processorMilliseconds();
+            ORBEL_CALLGRIND_START();
             facts += modelReads(m_doc);
-            reads.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("model reads");
+            reads.push_back(Bench::processorMilliseconds() - start);
 
-            timer.restart();
+            start = Bench::processorMilliseconds();
+            ORBEL_CALLGRIND_START();
             auto* opened = new DocMan::DocumentPropertiesDialog(m_doc, m_window);
             opened->show();
-            dialog.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("properties dialog");
+            dialog.push_back(Bench::processorMilliseconds() - start);
 
             QTreeWidget* tree = opened->propertiesWidget()->ideaWordCountTW;
             opened->propertiesWidget()->tabWidget->setCurrentWidget(opened->propertiesWidget()->IdeaWordCountTab);
             QCoreApplication::processEvents();
-            timer.restart();
+            start = Bench::processorMilliseconds();
             const QPixmap shown = tree->viewport()->grab();
-            paint.push_back(Bench::elapsedMs(timer));
+            paint.push_back(Bench::processorMilliseconds() - start);
             QVERIFY(!shown.isNull());
             QVERIFY(tree->topLevelItemCount() > 0);
             delete opened;

@@ -6,6 +6,9 @@
 // - A keystroke in the window while the idea's body is also open in a second
 //   editor (as the text view shows it), until both show it, against the same
 //   keystroke in a lone rich-text edit on a copy of the text (goal <= 5).
+//   Typing on into the step on top is held back from the undo stack; the
+//   first keystroke of a step and the step made at the end of the typing
+//   run are printed beside it.
 // - A cursor move in a 10,000-word body with its marks shown, against Qt's
 //   rehighlighting of the one block (goal <= 3).
 #include "core/features/featuremanager.h"
@@ -21,6 +24,8 @@
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
+#include "model/ops/deferredstep.h"
+#include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
 
@@ -188,6 +193,20 @@ void BenchIdeaEditorWindow::keystrokeWithSecondEditor()
     QCOMPARE(idea->textDocument()->characterCount(), length);
     report("one keystroke in the text idea window, shown in a second editor", Orbel::Bench::median(typing),
            "the keystroke in a lone rich-text edit on a copy", Orbel::Bench::median(baseline), 5.0);
+
+    // What the held-back typing leaves for the end of the run: the one step,
+    // made when the user stops or anything reads the stack.
+    Orbel::Document::DocumentUndoStack* stack = m_document->undoStack();
+    const bool held = Orbel::OpMan::DeferredStep::isHeld(stack);
+    QElapsedTimer timer;
+    timer.start();
+    ORBEL_CALLGRIND_START();
+    Orbel::OpMan::DeferredStep::make(stack);
+    ORBEL_CALLGRIND_STOP("typing step made");
+    const double making = Orbel::Bench::elapsedMs(timer);
+    QVERIFY(!Orbel::OpMan::DeferredStep::isHeld(stack));
+    qInfo("the first keystroke of a step: %.2f ms; the step of the typing run made at its end: %.2f ms (%s)",
+          typing.front(), making, held ? "held back" : "nothing was held back");
 }
 
 void BenchIdeaEditorWindow::cursorMoveHighlighting()

@@ -296,15 +296,19 @@ void BenchIdeaViews::longAnimation()
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         editor.onIdeaNodeMovieChanged(idea->id(), gif);
         QCoreApplication::processEvents();
+        ORBEL_CALLGRIND_STOP("first frame shown");
         QVERIFY(!editor.currentPicture().isNull());
         shown.push_back(Orbel::Bench::elapsedMs(timer));
         timer.restart();
+        ORBEL_CALLGRIND_START();
         QBuffer buffer;
         buffer.setData(gif);
         QImageReader reader(&buffer);
         const QImage first = reader.read();
+        ORBEL_CALLGRIND_STOP("first frame read");
         QVERIFY(!first.isNull());
         baseline.push_back(Orbel::Bench::elapsedMs(timer));
     }

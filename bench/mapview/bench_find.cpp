@@ -5,6 +5,8 @@
 //   to find where to start, and a forward step from the start that matches
 //   nothing (every title read), against a loop over the same titles with
 //   QString::contains (goal at most 2x);
+// - the same step from the last idea with one match before it, where the
+//   walk in the map's order cannot be spared (goal at most 2x);
 // - find all with a regular expression, against QRegularExpression::match
 //   over the same titles (goal at most 1.5x); the selection of the matches is
 //   part of the figure.
@@ -108,32 +110,58 @@ private slots:
         Orbel::Util::Singleton::destroyAll();
     }
 
-    void stepForward()
+private:
+    // Find next from the last idea, round by round; with fromStart, also a
+    // step from the map's start after each.
+    double stepFromTheLastIdea(const QString& what, std::vector<double>* fromStart = nullptr)
     {
-        const QString what = QStringLiteral("no such title here");
         Document::IdeaNode* last = lastIdea();
-        QVERIFY(last);
         std::vector<double> fromLast;
-        std::vector<double> fromStart;
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; round < rounds && last; ++round) {
             layers()->clearSelection();
             last->setSelected(true, false);
             QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
-            QCOMPARE(view()->find(what, forward), 0);
+            const int found = view()->find(what, forward);
             fromLast.push_back(elapsedMs(timer));
-            QVERIFY(!last->isSelected());
-
+            if (found != 0 || last->isSelected())
+                qFatal("find next from the last idea found something after it");
+            if (!fromStart)
+                continue;
             timer.restart();
-            QCOMPARE(view()->find(what, forward | fromEnd), 0);
-            fromStart.push_back(elapsedMs(timer));
+            view()->find(what, forward | fromEnd);
+            fromStart->push_back(elapsedMs(timer));
         }
+        return Orbel::Bench::median(fromLast);
+    }
+
+private slots:
+    void stepForward()
+    {
+        const QString what = QStringLiteral("no such title here");
+        std::vector<double> fromStart;
+        const double fromLast = stepFromTheLastIdea(what, &fromStart);
         const double baseline = containsBaseline(what);
-        Orbel::Bench::reportAgainstBaseline("find next from the last idea", Orbel::Bench::median(fromLast), baseline,
-                                            2.0);
+        Orbel::Bench::reportAgainstBaseline("find next from the last idea", fromLast, baseline, 2.0);
         Orbel::Bench::reportAgainstBaseline("find next from the start, no match", Orbel::Bench::median(fromStart),
                                             baseline, 2.0);
+    }
+
+    // A match that lies before the start: the search walks the whole map in
+    // its order and finds nothing after the last idea.
+    void stepForwardPastTheOnlyMatch()
+    {
+        const QString what = QStringLiteral("needle in the map");
+        Document::IdeaNode* first = m_map->root();
+        QVERIFY(first && first != lastIdea());
+        const QString title = first->title();
+        first->setTitle(what);
+        const double fromLast = stepFromTheLastIdea(what);
+        const double baseline = containsBaseline(what);
+        first->setTitle(title);
+        Orbel::Bench::reportAgainstBaseline("find next from the last idea, one match before it", fromLast, baseline,
+                                            2.0);
     }
 
     void findAllWithAPattern()

@@ -121,7 +121,9 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             canvas->clearSelection();
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_START();
             untitledSteps.push_back(Orbel::Bench::dragSteps(view, from, 10));
+            ORBEL_CALLGRIND_STOP("drag, no titles");
             QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
             map.stack()->undo();
             map.stack()->afterUndoRedo();
@@ -130,7 +132,9 @@ private slots:
             giveTitles();
             canvas->clearSelection();
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_START();
             titledSteps.push_back(Orbel::Bench::dragSteps(view, from, 10));
+            ORBEL_CALLGRIND_STOP("drag, titled links");
             QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
             map.stack()->undo();
             map.stack()->afterUndoRedo();

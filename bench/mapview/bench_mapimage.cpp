@@ -24,7 +24,9 @@ using Orbel::Test::GeneratedMap;
 
 namespace {
 
-constexpr int rounds = 15;
+// Each picture of the large map takes seconds on a loaded machine (Qt's
+// raster engine hands the long strokes of a large image to its thread pool).
+constexpr int rounds = 5;
 
 } // namespace
 
@@ -73,9 +75,6 @@ private slots:
             timer.start();
             sink += view->image().width();
             images.push_back(Orbel::Bench::elapsedMs(timer));
-        }
-        QBENCHMARK {
-            sink += view->image().width();
         }
         QVERIFY(sink > 0);
         const QByteArray what = "map image " + QByteArray::number(size.width()) + " x "

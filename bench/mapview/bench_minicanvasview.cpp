@@ -84,7 +84,9 @@ private slots:
                 canvas->clearSelection();
                 showOverview(on);
                 QVERIFY(mini->isVisible() == on);
+                ORBEL_CALLGRIND_START();
                 (on ? shown : hidden).push_back(dragSteps(view.get(), from, stepCount));
+                ORBEL_CALLGRIND_STOP(on ? "drag, overview shown" : "drag, overview hidden");
                 QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
                 map.stack()->undo();
                 map.stack()->afterUndoRedo();

@@ -76,6 +76,7 @@ private slots:
             QCoreApplication::processEvents();
 
             // In 3D, the same tilts set one by one.
+            ORBEL_CALLGRIND_START();
             for (int frame = 1; frame <= frames; ++frame) {
                 QElapsedTimer timer;
                 timer.start();
@@ -83,6 +84,7 @@ private slots:
                 QCoreApplication::processEvents();
                 direct.push_back(Orbel::Bench::elapsedMs(timer));
             }
+            ORBEL_CALLGRIND_STOP("tilt frames");
 
             // Back flat at once.
             canvas->set3DMode(false);

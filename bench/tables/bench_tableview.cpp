@@ -180,12 +180,16 @@ private slots:
         editor->view()->setCurrentIndex(table.index(0, 0));
         plain->setCurrentIndex(model.index(0, 0));
         const double scroll = medianMs(9, nullptr, [&] {
+            ORBEL_CALLGRIND_START();
             pageDown(editor->view());
             paint(editor.get());
+            ORBEL_CALLGRIND_STOP("page down and paint");
         });
         const double scrollBaseline = medianMs(9, nullptr, [&] {
+            ORBEL_CALLGRIND_START();
             pageDown(plain.get());
             paint(plain.get());
+            ORBEL_CALLGRIND_STOP("page down and paint baseline");
         });
         reportRatio(QStringLiteral("%1: page down and paint").arg(tag), scroll, scrollBaseline, 2.0);
 
@@ -200,13 +204,21 @@ private slots:
         const QItemSelection everything(model.index(0, 0), model.index(rows - 1, Columns - 1));
         const double selectAllBaseline = medianMs(
             5, [&] { plain->selectionModel()->clearSelection(); },
-            [&] { plain->selectionModel()->select(everything, QItemSelectionModel::Select); });
+            [&] {
+                ORBEL_CALLGRIND_START();
+                plain->selectionModel()->select(everything, QItemSelectionModel::Select);
+                ORBEL_CALLGRIND_STOP("select all baseline");
+            });
         reportRatio(QStringLiteral("%1: select all").arg(tag), selectAll, selectAllBaseline, 3.0);
         // What the key alone costs the plain view (the event, its selection
         // and current index, no cell read): the floor under the row above.
         const double plainKey = medianMs(
             5, [&] { plain->selectionModel()->clearSelection(); },
-            [&] { QTest::keyClick(plain.get(), Qt::Key_A, Qt::ControlModifier); });
+            [&] {
+                ORBEL_CALLGRIND_START();
+                QTest::keyClick(plain.get(), Qt::Key_A, Qt::ControlModifier);
+                ORBEL_CALLGRIND_STOP("select all by the key in the plain view");
+            });
         qInfo("%s: select all by the key in the plain view: %.3f ms (the table %.2f times that)", qPrintable(tag),
               plainKey, plainKey > 0.0 ? selectAll / plainKey : 0.0);
     }

@@ -67,7 +67,8 @@ inline bool firstRun(const QString& row)
 inline void reportRatio(const QString& row, double own, double baseline, double goal)
 {
     const double ratio = baseline > 0 ? own / baseline : 0.0;
-    qInfo("%s: table %.2f ms, baseline %.2f ms, ratio %.2f (goal <= %.1f)%s", qPrintable(row), own, baseline, ratio,
+    // Four places: a select-all takes microseconds.
+    qInfo("%s: table %.4f ms, baseline %.4f ms, ratio %.2f (goal <= %.1f)%s", qPrintable(row), own, baseline, ratio,
           goal, ratio <= goal ? "" : " OVER THE GOAL");
 }
 

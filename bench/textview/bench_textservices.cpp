@@ -9,15 +9,23 @@
 //   (goal 2), with the blocks it made;
 // - switching to the second layer and back, on 10,000 ideas, against the
 //   model's renumbering of that layer's trees plus one order rebuild
-//   (goal 1.5).
+//   (goal 1.5). The renumbering is timed on a twin of the map that no view
+//   follows, switched alike: renumbered again right after the view's
+//   switch, the map itself had nothing left to renumber;
+// - an AI split answer of 500 units built by the text view, on 1,000
+//   ideas, against the same 500 sub-ideas made with addSubSectionIdea in
+//   one operation on a twin map no view follows (goal 1.5).
 #include "core/features/featuremanager.h"
+#include "core/ops/operationhandle.h"
 #include "core/util/singleton.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/doccontainer.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
@@ -26,8 +34,11 @@
 #include "tests/support/generatedmap.h"
 #include "textview/blocks/ideaeditor.h"
 #include "textview/view/texteditimpl.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -38,6 +49,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QVariantList>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +108,7 @@ private slots:
     void printing();
     void findToTheLastBlock();
     void layerSwitch();
+    void splitAnswer();
 
 private:
     // Keeps a map's document while its view goes: the last view of a
@@ -119,6 +132,7 @@ void BenchTextServices::initTestCase()
     IconDB::SVGIconDatabase::create(2);
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
+    UIUtil::WidgetActivationSwitcherQueue::create();
 }
 
 void BenchTextServices::cleanupTestCase()
@@ -268,19 +282,26 @@ void BenchTextServices::layerSwitch()
     QVERIFY(layered && layered->layerCount() >= 2);
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
     showAndPaint(view.get());
+    // The same arguments give the same map.
+    Test::GeneratedMap twin(QStringLiteral("bushy"), Bench::ideaCount(10000), Test::GeneratedMap::Content::Realistic);
+    QVERIFY(twin.isComplete());
+    auto* twinLayers = twin.document()->documentNode();
 
     std::vector<double> baselines;
     std::vector<double> switches;
     for (int run = 0; run < 3; ++run) {
         for (int layer : {1, 0}) {
             QElapsedTimer timer;
+            ORBEL_CALLGRIND_START();
             timer.start();
             view->setCurrentLayer(layer);
             switches.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("layer switch");
             QCoreApplication::processEvents();
 
+            ORBEL_CALLGRIND_START();
             timer.restart();
-            for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, layered); !it.atEnd();
+            for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, twinLayers); !it.atEnd();
                  it.next(0)) {
                 IdeaNode* central = Document::ideaNodeCast(it.currentNode());
                 if (central && central->connectedIdeaCount(layer, nullptr) > 1)
@@ -288,9 +309,85 @@ void BenchTextServices::layerSwitch()
             }
             view->rebuildEditorList();
             baselines.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("renumbering and one rebuild");
         }
     }
     report("layer switch", Bench::median(switches), Bench::median(baselines), 1.5);
+}
+
+void BenchTextServices::splitAnswer()
+{
+    // ORBEL_BENCH_UNITS fewer, to profile.
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_UNITS");
+    const int units = asked > 0 ? std::min(asked, 500) : 500;
+    std::unique_ptr<Holder> holder;
+    Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(1000), Test::GeneratedMap::Content::Realistic);
+    Test::GeneratedMap twin(QStringLiteral("bushy"), Bench::ideaCount(1000), Test::GeneratedMap::Content::Realistic);
+    QVERIFY(map.isComplete() && twin.isComplete());
+    DocumentObj* document = map.document();
+    holder = std::make_unique<Holder>(document);
+    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
+    // The same leaf of both maps: a text idea.
+    qsizetype leaf = -1;
+    const QList<IdeaNode*> leaves = map.ideasFromTheEnd(20, false);
+    for (qsizetype i = 0; i < leaves.size() && leaf < 0; ++i) {
+        if (leaves.at(i)->ideaType() == 1)
+            leaf = i;
+    }
+    QVERIFY(leaf >= 0);
+    IdeaNode* idea = leaves.at(leaf);
+    IdeaNode* twinIdea = twin.ideasFromTheEnd(20, false).at(leaf);
+    idea->setText(QStringLiteral("<p>A text in five hundred parts.</p>"));
+    QCoreApplication::processEvents();
+
+    QJsonArray answerUnits;
+    for (int unit = 0; unit < units; ++unit)
+        answerUnits.append(QJsonObject{{QStringLiteral("title"), QStringLiteral("Part %1").arg(unit)},
+                                       {QStringLiteral("idea"), QStringLiteral("Sentence %1 of the text.").arg(unit)}});
+    const QJsonDocument answer(answerUnits);
+    const QVariantList cookie{document->uuid(), idea->id(), TView::TextEditImpl::splitInstruction(idea->plainText())};
+    const int stepsBefore = document->undoStack()->count();
+    double split = 0;
+    double splitProcessor = 0;
+    QBENCHMARK_ONCE {
+        ORBEL_CALLGRIND_START();
+        QElapsedTimer timer;
+        timer.start();
+        const double start = Bench::processorMilliseconds();
+        view->onAISplitTextReceived(cookie, answer);
+        QCoreApplication::processEvents();
+        splitProcessor = Bench::processorMilliseconds() - start;
+        split = Bench::elapsedMs(timer);
+        ORBEL_CALLGRIND_STOP("split answer");
+    }
+    QCOMPARE(document->undoStack()->count(), stepsBefore + 1);
+    int made = 0;
+    for (Document::IdeaNodeNeighbourIterator child = idea->childIdeaIterator(0); !child.atEnd(); child.next())
+        ++made;
+    QCOMPARE(made, units);
+
+    ORBEL_CALLGRIND_START();
+    QElapsedTimer timer;
+    timer.start();
+    const double start = Bench::processorMilliseconds();
+    {
+        const OrbelUtil::OperationHandle operation = twin.document()->documentNode()->startOperation(
+            QStringLiteral("sub-ideas"));
+        for (int unit = 0; unit < units; ++unit) {
+            IdeaNode* child = twinIdea->addSubSectionIdea(0, 1);
+            QVERIFY(child);
+            child->setTitle(QStringLiteral("Part %1").arg(unit));
+            child->setText(QStringLiteral("<p>Sentence %1 of the text.</p>").arg(unit));
+        }
+    }
+    QCoreApplication::processEvents();
+    const double baselineProcessor = Bench::processorMilliseconds() - start;
+    const double baseline = Bench::elapsedMs(timer);
+    ORBEL_CALLGRIND_STOP("500 sub-ideas, no view");
+    std::printf("%d units\n", units);
+    report("a split answer (processor time)", splitProcessor, baselineProcessor, 1.5);
+    report("a split answer (wall time)", split, baseline, 1.5);
 }
 
 QTEST_MAIN(BenchTextServices)

@@ -6,12 +6,17 @@
 //   (goal 1, 2 after scrolling to the end);
 // - the read-only view built until its first paint (goal 2.5);
 // - a retitle inside a tree until the view shows it, against the model's
-//   HTML of that idea (goal 20), and a sub-idea added (goal 50), medians of
-//   five rounds, with the order rebuilds, blocks made and blocks moved per
-//   step;
-// - a map retitle in the read-only view: one export and one setHtml (1.2).
+//   HTML of that idea, heading and content (goal 20), and a sub-idea added
+//   (goal 50), medians of five rounds, with the order rebuilds, blocks made
+//   and blocks moved per step, and beside them the same edits in the model
+//   with no view, so that the view's own share shows;
+// - a map retitle in the read-only view: one export and one setHtml into a
+//   shown edit (1.2);
+// - a keystroke in a body of the view, against the same keystroke in an
+//   idea text editor of its own (goal 1.5), in processor time.
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
+#include "editing/docui/ideatexteditwidget.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/doccontainer.h"
 #include "model/document/docregistrysingleton.h"
@@ -24,15 +29,18 @@
 #include "textview/view/texteditimpl.h"
 #include "textview/view/textviewer.h"
 #include "textview/view/textviewimpl.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -59,7 +67,7 @@ double heapInUseMb()
 void report(const char* what, double value, double baseline, double goal, const char* unit = "ms")
 {
     const double ratio = baseline > 0 ? value / baseline : 0;
-    std::printf("%-44s %10.1f %s  baseline %10.1f %s  ratio %6.2f  goal <= %.1f  %s\n", what, value, unit, baseline,
+    std::printf("%-44s %10.3f %s  baseline %10.3f %s  ratio %6.2f  goal <= %.1f  %s\n", what, value, unit, baseline,
                 unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
@@ -74,6 +82,24 @@ void showAndPaint(QWidget* widget)
     widget->repaint();
 }
 
+// Runs the event loop until the view has settled: no block placed or given
+// parts and the view not moving for a few turns (a scroll to the selection
+// runs on a timer).
+void settle(TView::TextEditImpl* view)
+{
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    auto state = [view, bar] {
+        return std::tuple(view->partsMadeCount(), view->blocksPlaced(), bar->value(), view->rebuildCount());
+    };
+    auto last = state();
+    for (int quiet = 0, round = 0; quiet < 5 && round < 500; ++round) {
+        QTest::qWait(20);
+        const auto now = state();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
+
 } // namespace
 
 class BenchTextView : public QObject
@@ -86,6 +112,7 @@ private slots:
     void buildAndFirstPaint();
     void editsFromTheMap();
     void readOnlyRefresh();
+    void typing();
 
 private:
     // Keeps the map's document while views come and go: the last view of a
@@ -109,6 +136,7 @@ void BenchTextView::initTestCase()
     IconDB::SVGIconDatabase::create(2);
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
+    UIUtil::WidgetActivationSwitcherQueue::create();
     const double before = heapInUseMb();
     m_map = std::make_unique<Test::GeneratedMap>(QStringLiteral("bushy"), Bench::ideaCount(10000),
                                                   Test::GeneratedMap::Content::EveryBody);
@@ -166,26 +194,53 @@ void BenchTextView::buildAndFirstPaint()
 void BenchTextView::editsFromTheMap()
 {
     DocumentObj* document = m_map->document();
-    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
-    showAndPaint(view.get());
     // Every round gives a new title: a title set twice changes nothing, and
     // a second round timed no refresh at all.
     static int round = 0;
     Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
+    constexpr int rounds = 5;
+    QElapsedTimer timer;
+    // One retitle until the events it posted are handled; the new title.
+    auto retitle = [&](std::vector<double>& times, const char* mark) {
+        const QString title = QStringLiteral("A retitled idea %1").arg(++round);
+        ORBEL_CALLGRIND_START();
+        timer.restart();
+        idea->setTitle(title);
+        QCoreApplication::processEvents();
+        times.push_back(Bench::elapsedMs(timer));
+        ORBEL_CALLGRIND_STOP(mark);
+        return title;
+    };
+    // The same edits in the model alone, no view following them.
+    std::vector<double> modelRetitles;
+    std::vector<double> modelInserts;
+    for (int run = 0; run < rounds; ++run)
+        retitle(modelRetitles, "retitle, no view");
+    for (int run = 0; run < rounds; ++run) {
+        ORBEL_CALLGRIND_START();
+        timer.restart();
+        QVERIFY(idea->addSubSectionIdea(0, 1));
+        QCoreApplication::processEvents();
+        modelInserts.push_back(Bench::elapsedMs(timer));
+        ORBEL_CALLGRIND_STOP("insert, no view");
+    }
+
+    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
     TView::IdeaEditor* block = view->findEditor(idea->id());
     QVERIFY(block && block->ensureParts());
-    // The block's parts change its height: that placing belongs to making
-    // them, not to the retitle.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The block's parts change its height, and the view scrolls to the
+    // selected idea: that belongs to making the view, not to the retitle.
+    settle(view.get());
     // A retitle takes a tenth of a millisecond or so: the median of a few
-    // rounds, the baseline's too.
-    constexpr int rounds = 5;
+    // rounds, the baseline's too. The baseline is the idea's share of the
+    // model's text: its heading and its content, as the text view's HTML
+    // writes them.
     std::vector<double> baselines;
-    QElapsedTimer timer;
     for (int run = 0; run < rounds; ++run) {
         timer.restart();
-        const QString html = idea->textViewHeadingHtml(0, false, true, true, true);
+        const QString html = idea->textViewHeadingHtml(0, true, true, true, true)
+            + idea->contentHtml(0, Document::IdeaNode::ContentWithLinks);
         baselines.push_back(Bench::elapsedMs(timer));
         QVERIFY(!html.isEmpty());
     }
@@ -197,19 +252,17 @@ void BenchTextView::editsFromTheMap()
     std::vector<double> retitles;
     QBENCHMARK_ONCE {
         for (int run = 0; run < rounds; ++run) {
-            const QString title = QStringLiteral("A retitled idea %1").arg(++round);
-            ORBEL_CALLGRIND_START();
-            timer.restart();
-            idea->setTitle(title);
-            QCoreApplication::processEvents();
-            retitles.push_back(Bench::elapsedMs(timer));
-            ORBEL_CALLGRIND_STOP("retitle");
+            const QString title = retitle(retitles, "retitle");
             // The view may let a far block's parts go once it has moved.
             QVERIFY(block->ensureParts() && block->titleTextEdit());
             QCOMPARE(block->titleTextEdit()->toPlainText(), title);
+            settle(view.get());
         }
     }
     report("retitle inside a tree", Bench::median(retitles), baseline, 20);
+    std::printf("  the model alone %.3f ms, the view's share %.3f ms (%.2f x the baseline)\n",
+                Bench::median(modelRetitles), Bench::median(retitles) - Bench::median(modelRetitles),
+                (Bench::median(retitles) - Bench::median(modelRetitles)) / baseline);
     std::printf("per retitle: order rebuilds %.1f, blocks made %.1f, blocks moved %.1f\n",
                 double(view->rebuildCount() - rebuilds) / rounds, double(view->createdEditorCount() - made) / rounds,
                 double(view->blocksPlaced() - placed) / rounds);
@@ -227,8 +280,14 @@ void BenchTextView::editsFromTheMap()
         inserts.push_back(Bench::elapsedMs(timer));
         ORBEL_CALLGRIND_STOP("insert");
         QVERIFY(view->findEditor(child->id()));
+        // What the insert left for later turns (the scroll to the new idea)
+        // is the next round's start, not its cost.
+        settle(view.get());
     }
     report("sub-idea added on the map", Bench::median(inserts), baseline, 50);
+    std::printf("  the model alone %.3f ms, the view's share %.3f ms (%.2f x the baseline)\n",
+                Bench::median(modelInserts), Bench::median(inserts) - Bench::median(modelInserts),
+                (Bench::median(inserts) - Bench::median(modelInserts)) / baseline);
     std::printf("per sub-idea: order rebuilds %.1f, blocks made %.1f, blocks moved %.1f\n",
                 double(view->rebuildCount() - rebuilds) / rounds, double(view->createdEditorCount() - made) / rounds,
                 double(view->blocksPlaced() - placed) / rounds);
@@ -244,11 +303,21 @@ void BenchTextView::readOnlyRefresh()
     timer.start();
     const QString html = TView::TextViewImpl::renderHtml(document);
     const double exportMs = Bench::elapsedMs(timer);
+    // setHtml as the view does it: into a shown edit of the view's size,
+    // which lays the text out and paints it. Into an edit never shown it
+    // lays nothing out; printed beside it.
+    QTextEdit hidden;
+    timer.restart();
+    hidden.setHtml(html);
+    const double hiddenMs = Bench::elapsedMs(timer);
     QTextEdit plain;
+    showAndPaint(&plain);
     timer.restart();
     plain.setHtml(html);
+    QCoreApplication::processEvents();
     const double setHtmlMs = Bench::elapsedMs(timer);
-    std::printf("export %.1f ms, setHtml %.1f ms\n", exportMs, setHtmlMs);
+    std::printf("export %.1f ms, setHtml %.1f ms into a shown edit (%.1f ms into one never shown)\n", exportMs,
+                setHtmlMs, hiddenMs);
     static int round = 0;
     const int renders = view->renderCount();
     QBENCHMARK_ONCE {
@@ -259,6 +328,52 @@ void BenchTextView::readOnlyRefresh()
     report("read-only refresh after a retitle", Bench::elapsedMs(timer), exportMs + setHtmlMs, 1.2);
     std::printf("renders %d\n", view->renderCount() - renders);
     QCOMPARE(view->renderCount() - renders, 1);
+}
+
+void BenchTextView::typing()
+{
+    DocumentObj* document = m_map->document();
+    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
+    // Two text ideas with bodies: one typed into in the view, the other in
+    // an editor of its own as wide as the view's body.
+    QList<Document::IdeaNode*> ideas;
+    for (Document::IdeaNode* idea : m_map->ideasFromTheEnd(40, false)) {
+        if (idea->ideaType() == 1 && !idea->plainText().isEmpty())
+            ideas.append(idea);
+    }
+    QVERIFY(ideas.size() >= 2);
+    TView::IdeaEditor* block = view->findEditor(ideas.at(0)->id());
+    QVERIFY(block && block->ensureParts() && block->bodyTextEdit());
+    view->ensureVisible(ideas.at(0)->id());
+    settle(view.get());
+    QTextEdit* inView = block->bodyTextEdit();
+    QWidget holder;
+    auto* alone = new DocUI::IdeaTextEditWidget(nullptr, document, ideas.at(1), nullptr, 0, &holder, document, true);
+    alone->resize(inView->width(), 400);
+    showAndPaint(&holder);
+
+    auto type = [](QTextEdit* edit, std::vector<double>& times) {
+        edit->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        edit->setTextCursor(cursor);
+        for (int key = 0; key < 26; ++key) {
+            const double start = Bench::processorMilliseconds();
+            QTest::keyClick(edit, char('a' + key));
+            QCoreApplication::processEvents();
+            times.push_back(Bench::processorMilliseconds() - start);
+        }
+    };
+    std::vector<double> inViewTimes;
+    std::vector<double> aloneTimes;
+    QBENCHMARK_ONCE {
+        for (int round = 0; round < 2; ++round) {
+            type(alone, aloneTimes);
+            type(inView, inViewTimes);
+        }
+    }
+    report("a keystroke in a body of the view", Bench::median(inViewTimes), Bench::median(aloneTimes), 1.5);
 }
 
 QTEST_MAIN(BenchTextView)

@@ -3,9 +3,12 @@
 #include "app/appenv.h"
 #include "core/global/ideanodetypes.h"
 #include "core/options/mmviewoptionscontainer.h"
+#include "core/util/headingid.h"
 #include "core/util/headingidstyle.h"
+#include "core/util/numberstyle.h"
 #include "core/util/versionid.h"
 #include "docmanager/properties/editordelegate.h"
+#include "docmanager/properties/embeddeditemdelegate.h"
 #include "docmanager/properties/embeddedcanvasbackgrounditem.h"
 #include "docmanager/properties/embeddedhyperlinkitem.h"
 #include "docmanager/properties/embeddedshapeimageitem.h"
@@ -36,6 +39,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -54,6 +58,36 @@ QStringList splitList(const QString& text)
 {
     // Parts are kept as typed, blanks included; empty ones go.
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+// A section's number as style.format(id, false, true) writes it. Written
+// out level by level for every row, the numbers cost a large map's page
+// more than its rows: where id is the parent's number and one level more,
+// the parent's text is taken and one level written. joined is the shown
+// levels without the closing dot, for the children.
+QString sectionNumber(const Util::HeadingIdStyle& style, const Util::HeadingId& id, const Util::HeadingId& parentId,
+                      const QString& parentJoined, QString& joined)
+{
+    const int count = id.levelCount();
+    if (count == 0) {
+        joined.clear();
+        return QString();
+    }
+    bool extendsParent = parentId.levelCount() == count - 1;
+    for (int k = 0; extendsParent && k < count - 1; ++k)
+        extendsParent = parentId.level(k) == id.level(k);
+    const QString last = Util::numberToString(style.levelStyle(count - 1), id.level(count - 1));
+    if (!style.allLevels() || count == 1) {
+        joined = last;
+    } else if (extendsParent) {
+        joined = parentJoined + QLatin1Char('.') + last;
+    } else {
+        QStringList parts;
+        for (int k = 0; k < count; ++k)
+            parts << Util::numberToString(style.levelStyle(k), id.level(k));
+        joined = parts.join(QLatin1Char('.'));
+    }
+    return joined.isEmpty() ? joined : joined + QLatin1Char('.');
 }
 
 } // namespace
@@ -199,8 +233,16 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
                 EmbeddedTextImageItem::create(tree, idea, index, resources);
         }
     }
-    for (int column = 0; column < tree->columnCount(); ++column)
-        tree->resizeColumnToContents(column);
+    auto* delegate = qobject_cast<EmbeddedItemDelegate*>(tree->itemDelegate());
+    if (!delegate) {
+        delegate = new EmbeddedItemDelegate(tree);
+        tree->setItemDelegate(delegate);
+    }
+    {
+        const TextSizeMemo::Scope memo(delegate->sizeMemo());
+        for (int column = 0; column < tree->columnCount(); ++column)
+            tree->resizeColumnToContents(column);
+    }
     if (Document::CanvasNode* canvas = doc->canvasNode()) {
         const Document::LayeredNode* layered = canvas->layeredNode();
         const int layers = layered ? layered->layerCount() : 0;
@@ -352,12 +394,14 @@ void DocumentPropertiesWidget::setUpWordCountPage()
         connect(layerCB, &QComboBox::currentIndexChanged, this, &DocumentPropertiesWidget::setLayer);
     }
     ideaWordCountTW->setSortingEnabled(false);
-    ideaWordCountTW->setItemDelegate(new EditorDelegate(ideaWordCountTW));
+    auto* delegate = new EditorDelegate(ideaWordCountTW);
+    ideaWordCountTW->setItemDelegate(delegate);
     fillWordCountTree();
     connect(ideaWordCountTW, &QTreeWidget::itemCollapsed, this,
             &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed);
     connect(ideaWordCountTW, &QTreeWidget::itemExpanded, this,
             &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded);
+    const TextSizeMemo::Scope memo(delegate->sizeMemo());
     for (int column = 0; column < ideaWordCountTW->columnCount(); ++column)
         ideaWordCountTW->resizeColumnToContents(column);
 }
@@ -408,6 +452,9 @@ QTreeWidgetItem* DocumentPropertiesWidget::wordCountRows(Document::IdeaNode* cen
         // The numbers of the climb from the idea, when that climb is sound.
         QList<int> numbers;
         bool numbered = false;
+        // The number shown, and its text without the closing dot.
+        Util::HeadingId id;
+        QString joined;
     };
     // In walk order, so that a parent's row is made before its children's.
     QList<Document::IdeaNode*> order{ central };
@@ -439,11 +486,10 @@ QTreeWidgetItem* DocumentPropertiesWidget::wordCountRows(Document::IdeaNode* cen
             section.numbers = numbers.at(i).numbers;
             section.numbered = numbers.at(i).known;
             // A number stored and not stale is what headingId gives.
-            const Util::HeadingId id = section.numbered && child->isHeadingIdStale(m_layer)
-                ? Util::HeadingId(section.numbers)
-                : child->headingId(m_layer);
-            section.row =
-                new IdeaWordCountTreeWidgetItem(parent.row, child, m_layer, numbering.format(id, false, true));
+            section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
+                                                                               : child->headingId(m_layer);
+            const QString number = sectionNumber(numbering, section.id, parent.id, parent.joined, section.joined);
+            section.row = new IdeaWordCountTreeWidgetItem(parent.row, child, m_layer, number);
         }
     }
     return sections.value(central).row;

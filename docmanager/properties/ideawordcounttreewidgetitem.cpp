@@ -59,11 +59,6 @@ void IdeaWordCountTreeWidgetItem::init(const QString& headingNumber)
     // heading markup took as long again to make, for a case that hardly
     // happens).
     m_section = node->isCentral(m_layer) ? node->title() : headingNumber + QLatin1Char(' ') + node->title();
-    QString heading = m_section;
-    if (heading.size() > headingLength)
-        heading = heading.left(headingLength) + QStringLiteral("...");
-    QTreeWidgetItem::setData(0, Qt::DisplayRole, heading);
-    QTreeWidgetItem::setData(1, Qt::TextAlignmentRole, int(Qt::AlignRight));
 }
 
 int IdeaWordCountTreeWidgetItem::centralRequiredWords() const
@@ -76,8 +71,16 @@ int IdeaWordCountTreeWidgetItem::centralRequiredWords() const
 QVariant IdeaWordCountTreeWidgetItem::data(int column, int role) const
 {
     Document::IdeaNode* node = idea();
-    if (!node)
+    if (!node) {
+        // The idea is gone: the row keeps its heading, shortened. Answered
+        // here rather than stored with each row, as a large map's page made
+        // ten thousand rows for a case that hardly happens.
+        if (column == 0 && role == Qt::DisplayRole && !m_section.isEmpty())
+            return m_section.size() > headingLength ? m_section.left(headingLength) + QStringLiteral("...") : m_section;
+        if (column == 1 && role == Qt::TextAlignmentRole && !m_section.isEmpty())
+            return int(Qt::AlignRight);
         return QTreeWidgetItem::data(column, role);
+    }
     const bool central = node->isCentral(m_layer);
     // Read afresh, but only for the answers that show it.
     const bool shown = role == Qt::DisplayRole && (column == 1 || column == 3);

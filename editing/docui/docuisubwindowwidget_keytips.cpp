@@ -176,6 +176,14 @@ bool DocUISubWindowWidget::eventFilter(QObject* watched, QEvent* event)
     if (!m_keyTipsActive)
         return SDISubWindowWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A tip's key chooses a control: the text being edited in the
+        // window does not take it too.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Alt && key->key() != Qt::Key_Escape && !key->text().isEmpty())
+            return true;
+        break;
+    }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Alt)

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -278,7 +279,11 @@ void IdeaImageEdit::onIdeaNodeMovieChanged(const QUuid&, const QByteArray& bytes
     auto movieBytes = std::make_unique<QByteArray>(bytes);
     auto buffer = std::make_unique<QBuffer>(movieBytes.get());
     buffer->open(QIODevice::ReadOnly);
-    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray());
+    // The format read from the data's start and given to the movie: asked
+    // of the movie later, a GIF reader would decode ahead into the next
+    // frame to answer.
+    const QByteArray format = QImageReader::imageFormat(buffer.get());
+    auto movie = std::make_unique<QMovie>(buffer.get(), format);
     movie->setCacheMode(QMovie::CacheNone);
     if (movie->frameCount() <= 1)
         return;
@@ -479,7 +484,12 @@ void IdeaImageEdit::showFrame(int frame)
     {
         const QSignalBlocker blocker(m_movie.data());
         m_movie->jumpToFrame(0);
-        while (m_movie->currentFrameNumber() < frame - 1 && m_movie->jumpToNextFrame()) {
+        // A frame a damaged animation cannot give makes a looping movie
+        // start over: the walk ends where the frames stop coming forward.
+        while (m_movie->currentFrameNumber() < frame - 1) {
+            const int reached = m_movie->currentFrameNumber();
+            if (!m_movie->jumpToNextFrame() || m_movie->currentFrameNumber() <= reached)
+                break;
         }
     }
     if (frame == 0)

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -72,6 +73,17 @@ void selectComboText(QComboBox* combo, const QString& text)
         return;
     const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+// The family the font box shows for a font: its first family, or, for a name
+// the box does not list (none, as for the default font, or an alias such as
+// "Sans Serif"), the family the font resolves to.
+QString shownFamily(const QComboBox* combo, const QFont& font)
+{
+    const QString family = UIUtil::primaryFontFamily(font);
+    if (!combo || combo->findText(family, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return family;
+    return QFontInfo(font).family();
 }
 
 void setCheckedQuietly(QAction* action, bool on)
@@ -337,7 +349,7 @@ void TextEditMainWidget::setupFormatActions()
     }
     // Filled quietly: showing the current font is no edit.
     const QFont current = m_editor->currentFont();
-    selectComboText(m_fontFamilyCombo, UIUtil::primaryFontFamily(current));
+    selectComboText(m_fontFamilyCombo, shownFamily(m_fontFamilyCombo, current));
     selectComboText(m_fontSizeCombo, QString::number(current.pointSize()));
     connect(m_fontFamilyCombo, &QComboBox::currentTextChanged, this, &TextEditMainWidget::textFamily);
     connect(m_fontSizeCombo, &QComboBox::currentTextChanged, this, &TextEditMainWidget::textSize);
@@ -567,7 +579,7 @@ void TextEditMainWidget::textAlign(QAction* action)
 
 void TextEditMainWidget::fontChanged(const QFont& font)
 {
-    selectComboText(m_fontFamilyCombo, UIUtil::primaryFontFamily(font));
+    selectComboText(m_fontFamilyCombo, shownFamily(m_fontFamilyCombo, font));
     selectComboText(m_fontSizeCombo, QString::number(font.pointSize()));
     setCheckedQuietly(m_boldAction, font.weight() > QFont::Medium);
     setCheckedQuietly(m_italicAction, font.style() != QFont::StyleNormal);

@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
@@ -75,9 +76,17 @@ struct ShapedTextKey
     }
 };
 
+// Qt's hash of a font leaves out a size given in points, so the fonts of
+// one family at the many sizes a tilted or zoomed map draws would all fall
+// into one bucket.
+size_t fontHash(const QFont& font, size_t seed)
+{
+    return qHashMulti(seed, font, font.pointSizeF());
+}
+
 size_t qHash(const ShapedTextKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.font, key.dpi);
+    return qHashMulti(fontHash(key.font, seed), key.text, key.dpi);
 }
 
 ShapedText shape(const QString& text, const QFont& font)
@@ -217,8 +226,8 @@ struct RecordedTitleKey
 size_t qHash(const RecordedTitleKey& key, size_t seed = 0)
 {
     const CanvasIdeaTitle::LayoutKey& layout = key.layout;
-    return qHashMulti(seed, key.text, layout.font, layout.scale, layout.shapeRect.width(), layout.shapeRect.height(),
-                      layout.location, layout.shape);
+    return qHashMulti(fontHash(layout.font, seed), key.text, layout.scale, layout.shapeRect.width(),
+                      layout.shapeRect.height(), layout.location, layout.shape);
 }
 
 // Recorded drawings of titles, shared by the titles of one look: a map
@@ -996,6 +1005,15 @@ void CanvasIdeaTitle::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     QGraphicsItem::mousePressEvent(event);
+}
+
+void CanvasIdeaTitle::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    // The title edits no text, so it has no menu of its own; Qt's text item
+    // would take the request and show nothing. Passed on, it reaches the
+    // idea beneath, which offers the idea's menu.
+    if (event)
+        event->ignore();
 }
 
 void CanvasIdeaTitle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)

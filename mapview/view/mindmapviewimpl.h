@@ -453,6 +453,8 @@ public:
     int canExpandSubtreeIdeas() const override;
     bool hasStyleIdeas() const override;
     bool hasStyleLinks() const override;
+    // Either of the two, in one walk of the map.
+    bool hasStyleItems() const;
     void fillStylePopup(QWidget* popup) override;
     void selectMainCentralIdea() override;
     int fitTitleOption() const override;

@@ -72,6 +72,17 @@ bool isIdeaOrLink(const Document::Node* node)
     return Document::constIdeaNodeCast(node) || Document::constLinkNodeCast(node);
 }
 
+// Whether any idea or link of the document, on any layer, matches.
+bool anyChildMatches(const Document::Node* documentNode, const TitleMatcher& matcher)
+{
+    for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd(); it.next(1)) {
+        const Document::Node* node = it.currentNode();
+        if (node && isIdeaOrLink(node) && matcher.matches(node->title()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void MindmapViewImpl::registerWithFindManager()
@@ -137,6 +148,10 @@ int MindmapViewImpl::find(const QString& what, int how)
         if (start)
             start->setSelected(false, false);
     }
+    // The walk in the map's order below is what finds the next match; a
+    // search that matches nothing anywhere needs no walk.
+    if (!anyChildMatches(m_documentNode.data(), matcher))
+        return 0;
     QList<Document::IdeaNode*> centrals;
     for (Document::NodeVectorIterator it = Document::IdeaNode::centralIdeaIterator(layer, m_documentNode);
          !it.atEnd(); it.next(0)) {

@@ -759,7 +759,7 @@ private:
             addFillEntries(manager);
             addLineEntries(manager);
         }
-        if (featureOn(Features::IdeaAndLinkStyle) && (m_view->hasStyleIdeas() || m_view->hasStyleLinks())) {
+        if (featureOn(Features::IdeaAndLinkStyle) && m_view->hasStyleItems()) {
             QMenu* styles = subMenu(tr("&Style"));
             if (m_withIdeas && m_ideas >= 1)
                 m_view->fillIdeaStylePopup(styles, menuIconSide);

@@ -23,6 +23,21 @@ namespace {
 
 constexpr int anyNode = 1;
 
+// Whether an idea (ideas) or a link (links) of the map has the style flag.
+bool hasStyleNode(const Document::Node* documentNode, bool ideas, bool links)
+{
+    if (!documentNode)
+        return false;
+    for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Document::Node* node = it.currentNode();
+        const Document::IdeaNode* idea = ideas ? Document::constIdeaNodeCast(node) : nullptr;
+        const Document::LinkNode* link = links && !idea ? Document::constLinkNodeCast(node) : nullptr;
+        if ((idea && idea->isStyle()) || (link && link->isStyle()))
+            return true;
+    }
+    return false;
+}
+
 // The value shared by the entries a walk looked at.
 template <typename Value>
 struct Common
@@ -493,26 +508,17 @@ bool MindmapViewImpl::isLinkSelected() const
 
 bool MindmapViewImpl::hasStyleIdeas() const
 {
-    if (!m_documentNode)
-        return false;
-    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (idea && idea->isStyle())
-            return true;
-    }
-    return false;
+    return hasStyleNode(m_documentNode.data(), true, false);
 }
 
 bool MindmapViewImpl::hasStyleLinks() const
 {
-    if (!m_documentNode)
-        return false;
-    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::LinkNode* link = Document::linkNodeCast(it.currentNode());
-        if (link && link->isStyle())
-            return true;
-    }
-    return false;
+    return hasStyleNode(m_documentNode.data(), false, true);
+}
+
+bool MindmapViewImpl::hasStyleItems() const
+{
+    return hasStyleNode(m_documentNode.data(), true, true);
 }
 
 namespace {

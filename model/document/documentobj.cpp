@@ -13,6 +13,7 @@
 #include "model/node/node.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/node/rootnode.h"
+#include "model/ops/deferredstep.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodedeletechildop.h"
 #include "model/ops/nodeop.h"
@@ -344,6 +345,8 @@ void DocumentObj::setSafe()
 {
     if (m_root)
         m_root->emitGetMyValuesFromClients();
+    // Typing held back from the history is written with the rest.
+    OpMan::DeferredStep::make(m_undoStack.data());
 }
 
 void DocumentObj::addResourceImage(const QString& name, const QImage& image)

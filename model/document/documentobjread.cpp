@@ -11,6 +11,10 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
+#include <QSet>
+
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -72,6 +76,19 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
         return;
 
     QMap<QUuid, QUuid> idMap;
+    // A merge (the open document keeps its own metadata) finishes only the
+    // nodes it reads: the ones the document held were finished when they
+    // were read, and a reference of theirs that happens to name an id of the
+    // merged file means none of its new nodes.
+    QSet<const Node*> held;
+    if (skipMetaData) {
+        if (const LayeredNode* open = documentNode()) {
+            const QList<Node*> children = open->childNodes();
+            held.reserve(children.size());
+            for (const Node* child : children)
+                held.insert(child);
+        }
+    }
     bool foundRoot = false;
     for (QDomNode top = document.firstChild(); !top.isNull(); top = top.nextSibling()) {
         const QDomElement element = top.toElement();
@@ -114,14 +131,36 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
     LayeredNode* layers = documentNode();
     if (!layers)
         return;
+    if (held.isEmpty()) {
+        if (readIds) {
+            const NodeTreeReader::IdMapIndex index(idMap);
+            layers->resolveIdsAfterLoad(idMap);
+        }
+        // Ideas find their shapes when their children are initialised: only
+        // then do their measured sizes hold, so the measuring comes after.
+        layers->initChildren();
+        layers->afterLoad();
+        return;
+    }
+    QList<Node*> read;
+    const QList<Node*> children = layers->childNodes();
+    for (Node* child : children) {
+        if (!held.contains(child))
+            read.append(child);
+    }
+    // In the order the whole tree is finished in, child by child.
+    const auto finish = [&read](const auto& step) {
+        for (Node* node : std::as_const(read)) {
+            if (node->state() != Node::Zombie)
+                step(node);
+        }
+    };
     if (readIds) {
         const NodeTreeReader::IdMapIndex index(idMap);
-        layers->resolveIdsAfterLoad(idMap);
+        finish([&idMap](Node* node) { node->resolveIdsAfterLoad(idMap); });
     }
-    // Ideas find their shapes when their children are initialised: only then
-    // do their measured sizes hold, so the measuring comes after.
-    layers->initChildren();
-    layers->afterLoad();
+    finish([](Node* node) { node->initChildren(); });
+    finish([](Node* node) { node->afterLoad(); });
 }
 
 } // namespace Orbel::Document

@@ -1302,9 +1302,12 @@ LinkNodeVectorIterator IdeaNode::linkIterator(int layer, bool skipReference) con
 
 LinkNode* IdeaNode::firstLink(int layer) const
 {
-    const QList<DrawableNode*> entries = neighbours(layer);
-    for (DrawableNode* entry : entries) {
-        if (LinkNode* link = linkNodeCast(entry))
+    // Read in place: every walk over a tree asks this once per idea.
+    for (const QPointer<DrawableNode>& entry : neighbourEntries(layer)) {
+        DrawableNode* node = entry.data();
+        if (!isLivingNeighbour(node))
+            continue;
+        if (LinkNode* link = linkNodeCast(node))
             return link;
     }
     return nullptr;

@@ -93,6 +93,9 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
         return nodes;
     QSet<const IdeaNode*> met;
     QList<IdeaNode*> pending{ central };
+    // The children are pushed in reverse so that the first is taken first;
+    // one buffer serves every idea of the walk.
+    QList<IdeaNode*> children;
     while (!pending.isEmpty()) {
         IdeaNode* idea = pending.takeLast();
         if (met.contains(idea))
@@ -103,14 +106,14 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
         if (!selectedOnly || idea->isSelected())
             nodes << idea->upLink(layer) << idea;
         const int level = idea->level(layer);
-        QList<IdeaNode*> children;
+        children.clear();
         for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
             IdeaNode* child = it.neighbourIdea();
             if (child && child->level(layer) > level)
                 children << child;
         }
-        std::reverse(children.begin(), children.end());
-        pending << children;
+        for (qsizetype i = children.size(); i-- > 0;)
+            pending.append(children.at(i));
     }
     return nodes;
 }

@@ -9,11 +9,13 @@
 #include "core/util/wordcount.h"
 #include "media/markup/htmlcleanup.h"
 #include "media/markup/htmltagfinders.h"
+#include "media/markup/uuidanchortag.h"
 #include "media/textdocument/textdocumentrc.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/modellog.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/ops/deferredstep.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/textnodephrasepathop.h"
 #include "model/ops/textnodetextop.h"
@@ -22,6 +24,7 @@
 #include "model/style/textviewstyle.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QScopedValueRollback>
@@ -31,10 +34,14 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orbel::Document {
+
+namespace DeferredStep = OpMan::DeferredStep;
 
 namespace {
 
@@ -94,6 +101,89 @@ bool onlyTextBetweenTags(const QString& before, const QString& after)
     return head.lastIndexOf(QLatin1Char('>')) >= head.lastIndexOf(QLatin1Char('<'));
 }
 
+// Typing held back from the undo stack (see handleTextDocumentChanged): when
+// it began and where its last change left the cursor, by idea. An entry
+// counts only while the idea's step is held on its stack.
+struct HeldEdit
+{
+    QTime since;
+    int position = -1;
+    int anchor = -1;
+};
+QHash<const IdeaNode*, HeldEdit> g_heldEdits;
+// The idea whose held step is being made.
+const IdeaNode* g_makingHeldStep = nullptr;
+
+// Where a live body's changes since its last change notice began and ended
+// (GUI thread: a change and its notice come together).
+struct ChangeSpan
+{
+    const QTextDocument* document = nullptr;
+    int from = -1;
+    int to = -1;
+};
+ChangeSpan g_changeSpan;
+
+void noteChange(const QTextDocument* document, int position, int added)
+{
+    if (g_changeSpan.document != document || g_changeSpan.from < 0) {
+        g_changeSpan = { document, position, position + added };
+        return;
+    }
+    g_changeSpan.from = std::min(g_changeSpan.from, position);
+    g_changeSpan.to = std::max(g_changeSpan.to, position + added);
+}
+
+ChangeSpan takeChangeSpan(const QTextDocument* document)
+{
+    const ChangeSpan span = g_changeSpan.document == document ? g_changeSpan : ChangeSpan();
+    if (g_changeSpan.document == document)
+        g_changeSpan = ChangeSpan();
+    return span;
+}
+
+// Whether the paragraphs of the body from one position to the other link to
+// an idea.
+bool paragraphsLinkToIdea(const QTextDocument* body, int from, int to)
+{
+    const int end = std::max(0, body->characterCount() - 1);
+    const QTextBlock last = body->findBlock(std::clamp(to, 0, end));
+    for (QTextBlock block = body->findBlock(std::clamp(from, 0, end)); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isAnchor())
+                continue;
+            UIUtil::UuidAnchorTag tag;
+            tag.attributes.insert(QStringLiteral("href"), format.anchorHref());
+            if (tag.hasUuid())
+                return true;
+        }
+        if (block == last)
+            break;
+    }
+    return false;
+}
+
+// Whether a change of the idea's body starting from its last HTML may be held
+// back at the time given: it merges into the typing step on top of the
+// stack, which nothing is to be redone above, and the document is modified
+// already (the first change after a save goes on the stack, since that is
+// what marks the document modified).
+bool mayHoldBack(const IdeaNode* idea, const QString& lastHtml, const QTime& at)
+{
+    const DocumentObj* owner = idea->document();
+    const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
+    if (!stack || !stack->isActive() || !stack->isRecording() || stack->isBusy() || stack->macroDepth() > 0 ||
+        !owner->isDirty())
+        return false;
+    const int top = stack->index();
+    if (top < 1 || top != stack->count())
+        return false;
+    const auto* step = dynamic_cast<const TextNodeTextPatchOp*>(DeferredStep::commandAsItStands(stack, top - 1));
+    return step && step->nodeId() == idea->id() && step->documentId() == owner->uuid() &&
+           step->mergesChangeFrom(lastHtml, at);
+}
+
 } // namespace
 
 // The body -----------------------------------------------------------------
@@ -132,6 +222,10 @@ void IdeaNode::setText_p(const QString& html)
 {
     if (html == text())
         return;
+    // Typing held back goes on the stack before the body is replaced: its
+    // step ends at the text the replacement starts from.
+    if (DocumentObj* owner = document(); owner && !undoStackBusy(this))
+        DeferredStep::make(owner->undoStack());
     m_text = html;
     m_storedPlainTextValid = false;
     if (m_textDocument) {
@@ -170,6 +264,8 @@ UIUtil::SharedTextDocument* IdeaNode::textDocument()
     m_lastDocumentHtml = live->toHtml();
     m_bodyAnchors = UIUtil::findUuidAnchorTags(m_lastDocumentHtml);
     countInParent(hasBody(), bodyMayHoldAnchors());
+    connect(live, &QTextDocument::contentsChange, this,
+            [live](int position, int, int added) { noteChange(live, position, added); });
     connect(live, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
             Qt::UniqueConnection);
     connect(live, &UIUtil::SharedTextDocument::cursorChanged, this, &IdeaNode::handleTextCursorChanged,
@@ -181,8 +277,48 @@ void IdeaNode::handleTextDocumentChanged()
 {
     // Counted in any state: the body is what siblings look at.
     countInParent(hasBody(), bodyMayHoldAnchors());
+    const ChangeSpan span = takeChangeSpan(m_textDocument);
     if (state() != Active || !m_textDocument)
         return;
+
+    // Typing on into the step on top is held back: the export of the whole
+    // body and its patches wait until the stack makes the step, which then
+    // goes from the text before the typing to the text after it. A body that
+    // links to ideas, or a change that links to one, is recorded at once, so
+    // that the links stay current.
+    DocumentUndoStack* stack = document() ? document()->undoStack() : nullptr;
+    const bool makingHeldStep = g_makingHeldStep == this;
+    if (stack && !makingHeldStep && !m_settingText && !undoStackBusy(this)) {
+        const bool held = DeferredStep::isHeldBy(stack, this);
+        const bool linksToIdeas = !m_bodyAnchors.isEmpty() || span.from < 0 ||
+                                  paragraphsLinkToIdea(m_textDocument, span.from, span.to);
+        const QTime at = TextNodeTextPatchOp::clockTime();
+        if (!linksToIdeas && (held || mayHoldBack(this, m_lastDocumentHtml, at))) {
+            HeldEdit& edit = g_heldEdits[this];
+            if (!held)
+                edit.since = at;
+            edit.position = m_textDocument->cursorPosition();
+            edit.anchor = m_textDocument->cursorAnchor();
+            DeferredStep::defer(stack, this, [this] {
+                const QScopedValueRollback<const IdeaNode*> making(g_makingHeldStep, this);
+                handleTextDocumentChanged();
+            });
+            // Announced as any edit is; the HTML waits for the step.
+            emit contentsChanged();
+            emit contentsChanged(id());
+            notifyNodeChanged(ContentFlag);
+            if (!m_hasSeparateTitle)
+                emit titleChanged(id(), title());
+            recountWords();
+            return;
+        }
+        // The held step takes this change too.
+        if (held) {
+            DeferredStep::make(stack);
+            return;
+        }
+    }
+
     const QString html = m_textDocument->toHtml();
     if (html == m_lastDocumentHtml)
         return;
@@ -227,8 +363,14 @@ void IdeaNode::handleTextDocumentChanged()
         return;
     // The cursor before the change comes from the before report pushed just
     // ahead of this step, which absorbs it.
-    auto* step = new TextNodeTextPatchOp(this, patches.first, patches.second, 0, 0, m_textDocument->cursorPosition(),
-                                         m_textDocument->cursorAnchor(), true);
+    // Held-back typing counts from its first change and ends where its last
+    // change left the cursor (the cursor may have moved on since).
+    const HeldEdit heldEdit = makingHeldStep ? g_heldEdits.take(this) : HeldEdit();
+    auto* step = new TextNodeTextPatchOp(this, patches.first, patches.second, 0, 0,
+                                         makingHeldStep ? heldEdit.position : m_textDocument->cursorPosition(),
+                                         makingHeldStep ? heldEdit.anchor : m_textDocument->cursorAnchor(), true);
+    if (makingHeldStep)
+        step->setCreationTime(heldEdit.since);
     // Typing on merges into the step before: it does so from these texts.
     step->setBodyHtml(previous, html);
     pushOp(step, true);
@@ -241,6 +383,17 @@ void IdeaNode::handleTextCursorChanged(bool before, int position, int anchor)
     const DocumentObj* owner = document();
     if (!owner || !owner->undoStack() || undoStackBusy(this))
         return;
+    if (DeferredStep::isHeldBy(owner->undoStack(), this)) {
+        // As on the stack: an after report leaves a typing step as it is,
+        // and a start where the step left the cursor continues it while its
+        // merge window is open.
+        const bool continues =
+            !before || (position == g_heldEdits.value(this).position &&
+                        mayHoldBack(this, m_lastDocumentHtml, TextNodeTextPatchOp::clockTime()));
+        if (continues)
+            return;
+        DeferredStep::make(owner->undoStack());
+    }
     if (before)
         pushOp(new TextNodeTextPatchOp(this, QString(), QString(), position, anchor, -1, -1, true), true);
     else
@@ -357,8 +510,16 @@ void IdeaNode::updateReferencesToTitle()
             ideas.append(idea);
     }
     // A rewritten body may leave or join the list: the ideas are taken first.
+    const QUuid ownId = id();
     for (const QPointer<IdeaNode>& idea : std::as_const(ideas)) {
         if (!idea || !idea->hasBody())
+            continue;
+        // A live body's links are kept up to date as it changes, and most
+        // name no idea: writing out the HTML of every body the text view
+        // ever showed, on every retitle, cost the most of a retitle.
+        if (idea->m_textDocument && idea->state() == Active
+            && std::none_of(idea->m_bodyAnchors.cbegin(), idea->m_bodyAnchors.cend(),
+                            [&ownId](const UIUtil::UuidAnchorTag& tag) { return tag.uuid() == ownId; }))
             continue;
         const QString body = idea->text();
         // Most bodies name no idea at all.

@@ -403,7 +403,18 @@ QList<int> LayeredNode::allowedIdeaTypes(int layerType)
 
 bool LayeredNode::isIdeaTypeAllowed(int layerType, int ideaType)
 {
-    return allowedIdeaTypes(layerType).contains(ideaType);
+    // Asked by several command states on every selection change: no list is
+    // made for the answer.
+    switch (layerType) {
+    case Global::Enums::AllReferencesLayer:
+        return ideaType == IdeaNodeTypes::BibRef;
+    case Global::Enums::AllImagesLayer:
+        return ideaType == IdeaNodeTypes::Image;
+    case Global::Enums::AllTablesLayer:
+        return ideaType == IdeaNodeTypes::Table;
+    default:
+        return IdeaNodeTypes::nodeTypeOfIdeaType(ideaType) != 0;
+    }
 }
 
 int LayeredNode::defaultIdeaType(int layerType)

@@ -5,6 +5,7 @@
 #include "model/node/canvasnode.h"
 #include "model/node/drawablenode.h"
 #include "model/node/layerednode.h"
+#include "model/ops/deferredstep.h"
 #include "model/ops/nodenopop.h"
 #include "model/ops/opregistry.h"
 #include "model/ops/readnestingguard.h"
@@ -13,6 +14,8 @@
 #include <QDomNode>
 
 namespace Orbel::Document {
+
+namespace DeferredStep = OpMan::DeferredStep;
 
 DocumentUndoStack::DocumentUndoStack(DocumentObj* document)
     : UndoStack(document)
@@ -32,7 +35,7 @@ bool DocumentUndoStack::hasUndoStep() const
     // Below a lone marker lies nothing it belongs with: what the marker
     // closed off was taken back already.
     const int current = index();
-    return current > 0 && !(current == 1 && isMarker(command(0)));
+    return current > 0 && !(current == 1 && isMarker(DeferredStep::commandAsItStands(this, 0)));
 }
 
 bool DocumentUndoStack::hasRedoStep() const
@@ -40,7 +43,8 @@ bool DocumentUndoStack::hasRedoStep() const
     // A marker left on top after an undo closes off the redo history; it
     // is nothing to redo itself.
     const int current = index();
-    return current < count() && !(current == count() - 1 && isMarker(command(current)));
+    return current < count() &&
+           !(current == count() - 1 && isMarker(DeferredStep::commandAsItStands(this, current)));
 }
 
 bool DocumentUndoStack::canUndo() const
@@ -55,6 +59,7 @@ bool DocumentUndoStack::canRedo() const
 
 void DocumentUndoStack::redo()
 {
+    DeferredStep::make(this);
     const DepthRaise raise(m_redoDepth);
     if (!canRedo())
         return;
@@ -69,6 +74,7 @@ void DocumentUndoStack::redo()
 
 void DocumentUndoStack::undo()
 {
+    DeferredStep::make(this);
     const DepthRaise raise(m_undoDepth);
     if (!canUndo())
         return;
@@ -126,8 +132,8 @@ QString DocumentUndoStack::undoText() const
     const int current = index();
     if (!hasUndoStep())
         return QString();
-    if (current > 1 && isMarker(command(current - 1)))
-        return command(current - 2)->actionText();
+    if (current > 1 && isMarker(DeferredStep::commandAsItStands(this, current - 1)))
+        return DeferredStep::commandAsItStands(this, current - 2)->actionText();
     return UndoStack::undoText();
 }
 
@@ -136,8 +142,8 @@ QString DocumentUndoStack::redoText() const
     const int current = index();
     if (!hasRedoStep())
         return QString();
-    if (isMarker(command(current)))
-        return command(current + 1)->actionText();
+    if (isMarker(DeferredStep::commandAsItStands(this, current)))
+        return DeferredStep::commandAsItStands(this, current + 1)->actionText();
     return UndoStack::redoText();
 }
 
@@ -153,6 +159,7 @@ bool DocumentUndoStack::readHistory(const QDomElement& history)
 {
     if (history.isNull())
         return true;
+    DeferredStep::make(this);
     for (QDomNode child = history.firstChild(); !child.isNull(); child = child.nextSibling())
         readRecursive(child);
     return true;

@@ -112,6 +112,18 @@ void TextNodeTextPatchOp::setClock(Clock clock)
     g_clock = clock;
 }
 
+QTime TextNodeTextPatchOp::clockTime()
+{
+    return now();
+}
+
+bool TextNodeTextPatchOp::mergesChangeFrom(const QString& bodyHtml, const QTime& at) const
+{
+    return !isCursorOperation() && !m_bodyBefore.isNull() && !m_bodyAfter.isNull() &&
+           m_bodyAfter.constData() == bodyHtml.constData() && m_creationTime.isValid() &&
+           m_creationTime.secsTo(at) <= MergeWindowSeconds;
+}
+
 bool TextNodeTextPatchOp::readAttributes(const QDomElement& element)
 {
     // Every attribute present is taken over, even when another is missing.
@@ -265,6 +277,7 @@ bool TextNodeTextPatchOp::mergePatches(const TextNodeTextPatchOp& other)
     // pair made from the text before both to the text after both.
     const QString current = nonNull(idea->text());
     QPair<QString, QString> patches;
+    QString start;
     try {
         const std::optional<QString> beforeOther = applied(other.m_undoPatch, current);
         if (!beforeOther)
@@ -272,7 +285,8 @@ bool TextNodeTextPatchOp::mergePatches(const TextNodeTextPatchOp& other)
         const std::optional<QString> beforeBoth = applied(m_undoPatch, *beforeOther);
         if (!beforeBoth)
             return false;
-        patches = UIUtil::SharedTextDocument::makePatches(nonNull(*beforeBoth), current);
+        start = nonNull(*beforeBoth);
+        patches = UIUtil::SharedTextDocument::makePatches(start, current);
     } catch (const DiffPatch::Error& error) {
         // A malformed patch from a stored history: the steps stay apart.
         qCWarning(lcModel, "TextNodeTextPatchOp::mergeWith: %s", qUtf8Printable(error.message()));
@@ -285,6 +299,9 @@ bool TextNodeTextPatchOp::mergePatches(const TextNodeTextPatchOp& other)
     m_undoPatch = patches.second;
     m_positionAfter = other.m_positionAfter;
     m_anchorAfter = other.m_anchorAfter;
+    // Typing on (after an undo and redo) merges from the texts from now on.
+    if (!other.m_bodyAfter.isNull() && other.m_bodyAfter == current)
+        keepBodyHtml(start, other.m_bodyAfter);
     return true;
 }
 

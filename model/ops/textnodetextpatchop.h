@@ -61,6 +61,14 @@ public:
     // wall clock. Tests set a clock of their own.
     using Clock = QTime (*)();
     static void setClock(Clock clock);
+    // The time of day by that clock.
+    static QTime clockTime();
+    // A change recorded later than it was made counts from when it was made.
+    void setCreationTime(const QTime& time) { m_creationTime = time; }
+    // Whether a change starting from the body's HTML would merge into this
+    // step at the time given: the step keeps that HTML as its end (the very
+    // text, not a copy) and its merge window is still open.
+    bool mergesChangeFrom(const QString& bodyHtml, const QTime& at) const;
 
     // The body's HTML before and after the change, as the idea that records
     // the change has them at hand. The step that typing merges into next

@@ -1,6 +1,7 @@
 #include "model/ops/undostack.h"
 
 #include "model/modellog.h"
+#include "model/ops/deferredstep.h"
 
 #include <memory>
 
@@ -64,11 +65,13 @@ void UndoStack::baseUndo()
 
 void UndoStack::redo()
 {
+    DeferredStep::make(this);
     baseRedo();
 }
 
 void UndoStack::undo()
 {
+    DeferredStep::make(this);
     baseUndo();
 }
 
@@ -87,6 +90,7 @@ void UndoStack::push(QUndoCommand* command)
     std::unique_ptr<QUndoCommand> owned(command);
     if (!owned || !m_active)
         return;
+    DeferredStep::make(this);
     if (!m_recording) {
         owned->redo();
         return;
@@ -102,6 +106,7 @@ void UndoStack::push(QUndoCommand* command)
 
 void UndoStack::clear()
 {
+    DeferredStep::make(this);
     m_stack.clear();
     // QUndoStack drops its open macros with the commands.
     m_openMacros.clear();
@@ -113,6 +118,7 @@ void UndoStack::beginMacro(const QString& text)
 {
     if (!m_active)
         return;
+    DeferredStep::make(this);
     if (!m_recording) {
         ++m_unrecordedMacroDepth;
         return;
@@ -187,11 +193,16 @@ int UndoStack::index() const
 
 const QUndoCommand* UndoStack::command(int index) const
 {
+    // Whoever reads a command reads the step held back with it.
+    if (!DeferredStep::readingAsItStands())
+        DeferredStep::make(const_cast<UndoStack*>(this));
     return m_stack.command(index);
 }
 
 QUndoCommand* UndoStack::command(int index)
 {
+    if (!DeferredStep::readingAsItStands())
+        DeferredStep::make(this);
     return const_cast<QUndoCommand*>(m_stack.command(index));
 }
 
@@ -202,6 +213,8 @@ bool UndoStack::isActive() const
 
 void UndoStack::setActive(bool active)
 {
+    if (!active)
+        DeferredStep::make(this);
     m_active = active;
     m_stack.setActive(active);
 }
@@ -213,6 +226,8 @@ bool UndoStack::isRecording() const
 
 void UndoStack::setRecording(bool recording)
 {
+    if (!recording)
+        DeferredStep::make(this);
     m_recording = recording;
 }
 

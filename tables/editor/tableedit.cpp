@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -38,6 +39,29 @@ QIcon menuIcon(const char* name)
     if (!Orbel::IconDB::IconDatabase::hasInstance())
         return QIcon();
     return Orbel::IconDB::IconDatabase::Instance()->icon(QString::fromLatin1(name));
+}
+
+enum class ClipboardCommand { None, Copy, Cut, Paste };
+
+// The clipboard command a key press asks for, as QKeyEvent::matches answers
+// it. That call builds the platform's binding list afresh each time, which
+// made the three questions cost more than the select-all they stood before;
+// the platform's bindings do not change while the program runs.
+ClipboardCommand clipboardCommandOf(const QKeyEvent& event)
+{
+    static const QList<QKeySequence> copy = QKeySequence::keyBindings(QKeySequence::Copy);
+    static const QList<QKeySequence> cut = QKeySequence::keyBindings(QKeySequence::Cut);
+    static const QList<QKeySequence> paste = QKeySequence::keyBindings(QKeySequence::Paste);
+    // The keypad and group switch modifiers make no difference.
+    const int modifiers = event.modifiers().toInt() & ~int(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const QKeySequence pressed(modifiers | event.key());
+    if (copy.contains(pressed))
+        return ClipboardCommand::Copy;
+    if (cut.contains(pressed))
+        return ClipboardCommand::Cut;
+    if (paste.contains(pressed))
+        return ClipboardCommand::Paste;
+    return ClipboardCommand::None;
 }
 
 } // namespace
@@ -546,7 +570,8 @@ void TableEdit::handleSelectionChanged(const QItemSelection&, const QItemSelecti
 
 void TableEdit::updateCurrentInUI()
 {
-    m_cellNameCombo->clear();
+    if (m_cellNameCombo->count() > 0)
+        m_cellNameCombo->clear();
     m_cellNameCombo->setCurrentText(m_cursor.toString());
     const Table* t = m_table.data();
     const TableCell* cell = m_cursor.cellCount() == 1 && t ? t->cellAt(m_cursor.topLeft()) : nullptr;
@@ -641,17 +666,18 @@ bool TableEdit::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_view && event->type() == QEvent::KeyPress
         && !m_view->isEditing()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key == QKeySequence::Copy) {
+        switch (clipboardCommandOf(*key)) {
+        case ClipboardCommand::Copy:
             editCopy();
             return true;
-        }
-        if (key == QKeySequence::Cut) {
+        case ClipboardCommand::Cut:
             editCut();
             return true;
-        }
-        if (key == QKeySequence::Paste) {
+        case ClipboardCommand::Paste:
             editPaste();
             return true;
+        case ClipboardCommand::None:
+            break;
         }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
             editDelete();

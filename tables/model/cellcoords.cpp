@@ -55,6 +55,19 @@ CellCoords readAddress(QStringView text)
     return coords;
 }
 
+// Writes the column's letters just before end (a column has at most seven);
+// where they begin.
+char16_t* columnLettersBefore(char16_t* end, int column)
+{
+    qint64 c = column;
+    for (;;) {
+        *--end = char16_t(u'A' + c % 26);
+        if (c < 26)
+            return end;
+        c = c / 26 - 1;
+    }
+}
+
 } // namespace
 
 QString columnName(int column)
@@ -62,20 +75,28 @@ QString columnName(int column)
     // Below A there is no name; the one character keeps texts readable.
     if (column < 0)
         return QString(QChar(u'@'));
-    QString name;
-    qint64 c = column;
-    for (;;) {
-        name.prepend(QChar(char16_t(u'A' + c % 26)));
-        if (c < 26)
-            break;
-        c = c / 26 - 1;
-    }
-    return name;
+    char16_t text[8];
+    const char16_t* begin = columnLettersBefore(text + 8, column);
+    return QString(reinterpret_cast<const QChar*>(begin), text + 8 - begin);
 }
 
 QString CellCoords::toString() const
 {
-    return columnName(column) + QString::number(qint64(row) + 1);
+    if (column < 0)
+        return columnName(column) + QString::number(qint64(row) + 1);
+    // Made in one buffer: the name box shows an address for every selection.
+    char16_t text[32];
+    char16_t* begin = text + 32;
+    const qint64 number = qint64(row) + 1;
+    quint64 digits = number < 0 ? quint64(-number) : quint64(number);
+    do {
+        *--begin = char16_t(u'0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    if (number < 0)
+        *--begin = u'-';
+    begin = columnLettersBefore(begin, column);
+    return QString(reinterpret_cast<const QChar*>(begin), text + 32 - begin);
 }
 
 CellCoords CellCoords::fromString(QStringView text)

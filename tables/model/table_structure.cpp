@@ -218,16 +218,25 @@ void Table::remapFormulas(int at, int count, bool rows, bool inserted)
     m_formulasPending = true;
 }
 
+// The cells change places one by one and each tells of its change: the
+// macro makes the swap one step of the owner's history, as inserting and
+// removing are (an undo took back one cell of the swap at a time).
 void Table::swapRows(int a, int b)
 {
-    if (a != b)
-        execute(new TableSwapTableRowsOp(this, a, b));
+    if (a == b)
+        return;
+    beginMacro(tr("swap rows"));
+    execute(new TableSwapTableRowsOp(this, a, b));
+    endMacro();
 }
 
 void Table::swapColumns(int a, int b)
 {
-    if (a != b)
-        execute(new TableSwapTableColumnsOp(this, a, b));
+    if (a == b)
+        return;
+    beginMacro(tr("swap columns"));
+    execute(new TableSwapTableColumnsOp(this, a, b));
+    endMacro();
 }
 
 TableRow* Table::insertRow(int at)

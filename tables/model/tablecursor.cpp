@@ -165,22 +165,28 @@ TableCursorConst::Formatting TableCursorConst::formatting() const
     }
     // One walk for the four, ended once each has met a cell that differs:
     // selecting a whole sheet of mixed cells then reads only a few.
-    const TableCell* first = nullptr;
+    const TableCell* first = t->firstCellInRanges(ranges());
     bool fontAgrees = true;
     bool colorAgrees = true;
     bool backgroundAgrees = true;
     bool alignmentAgrees = true;
-    t->visitCellsInRanges(ranges(), [&](const TableCell* cell) {
-        if (!first) {
-            first = cell;
-            return true;
-        }
-        fontAgrees = fontAgrees && (cell->font().isCopyOf(first->font()) || cell->font() == first->font());
-        colorAgrees = colorAgrees && cell->color() == first->color();
-        backgroundAgrees = backgroundAgrees && cell->backgroundColor() == first->backgroundColor();
-        alignmentAgrees = alignmentAgrees && cell->alignment() == first->alignment();
+    const auto compare = [&](const QFont& font, const QColor& color, const QColor& backgroundColor, int alignment) {
+        fontAgrees = fontAgrees && (font.isCopyOf(first->font()) || font == first->font());
+        colorAgrees = colorAgrees && color == first->color();
+        backgroundAgrees = backgroundAgrees && backgroundColor == first->backgroundColor();
+        alignmentAgrees = alignmentAgrees && alignment == first->alignment();
         return fontAgrees || colorAgrees || backgroundAgrees || alignmentAgrees;
-    });
+    };
+    // A selection of every cell asks the table's few looks: on a sheet of
+    // one look the walk would read every cell.
+    if (first
+        && !t->visitLooksInRanges(ranges(), [&compare](const CellLook& look) {
+               return compare(look.font, look.color, look.backgroundColor, look.alignment);
+           })) {
+        t->visitCellsInRanges(ranges(), [&compare](const TableCell* cell) {
+            return compare(cell->font(), cell->color(), cell->backgroundColor(), cell->alignment());
+        });
+    }
     answer.font = first && fontAgrees ? first->font() : t->defaultFont();
     answer.color = first && colorAgrees ? first->color() : t->defaultColor();
     answer.backgroundColor = first && backgroundAgrees ? first->backgroundColor() : t->defaultBackgroundColor();

@@ -282,6 +282,8 @@ QList<CellCoords> TableSelection::cellCoords() const
 
 QString TableSelection::toString() const
 {
+    if (m_ranges.size() == 1)
+        return m_ranges.first().toString();
     QStringList parts;
     parts.reserve(m_ranges.size());
     for (const CellRange& r : m_ranges)

@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -63,6 +65,8 @@ private slots:
     void failedWriteStopsTheRun();
     void noKindChecked();
     void folderLinkLoopIsSkipped();
+    void leavingDuringARunStopsIt_data();
+    void leavingDuringARunStopsIt();
 
 private:
     QString input(const QString& name = QString()) const { return QDir(m_input.path()).filePath(name); }
@@ -230,6 +234,41 @@ void TestBatchConvert::folderLinkLoopIsSkipped()
     const QString all = run(dialog, { ModalDriver::click(QMessageBox::Ok) }).join(' ');
     QVERIFY2(all.contains(QStringLiteral("Finished converting 1 files.")), qPrintable(all));
     QCOMPARE(dialog.fileList(), QStringList{ "./maps/a.vlod" });
+}
+
+// The window closed or Cancel pressed while files convert: the run stops
+// after the file it is on, and the dialog (deleted on close, as the program
+// makes it) stays until the run has ended.
+void TestBatchConvert::leavingDuringARunStopsIt_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("window closed") << true;
+    QTest::newRow("Cancel pressed") << false;
+}
+
+void TestBatchConvert::leavingDuringARunStopsIt()
+{
+    QFETCH(bool, closeWindow);
+    for (const char* name : { "a.vlod", "b.vlod", "c.vlod" })
+        writeMap(QString::fromLatin1(name));
+    auto* dialog = new BatchConvertDialog(nullptr, QStringLiteral("batchconvertdialog"), false, Qt::Dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<BatchConvertDialog> alive(dialog);
+    dialog->show();
+    // Handed over by the first turn of events that the run lets through.
+    QTimer::singleShot(0, dialog, [dialog, closeWindow] {
+        if (closeWindow)
+            dialog->close();
+        else
+            dialog->form().buttonCancelOrGo->click();
+    });
+    const QStringList texts = run(*dialog, { ModalDriver::click(QMessageBox::Ok) });
+    QVERIFY(alive);
+    QVERIFY2(texts.join(' ').contains(QStringLiteral("Aborted after converting 0 files.")), qPrintable(texts.join(' ')));
+    QVERIFY(filesUnder(output()).isEmpty());
+    QVERIFY(dialog->isVisible());
+    dialog->close();
+    QTRY_VERIFY(!alive);
 }
 
 QTEST_MAIN(TestBatchConvert)

@@ -17,6 +17,8 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
 #include "tests/docmanager/helper_services.h"
 #include "tests/support/modaldriver.h"
 #include "windows/docwindow.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::DocMan::DocumentPropertiesDialog;
@@ -96,8 +100,10 @@ private slots:
     void passwordGate_data();
     void passwordGate();
     void wordCounts();
+    void sectionNumbers_data();
     void sectionNumbers();
     void editingTheRequiredWordCount();
+    void wordCountColumnsFitTheirRows();
 
 private:
     DocWindow* savedWindow();
@@ -381,11 +387,22 @@ void TestDocumentProperties::wordCounts()
 // Each section shows the number its idea's own heading number gives, on a
 // tree with a picture among the sections (no number of its own), deeper
 // levels and one idea whose number is stored rather than worked out.
+void TestDocumentProperties::sectionNumbers_data()
+{
+    QTest::addColumn<QString>("headingStyle");
+    QTest::newRow("default") << QString();
+    QTest::newRow("every level, mixed kinds") << QStringLiteral("all,I.a.i.A.1.1.1.1.1");
+    QTest::newRow("last level only") << QStringLiteral("drop,A.a.i.1.1.1.1.1.1");
+}
+
 void TestDocumentProperties::sectionNumbers()
 {
+    QFETCH(QString, headingStyle);
     DocWindow* window = savedWindow();
     QVERIFY(window);
     DocumentObj* doc = Orbel::Test::documentOf(window);
+    if (!headingStyle.isEmpty())
+        doc->documentSettings()->textViewStyle()->setTextViewHeadingStyle(headingStyle);
     const WordTree tree = makeWordTree(doc);
     QVERIFY(tree.central);
     const QList<IdeaNode*> more = Orbel::Test::addIdeas(
@@ -411,6 +428,31 @@ void TestDocumentProperties::sectionNumbers()
     }
     QCOMPARE(shown, expected);
     QCOMPARE(shown.size(), 8);
+}
+
+// Each column is as wide as its widest row measured on its own, also where
+// many rows show the same counts and shares.
+void TestDocumentProperties::wordCountColumnsFitTheirRows()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    const QList<IdeaNode*> more = Orbel::Test::addIdeas(
+        doc, { QStringLiteral("Same words"), QStringLiteral("Same words"), QStringLiteral("Same words"),
+               QStringLiteral("A row of many more words than any other row of this tree shows") });
+    for (IdeaNode* idea : more)
+        QVERIFY(link(tree.first, idea));
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    // Asked afresh, every row measured (public in the item view).
+    const QAbstractItemView* rows = view;
+    QCOMPARE(view->columnCount(), 4);
+    for (int column = 0; column < view->columnCount(); ++column) {
+        QCOMPARE(view->columnWidth(column),
+                 std::max(rows->sizeHintForColumn(column), view->header()->sectionSizeHint(column)));
+    }
 }
 
 void TestDocumentProperties::editingTheRequiredWordCount()

@@ -5,11 +5,13 @@
 #include "editing/docui/docuisubwindowwidget.h"
 #include "widgets/windows/keytip.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +59,7 @@ private slots:
     void keys_data();
     void keys();
     void typedKeysNarrowThenActivate();
+    void typedKeysTypeNothingIntoTheText();
     void leaving_data();
     void leaving();
     void buttonMenuOpensWithFreshTips();
@@ -100,6 +103,31 @@ void TestEditorKeyTips::typedKeysNarrowThenActivate()
     QVERIFY(clicked.wait(2000));
     QVERIFY(!window->keyTipsActive());
     QVERIFY(window->keyTips().isEmpty());
+}
+
+// The keys of a tip, typed while the cursor is in the window's text (which
+// the window hands its focus to, as the editor windows do), press the button
+// and leave the text as it was.
+void TestEditorKeyTips::typedKeysTypeNothingIntoTheText()
+{
+    const auto window = makeWindow({ "Save", "Search" }, 0);
+    auto* text = new QTextEdit(window.get());
+    window->layout()->addWidget(text);
+    window->setFocusProxy(text);
+    text->setPlainText(QStringLiteral("roots"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    auto* search = window->findChildren<QPushButton*>().at(1);
+    QSignalSpy clicked(search, &QAbstractButton::clicked);
+    QTest::keyPress(text, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(text, Qt::Key_Alt);
+    QTRY_VERIFY(window->keyTipsActive());
+    for (const char key : { 's', 'e' })
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QVERIFY(clicked.wait(2000));
+    QCOMPARE(text->toPlainText(), QStringLiteral("roots"));
 }
 
 void TestEditorKeyTips::leaving_data()

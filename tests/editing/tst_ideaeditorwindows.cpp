@@ -18,6 +18,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
+#include "model/ops/deferredstep.h"
 #include "model/ops/documentundostack.h"
 #include "tests/editing/helper_editwindow.h"
 #include "tests/support/mapviewof.h"
@@ -89,6 +90,7 @@ private slots:
     void initialSizeIsSettingGrownToHint();
     void ownerWindowCommitsAndShowsItsWindows();
     void typingReachesIdeaAndOneUndoTakesItBack();
+    void heldBackTypingShowsInTheBodyAtOnce();
     void lockingMakesWindowReadOnly();
     void lockedIdeaOpensReadOnly();
     void wordCountFollows();
@@ -335,6 +337,51 @@ void TestIdeaEditorWindows::typingReachesIdeaAndOneUndoTakesItBack()
     stack->undo();
     QTRY_COMPARE(m_idea->plainText(), QStringLiteral("Roots"));
     QTRY_COMPARE(editor->toPlainText(), QStringLiteral("Roots"));
+}
+
+// Typing on in the window is held back from the undo stack, yet every key
+// shows at once in the idea's body as the text view edits it; undo, redo
+// and writing the document take the held typing as one step.
+void TestIdeaEditorWindows::heldBackTypingShowsInTheBodyAtOnce()
+{
+    QTextCursor(m_idea->textDocument()).insertText(QStringLiteral("Roots"));
+    IdeaTextEditSubWindowWidget* window = openTextWindow(m_idea);
+    QVERIFY(window);
+    QTextEdit* editor = window->mainWidget()->textEdit();
+    QWidget host;
+    auto* body = new Orbel::DocUI::IdeaTextEditWidget(nullptr, m_document, m_idea, nullptr, 0, &host, m_document,
+                                                      true);
+    Orbel::Document::DocumentUndoStack* stack = m_document->undoStack();
+    m_idea->setStatus(1);
+    const int steps = stack->index();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    for (const QChar key : QStringLiteral(" drink water")) {
+        QTest::keyClick(editor, key.toLatin1());
+        QCOMPARE(body->toPlainText(), editor->toPlainText());
+    }
+    QCOMPARE(body->toPlainText(), QStringLiteral("Roots drink water"));
+    QVERIFY(Orbel::OpMan::DeferredStep::isHeld(stack));
+    QCOMPARE(stack->index(), steps + 1);
+
+    stack->undo();
+    QCOMPARE(body->toPlainText(), QStringLiteral("Roots"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Roots"));
+    stack->redo();
+    QCOMPARE(body->toPlainText(), QStringLiteral("Roots drink water"));
+
+    // Typed on in the body after the redo, then the document written: the
+    // step is made, joined with the typing it continues.
+    QTest::keyClicks(body, QStringLiteral("!!"));
+    QVERIFY(Orbel::OpMan::DeferredStep::isHeld(stack));
+    m_document->setSafe();
+    QVERIFY(!Orbel::OpMan::DeferredStep::isHeld(stack));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Roots drink water!!"));
+    QCOMPARE(stack->index(), steps + 1);
+    stack->undo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Roots"));
+    stack->redo();
+    QCOMPARE(body->toPlainText(), QStringLiteral("Roots drink water!!"));
 }
 
 void TestIdeaEditorWindows::lockingMakesWindowReadOnly()

@@ -129,6 +129,7 @@ private slots:
     void animationShowsItsFramesAndPace_data();
     void animationShowsItsFramesAndPace();
     void frameNumbersWrapAround();
+    void damagedAnimationStopsWhereItsFramesStop();
     void largeAnimationSizeChecked_data();
     void largeAnimationSizeChecked();
     void playbackStartsAndPauses();
@@ -233,6 +234,26 @@ void TestIdeaImageEdit::animationShowsItsFramesAndPace()
     QCOMPARE(editor->form().imageSizeTL->text(),
              QStringLiteral("%1x%2 gif (%3)").arg(size.width()).arg(size.height()).arg(pace));
     QVERIFY(!editor->isPlaying());
+}
+
+// A damaged animation (found by fuzzing): its frames stop before the count
+// the reader gives. Wrapping round to the last frame ends where they stop;
+// the looping movie started over for ever before.
+void TestIdeaImageEdit::damagedAnimationStopsWhereItsFramesStop()
+{
+    m_image->setMovie(fixtureBytes(QStringLiteral("damaged.gif")));
+    IdeaImageEdit* editor = makeEditor();
+    QVERIFY(editor && editor->movie());
+    const int count = editor->movie()->frameCount();
+    QVERIFY(count > 1);
+    QSpinBox* frame = editor->form().frameNoSB;
+    frame->setValue(-1);
+    const int shown = editor->movie()->currentFrameNumber();
+    QVERIFY2(shown >= 0 && shown < count, qPrintable(QString::number(shown)));
+    QCOMPARE(frame->value(), shown);
+    QVERIFY(!editor->currentPicture().isNull());
+    frame->setValue(count - 2);
+    QVERIFY(editor->movie()->currentFrameNumber() < count);
 }
 
 void TestIdeaImageEdit::frameNumbersWrapAround()

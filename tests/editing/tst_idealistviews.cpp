@@ -23,6 +23,8 @@
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/tocstyle.h"
+#include "model/tableinterface.h"
+#include "tables/tablesregistration.h"
 #include "tests/editing/helper_editwindow.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
@@ -173,6 +175,26 @@ void TestIdeaListViews::init()
     // ORBEL_WRITE_FIXTURE=<path> saves this document: the committed
     // tests/data/ideaviews/evolution.vlod was written so.
     if (const QString path = qEnvironmentVariable("ORBEL_WRITE_FIXTURE"); !path.isEmpty()) {
+        // The table idea is given a table with cells to type into, as a
+        // user's table has; only here, as the tables library is not the
+        // views' concern.
+        TableLib::registerTablesLibrary();
+        const auto noTables = qScopeGuard([] { Document::setTableFactory({}); });
+        Document::TableInterface* table = idea(QStringLiteral("Measurements"))->ensureTable();
+        QVERIFY(table);
+        table->readFromXmlString(QStringLiteral(
+            "<SpreadSheet id=\"{10000000-0000-4000-8000-0000000000b1}\" size=\"2,3\"><Rows>"
+            "<Row id=\"{20000000-0000-4000-8000-0000000000b1}\" row=\"0\"/>"
+            "<Row id=\"{20000000-0000-4000-8000-0000000000b2}\" row=\"1\"/>"
+            "<Row id=\"{20000000-0000-4000-8000-0000000000b3}\" row=\"2\"/></Rows><Columns>"
+            "<Column id=\"{30000000-0000-4000-8000-0000000000b1}\" column=\"0\"/>"
+            "<Column id=\"{30000000-0000-4000-8000-0000000000b2}\" column=\"1\"/></Columns><Cells>"
+            "<Cell id=\"{40000000-0000-4000-8000-0000000000b1}\" coords=\"A1\" value=\"Year\"/>"
+            "<Cell id=\"{40000000-0000-4000-8000-0000000000b2}\" coords=\"B1\" value=\"Beak depth (mm)\"/>"
+            "<Cell id=\"{40000000-0000-4000-8000-0000000000b3}\" coords=\"A2\" value=\"1976\"/>"
+            "<Cell id=\"{40000000-0000-4000-8000-0000000000b4}\" coords=\"B2\" value=\"9.2\"/>"
+            "</Cells></SpreadSheet>"));
+        QVERIFY(idea(QStringLiteral("Measurements"))->tableXML().contains(QLatin1String("Beak depth")));
         Persistence::XMLStreamDocExporter exporter;
         exporter.layersEnabled = true;
         QByteArray bytes;

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
@@ -83,6 +84,8 @@ private slots:
     void superscriptWhileBlockedChangesNothing();
     void findMarksEveryOccurrence();
     void followingTheCursorEditsNothing();
+    void fontBoxShowsTheFamilyInUse_data();
+    void fontBoxShowsTheFamilyInUse();
     void libreOfficeFilesLoadToItsText_data();
     void libreOfficeFilesLoadToItsText();
     void wordFileIsRefusedAndTextStays();
@@ -254,6 +257,35 @@ void TestTextEditMainWidget::followingTheCursorEditsNothing()
     const auto second = std::make_unique<TextEditMainWidget>(nullptr, m_resources.get(), document.get(), 16, true,
                                                              true, false, true, true, m_folder->path(), false,
                                                              nullptr);
+    QCOMPARE(document->toHtml(), before);
+}
+
+// The family box names a family that gives the font the text at the cursor
+// is shown in, also where the text names none or one the box does not list;
+// showing it edits nothing.
+void TestTextEditMainWidget::fontBoxShowsTheFamilyInUse_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a listed family") << "<p><span style=\"font-family:'DejaVu Serif'\">word</span></p>";
+    QTest::newRow("an alias") << "<p><span style=\"font-family:'Sans Serif'\">word</span></p>";
+    QTest::newRow("a family not installed") << "<p><span style=\"font-family:'No Such Face'\">word</span></p>";
+    QTest::newRow("no family of its own") << "<p>word</p>";
+}
+
+void TestTextEditMainWidget::fontBoxShowsTheFamilyInUse()
+{
+    QFETCH(QString, html);
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(html);
+    const QString before = document->toHtml();
+    auto widget = std::make_unique<TextEditMainWidget>(nullptr, m_resources.get(), document.get(), 16, true, true,
+                                                       false, true, true, m_folder->path(), false, nullptr);
+    QTextEdit* editor = widget->textEdit();
+    editor->moveCursor(QTextCursor::End);
+    editor->moveCursor(QTextCursor::PreviousCharacter);
+    const QString shown = widget->fontFamilyCombo()->currentText();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(QFontInfo(QFont(shown)).family(), QFontInfo(editor->currentFont()).family());
     QCOMPARE(document->toHtml(), before);
 }
 

@@ -10,6 +10,7 @@
 #include "core/global/enums.h"
 #include "core/util/exception.h"
 #include "core/util/singleton.h"
+#include "core/util/versionid.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
@@ -18,6 +19,7 @@
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
+#include "model/ops/currenttime.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
@@ -25,9 +27,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
 #include <functional>
@@ -388,6 +393,60 @@ private slots:
             QCOMPARE(found.at(i), expected.at(i));
         active.reset();
         whole.reset();
+        flushDeferredDeletes();
+    }
+
+    // A merge is a change of the open map: it keeps no history, but the
+    // map's version rises as for a change of its structure, and its time is
+    // the merge's.
+    void aMergeStampsTheOpenMap()
+    {
+        std::unique_ptr<DocumentObj> open;
+        {
+            const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+            open = read(save(document.get()));
+        }
+        open->setState(Node::Active);
+        const Orbel::Util::VersionId before = open->version();
+        const QDateTime at(QDate(2026, 3, 4), QTime(5, 6, 7));
+        const Orbel::Document::TestClock clock(at);
+        QBuffer buffer;
+        buffer.setData(generatedFile(20, 3));
+        Orbel::Persistence::XMLDocImporter importer;
+        DocumentObj* target = open.get();
+        QVERIFY(importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
+        QVERIFY2(open->version().major() > before.major(), qPrintable(open->version().toString()));
+        QCOMPARE(open->modificationDateTime(), at);
+        open.reset();
+        flushDeferredDeletes();
+    }
+
+    // A file damaged near its end, merged into an open map by an importer
+    // left to stream: refused, and the map keeps exactly its nodes.
+    void aDamagedMergeLeavesTheMap()
+    {
+        QByteArray bytes = generatedFile(60, 5);
+        const qsizetype late = bytes.lastIndexOf("</Node>");
+        QVERIFY(late > bytes.size() / 2);
+        bytes.insert(late, "<Text title=\"cut short\" x=\"1\"");
+        std::unique_ptr<DocumentObj> open;
+        {
+            const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+            open = read(save(document.get()));
+        }
+        open->setState(Node::Active);
+        const QStringList before = fingerprint(open.get());
+        const qsizetype children = open->documentNode()->childNodes().size();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        Orbel::Persistence::XMLDocImporter importer;
+        QVERIFY(importer.streamedReading);
+        DocumentObj* target = open.get();
+        QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception,
+                                 importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
+        QCOMPARE(open->documentNode()->childNodes().size(), children);
+        QCOMPARE(fingerprint(open.get()), before);
+        open.reset();
         flushDeferredDeletes();
     }
 

@@ -7,6 +7,11 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvastitleedit.h"
+#include "shapes/shape.h"
+#include "shapes/shapesfactory.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -24,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -152,6 +158,20 @@ private:
         view()->fillSelectionContextMenu(menu.get(), nullptr, !m_fixture->canvas()->selectedCanvasIdeas().isEmpty(),
                                          !m_fixture->canvas()->selectedCanvasLinks().isEmpty(), false);
         return menu;
+    }
+
+    // The entries of the menu a mouse's right-click at the viewport point
+    // opens (closed again); none when no menu opens.
+    static QStringList rightClickAt(Orbel::MMView::CanvasView* canvasView, const QPoint& at)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvasView->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvasView->viewport(), &event);
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+            return {};
+        const QStringList entries = entriesOf(menu);
+        menu->close();
+        return entries;
     }
 
 private slots:
@@ -403,6 +423,63 @@ private slots:
         }
         QCOMPARE(view()->children().size(), viewChildren);
         QCOMPARE(m_fixture->canvas()->children().size(), canvasChildren);
+    }
+
+    // A right-click on an unselected idea opens the selection menu for it,
+    // on its title as anywhere else on it.
+    void rightClickOnAnIdea_data()
+    {
+        QTest::addColumn<bool>("onTitle");
+        QTest::newRow("on its title") << true;
+        QTest::newRow("beside its title") << false;
+    }
+    void rightClickOnAnIdea()
+    {
+        QFETCH(bool, onTitle);
+        m_fixture->layers()->clearSelection();
+        Orbel::MMView::CanvasView* canvasView = view()->canvasView();
+        const Orbel::MMView::CanvasIdeaNode* item = m_fixture->canvas()->canvasItemForId(m_map.b);
+        QVERIFY(item && item->titleItem());
+        const QGraphicsItem* title = item->titleItem();
+        QPoint at = canvasView->mapFromScene(title->mapToScene(title->shape().boundingRect().center()));
+        if (!onTitle) {
+            // Down the idea's middle, below its title.
+            const QRect box = canvasView->mapFromScene(item->sceneBoundingRect()).boundingRect();
+            for (at.ry() = box.bottom() - 1; at.y() > box.top() && canvasView->itemAt(at) != item; --at.ry()) {
+            }
+        }
+        QCOMPARE(canvasView->itemAt(at), onTitle ? title : static_cast<const QGraphicsItem*>(item));
+        const QStringList entries = rightClickAt(canvasView, at);
+        QVERIFY2(entries.contains(QStringLiteral("&Set As Central")), qPrintable(entries.join(u'|')));
+        QVERIFY(!entries.contains(QStringLiteral("&New")));
+        QVERIFY(m_map.b->isSelected());
+    }
+
+    // A right-click in an open title editor: the editor's entries, then the
+    // map's, on a small round idea (whose title the editor covers) as on a
+    // large one.
+    void rightClickInTitleEditor_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("rectangle") << "rectangle";
+        QTest::newRow("small circle") << "ellipse";
+    }
+    void rightClickInTitleEditor()
+    {
+        QFETCH(QString, shape);
+        m_map.b->setShapeById(Orbel::ShapeLib::shapeByName(shape)->id(), false);
+        m_fixture->select({ m_map.b });
+        view()->selectedItemsTitleEditAction();
+        Orbel::MMView::CanvasView* canvasView = view()->canvasView();
+        const Orbel::MMView::CanvasIdeaNode* item = m_fixture->canvas()->canvasItemForId(m_map.b);
+        QVERIFY(item);
+        QTRY_VERIFY(item->titleEdit() && item->titleEdit()->isVisible());
+        const QPoint at = canvasView->mapFromScene(item->titleEdit()->sceneBoundingRect().center());
+        const QStringList entries = rightClickAt(canvasView, at);
+        const QString missing = missingInOrder(
+            entries, { QStringLiteral("Select All\tCtrl+A"), QStringLiteral("&Delete"), QStringLiteral("&Set As Central") });
+        QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" in ") + entries.join(u'|')));
+        QVERIFY(!entries.contains(QStringLiteral("&Edit Title")));
     }
 
     // A read-only canvas opens no menu.

@@ -352,6 +352,13 @@ private slots:
         QCOMPARE(LayeredNode::allowedIdeaTypes(0), all);
         QCOMPARE(LayeredNode::allowedIdeaTypes(1), all);
         QCOMPARE(LayeredNode::allowedIdeaTypes(-1), all);
+        // The single answer agrees with the lists, also for what is no kind.
+        for (int layerType = -1; layerType <= 5; ++layerType) {
+            const QList<int> allowed = LayeredNode::allowedIdeaTypes(layerType);
+            for (const int kind : { 0, -1, 3, 512, int(Text), int(Hyperlink), int(TOC), int(Bib), int(BibRef),
+                                    int(Table), int(LOT), int(Image), int(LOI) })
+                QCOMPARE(LayeredNode::isIdeaTypeAllowed(layerType, kind), allowed.contains(kind));
+        }
         QCOMPARE(LayeredNode::defaultIdeaType(3), int(Image));
         QCOMPARE(LayeredNode::defaultIdeaType(-1), int(Text));
         QVERIFY(LayeredNode::layerTypePixmap(7).isNull());

@@ -8,6 +8,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
+#include "model/ops/deferredstep.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/opregistry.h"
 #include "model/ops/textnodetextop.h"
@@ -74,6 +75,8 @@ private:
         return ideaNodeCast(Orbel::Test::addTypedChild(m_fixture->document()->documentNode(), type));
     }
     SharedTextDocument* live() const { return m_idea->textDocument(); }
+    // Whether typing is held back from the stack.
+    bool held() const { return Orbel::OpMan::DeferredStep::isHeld(stack()); }
     void insertText(int position, const QString& text)
     {
         QTextCursor cursor(live());
@@ -701,6 +704,133 @@ private slots:
         QCOMPARE(m_idea->title(), IdeaNode::firstSentenceTitle(m_idea->plainText()));
         insertText(0, QStringLiteral("Front "));
         QCOMPARE(m_idea->title(), IdeaNode::firstSentenceTitle(m_idea->plainText()));
+    }
+
+    // Typing on into the step on top is held back from the stack: its HTML
+    // is not written out (no textChanged) until anything reads or changes
+    // the stack, the document is made safe for writing, the cursor starts
+    // elsewhere or the step's window closes, or the stack is left alone.
+    // Then one step goes from the text before the typing to the text after
+    // it, with the cursor where the typing left it.
+    void heldBackTypingMakesItsStep_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("undo") << "undo" << 1;
+        QTest::newRow("another idea's change") << "push" << 2;
+        QTest::newRow("a macro opened") << "macro" << 1;
+        QTest::newRow("a command read") << "command" << 1;
+        QTest::newRow("the document written") << "setSafe" << 1;
+        QTest::newRow("the operation manager's undo") << "busy" << 1;
+        QTest::newRow("left alone") << "idle" << 1;
+        QTest::newRow("the cursor starting elsewhere") << "b7" << 2;
+        QTest::newRow("the window closing") << "t6 b3" << 1;
+    }
+    void heldBackTypingMakesItsStep()
+    {
+        QFETCH(QString, reader);
+        QFETCH(int, steps);
+        IdeaNode* other = addIdea();
+        other->setText_p(QStringLiteral("<p>Other</p>"));
+        const QString original = live()->toHtml();
+        const int before = stack()->count();
+        QSignalSpy texts(m_idea, &IdeaNode::textChanged);
+
+        play(QStringLiteral("b0 a1 i0:A b1 a2 i1:B b2 a3 i2:C"));
+        const QString edited = live()->toHtml();
+        QCOMPARE(m_idea->plainText(), QStringLiteral("ABCHello world"));
+        QCOMPARE(stack()->count() - before, 1);
+        // Only the change that started the step was written out.
+        QCOMPARE(texts.count(), 1);
+        QVERIFY(held());
+
+        if (reader == QLatin1String("undo")) {
+            stack()->undo();
+            QCOMPARE(m_idea->text(), original);
+            stack()->redo();
+        } else if (reader == QLatin1String("push")) {
+            other->setText(QStringLiteral("<p>Changed</p>"));
+        } else if (reader == QLatin1String("macro")) {
+            stack()->beginMacro(QStringLiteral("nothing"));
+            stack()->endMacro();
+        } else if (reader == QLatin1String("command")) {
+            QVERIFY(stack()->command(before));
+        } else if (reader == QLatin1String("setSafe")) {
+            m_fixture->document()->setSafe();
+        } else if (reader == QLatin1String("busy")) {
+            // The manager marks the stack busy before it undoes.
+            stack()->setBusy(true);
+            stack()->undo();
+            stack()->setBusy(false);
+            QCOMPARE(m_idea->text(), original);
+            stack()->redo();
+        } else if (reader == QLatin1String("idle")) {
+            QTRY_VERIFY(!held());
+        } else {
+            play(reader);
+        }
+        QVERIFY(!held());
+        // Written out once more for the step (and for the undo and redo).
+        const bool undone = reader == QLatin1String("undo") || reader == QLatin1String("busy");
+        QCOMPARE(texts.count(), undone ? 4 : 2);
+        // An empty macro is stepped back over: it counts, but is no step.
+        QCOMPARE(stack()->index() - before, steps);
+        const auto* typing = dynamic_cast<const TextNodeTextPatchOp*>(stack()->command(before));
+        QVERIFY(typing);
+        QCOMPARE(patched(typing->redoPatch(), original), edited);
+        QCOMPARE(patched(typing->undoPatch(), edited), original);
+        QCOMPARE(typing->positionBefore(), 0);
+        QCOMPARE(typing->positionAfter(), 3);
+
+        while (stack()->index() > before)
+            stack()->undo();
+        QCOMPARE(m_idea->text(), original);
+        QCOMPARE(other->text(), QStringLiteral("<p>Other</p>"));
+        while (stack()->canRedo())
+            stack()->redo();
+        QCOMPARE(m_idea->text(), edited);
+    }
+
+    // Recorded at once instead: the first change after the document was
+    // saved (it is what makes the document modified; an editor's cursor
+    // report before a keystroke marks it too), typing into a body that
+    // links to an idea, and a link to an idea typed into held-back typing
+    // (the ideas the body links to are current at once).
+    void notHeldBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("after a save") << "saved";
+        QTest::newRow("body links to an idea") << "linked";
+        QTest::newRow("idea link typed") << "link typed";
+    }
+    void notHeldBack()
+    {
+        QFETCH(QString, kind);
+        const QUuid target = QUuid::createUuid();
+        if (kind == QLatin1String("linked"))
+            m_idea->setText_p(bodyLinkingTo(target, QStringLiteral("it")));
+        play(QStringLiteral("b0 a1 i0:A"));
+        if (kind == QLatin1String("saved")) {
+            m_fixture->document()->setClean();
+            QVERIFY(!m_fixture->document()->isDirty());
+            play(QStringLiteral("i1:B"));
+        } else {
+            play(QStringLiteral("b1 a2 i1:B"));
+        }
+        if (kind == QLatin1String("link typed")) {
+            QVERIFY(held());
+            QTextCursor cursor(live());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertHtml(QStringLiteral("<a href=\"#%1\">there</a>").arg(target.toString(QUuid::WithoutBraces)));
+            QCOMPARE(m_idea->storedReferencedNodeIds(0), QList<QUuid>({ target }));
+        }
+        QVERIFY(!held());
+        QVERIFY(m_fixture->document()->isDirty());
+        const QString edited = live()->toHtml();
+        stack()->undo();
+        QVERIFY(!m_idea->plainText().contains(QLatin1String("AB")));
+        stack()->redo();
+        QCOMPARE(live()->toHtml(), edited);
     }
 
     // The ideas a live body links to follow every edit that adds, changes or

@@ -5,7 +5,8 @@ Starts a D-Bus session of its own (dbus-run-session), an X server (Xvfb) and
 the program on a map of three ideas and two links, with Qt's accessibility
 bridge switched on, and reads the program through AT-SPI as a screen reader
 does (pyatspi): the "IdeaMap View" document has one child per idea and link,
-named after its kind and title; Ctrl+A shows in every child's state as
+named after its kind and title (one of the links carries a title, the other
+none); Ctrl+A shows in every child's state as
 selected; a listening client hears the view report a new child (an idea
 added by a double click), whose open title editor is its child, an editable
 text reading what the user types.
@@ -26,6 +27,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from walkkit import Walk, WalkFailed, main  # noqa: E402
 
 IDEA_NAME = re.compile(r"^.+ idea with title (.+)$")
+# The title one of the map's two links is given before the program reads it.
+LINK_TITLE = "leads to the source"
+TITLED_LINK = "00000000-0000-4000-8000-0000000f4241"
 
 
 class AccessWalk(Walk):
@@ -33,6 +37,15 @@ class AccessWalk(Walk):
         super().__init__(arguments)
         self.source = os.path.abspath(arguments.map) if arguments.map else None
         self.events = []
+
+    def titled_map(self):
+        """The --map file with one of its links titled."""
+        with open(self.source, encoding="utf-8") as handle:
+            text = handle.read()
+        titled, count = re.subn(r'(<Link id="%s" title=)""' % TITLED_LINK, r'\1"%s"' % LINK_TITLE, text)
+        if count != 1:
+            raise WalkFailed("the map has no link %s to title" % TITLED_LINK)
+        return titled
 
     def open_map(self, children, name=None, text=None):
         """Starts the program on the map (the --map file, or text under
@@ -135,20 +148,30 @@ class AccessWalk(Walk):
 
     def run(self):
         import pyatspi
-        view, window = self.open_map(5)
+        view, window = self.open_map(5, text=self.titled_map())
 
         # One child per idea and per link, ideas first.
         names = self.names(view)
         titles = sorted(IDEA_NAME.match(name).group(1) for name in names[:3] if IDEA_NAME.match(name))
         if titles != sorted(["日本", "chapter outline note", "note draft source idea"]):
             raise WalkFailed("the ideas are named %r" % names[:3])
-        if names[3:] != ["Unnamed link", "Unnamed link"]:
+        titled_name = "Link with title " + LINK_TITLE
+        if sorted(names[3:]) != [titled_name, "Unnamed link"]:
             raise WalkFailed("the links are named %r" % names[3:])
         if view.getRoleName() != "document frame":
             raise WalkFailed("the view's role is %s" % view.getRoleName())
-        link = view.getChildAtIndex(3)
-        if not re.match(r"^Unnamed link from .+ idea with title .+ to .+ idea with title .+$", link.description):
-            raise WalkFailed("the link is described as %r" % link.description)
+        descriptions = {}
+        for index in (3, 4):
+            link = view.getChildAtIndex(index)
+            descriptions[link.name] = link.description
+        untitled = descriptions["Unnamed link"]
+        if not re.match(r"^Unnamed link from .+ idea with title 日本 to .+ idea with title chapter outline note$",
+                        untitled):
+            raise WalkFailed("the link without a title is described as %r" % untitled)
+        titled = descriptions[titled_name]
+        if not re.match(r"^%s from .+ idea with title 日本 to .+ idea with title note draft source idea$"
+                        % re.escape(titled_name), titled):
+            raise WalkFailed("the titled link is described as %r" % titled)
         extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         if extents.width < 100 or extents.height < 100:
             raise WalkFailed("the view's extents are %r" % (extents,))

@@ -36,8 +36,9 @@ void ViewportMouse::doubleClick(const QPoint& at)
 {
     send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    // The second press follows the first release closely.
-    m_clock -= 9990;
+    // The second press, which Qt delivers as the double click, follows the
+    // first release closely: the ideas on the map tell a double click by
+    // the releases' times.
     send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }

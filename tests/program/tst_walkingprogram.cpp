@@ -16,11 +16,15 @@
 #include "app/commandline.h"
 #include "app/opman/operationmanager.h"
 #include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
+#include "docmanager/batchconvertdialog.h"
+#include "docmanager/batchconvertdialogbase.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "docmanager/properties/documentpropertiesdialog.h"
 #include "docmanager/properties/documentpropertieswidget.h"
+#include "docmanager/properties/embeddedtextimageitem.h"
 #include "format/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
@@ -34,6 +38,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/node/blobnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
@@ -62,7 +67,10 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QImage>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
 #include <QDropEvent>
@@ -76,6 +84,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -300,6 +310,7 @@ private slots:
     void saveFailureKeepsTheDocumentDirty();
     void damagedFileOnTheCommandLine();
     void snapshotPropertiesAndImport();
+    void pictureSavedOutAndFolderConverted();
     void mapCommandsOnTheSelection();
     void contentDroppedOntoTheMap();
     void stickyModeAndRibbonPages();
@@ -1065,6 +1076,146 @@ void TestWalkingProgram::snapshotPropertiesAndImport()
     box->button(QMessageBox::Discard)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
     QCOMPARE(fileHash(path), beforeImport);
+}
+
+// A picture held in a map's text is saved out from the Embedded Files page of
+// the properties, and a folder of maps goes through the Idea Map Converter;
+// the converted maps read back whole.
+void TestWalkingProgram::pictureSavedOutAndFolderConverted()
+{
+    m_row = QStringLiteral("picture-converter");
+    m_step = 0;
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    const QString path = m_folder->filePath(QStringLiteral("album.vlod"));
+    const QString maps = m_folder->filePath(QStringLiteral("maps"));
+    const QString converted = m_folder->filePath(QStringLiteral("converted"));
+    QVERIFY(QDir().mkpath(maps + QStringLiteral("/older")) && QDir().mkpath(converted));
+    const QList<std::pair<QString, int>> folderMaps{ { QStringLiteral("first.vlod"), 5 },
+                                                     { QStringLiteral("second.vlod"), 8 },
+                                                     { QStringLiteral("older/third.vlod"), 3 } };
+    QList<std::pair<QString, QByteArray>> files{ { path, Orbel::Bench::generatedFile(12) } };
+    for (const auto& [name, ideas] : folderMaps)
+        files.append({ QDir(maps).filePath(name), Orbel::Bench::generatedFile(ideas, 40 + ideas) });
+    for (const auto& [file, bytes] : files) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(bytes) == bytes.size());
+    }
+
+    QVERIFY(start({ path }));
+    QVERIFY(m_view);
+    QTRY_VERIFY(document() && document()->ideaCount() == 12);
+    QTRY_VERIFY(settled());
+
+    // A picture in the central idea's text, held in the map as a pasted one is.
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+    Orbel::Document::IdeaNode* central = nullptr;
+    for (CanvasIdeaNode* item : canvas()->ideaItems()) {
+        Orbel::Document::IdeaNode* idea = item->ideaNode();
+        if (idea && idea->isCentral(0) && idea->ideaType() == Orbel::Document::IdeaNodeTypes::Text)
+            central = idea;
+    }
+    QVERIFY(central);
+    const QString held = Orbel::Document::addBlobToResources(central, QStringLiteral("photo"), QStringLiteral("png"), png);
+    QVERIFY(!held.isEmpty());
+    central->setText(QStringLiteral("<html><body><p>Our trip <img src=\"%1\" /></p></body></html>").arg(held));
+    snapshot(QStringLiteral("picture-in-text"));
+
+    // Saved out from the properties' Embedded Files page.
+    QAction* properties = fileCommand(QStringLiteral("fileproperties"));
+    QVERIFY(properties);
+    properties->trigger();
+    Orbel::DocMan::DocumentPropertiesDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<Orbel::DocMan::DocumentPropertiesDialog*>(QApplication::activeModalWidget())));
+    Orbel::DocMan::DocumentPropertiesWidget* page = dialog->propertiesWidget();
+    page->tabWidget->setCurrentWidget(page->EmbeddedFilesTab);
+    QTreeWidgetItem* pictureRow = nullptr;
+    for (int i = 0; i < page->embeddedFilesTW->topLevelItemCount(); ++i) {
+        if (dynamic_cast<Orbel::DocMan::EmbeddedTextImageItem*>(page->embeddedFilesTW->topLevelItem(i)))
+            pictureRow = page->embeddedFilesTW->topLevelItem(i);
+    }
+    QVERIFY(pictureRow);
+    page->embeddedFilesTW->setCurrentItem(pictureRow);
+    QTRY_VERIFY(page->saveEmbeddedFilePB->isEnabled());
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        dialog->grab().save(QStringLiteral("%1/tst_walkingprogram-%2-embedded-files.png")
+                                .arg(QCoreApplication::applicationDirPath(), m_row));
+    const QString saved = m_folder->filePath(QStringLiteral("trip.png"));
+    FileDialog::setChooser([&saved](const FileDialog::ChooserRequest& request, QString* filter) {
+        if (request.kind != FileDialog::ChooserRequest::Save)
+            return QString();
+        *filter = QStringLiteral("PNG Graphics File (*.png)");
+        return saved;
+    });
+    page->saveEmbeddedFilePB->click();
+    QImageReader reader(saved);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage back = reader.read();
+    QCOMPARE(back.size(), photo.size());
+    QCOMPARE(back.pixelColor(10, 10), photo.pixelColor(10, 10));
+    dialog->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // The folder through the converter, its sub-folder too.
+    QAction* convert = fileCommand(QStringLiteral("batchconvert"));
+    QVERIFY(convert);
+    QTRY_VERIFY(convert->isEnabled());
+    convert->trigger();
+    Orbel::DocMan::BatchConvertDialog* converter = nullptr;
+    QTRY_VERIFY((converter = qobject_cast<Orbel::DocMan::BatchConvertDialog*>(QApplication::activeModalWidget())));
+    QCOMPARE(converter->windowTitle(), QStringLiteral("Idea Map Document Importer"));
+    converter->form().inputFolderLE->setText(maps);
+    converter->form().outputFolderLE->setText(converted);
+    QVERIFY(converter->form().includeSubFoldersCB->isChecked());
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        converter->grab().save(QStringLiteral("%1/tst_walkingprogram-%2-converter.png")
+                                   .arg(QCoreApplication::applicationDirPath(), m_row));
+    // The box that ends the run is read and answered; the converter, modal
+    // over the window, is left to the run.
+    QStringList told;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&told] {
+        for (QMessageBox* box : shownBoxes()) {
+            told.append(box->text());
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+        }
+    });
+    answer.start(20);
+    converter->form().buttonGoOrCancel->click();
+    QTRY_VERIFY(!told.isEmpty());
+    answer.stop();
+    QCOMPARE(told, QStringList{ QStringLiteral("Finished converting 3 files.") });
+    for (const auto& [name, ideas] : folderMaps) {
+        QFile file(QDir(converted).filePath(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        Orbel::Document::DocumentObj back;
+        Orbel::Document::DocumentObj* target = &back;
+        Orbel::Persistence::XMLDocImporter importer;
+        QVERIFY(importer.Import(&file, file.fileName(), target, false));
+        QCOMPARE(back.ideaCount(), ideas);
+    }
+    converter->close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    snapshot(QStringLiteral("converted"));
+
+    // The picture added asks at the close; Discard keeps the file.
+    QVERIFY(document()->isDirty());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    const QByteArray before = fileHash(path);
+    quit(m_window);
+    QTRY_COMPARE(shownBoxes().size(), 1);
+    shownBoxes().first()->button(QMessageBox::Discard)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
+    QCOMPARE(fileHash(path), before);
 }
 
 // The map's commands on the selection in the real window, called as the

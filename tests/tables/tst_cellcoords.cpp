@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <limits>
+
 using namespace Orbel::TableLib;
 
 class TestCellCoords : public QObject
@@ -74,6 +76,8 @@ private slots:
         QTest::newRow("701") << 701 << "ZZ";
         QTest::newRow("702") << 702 << "AAA";
         QTest::newRow("16383") << 16383 << "XFD";
+        QTest::newRow("largest") << std::numeric_limits<int>::max() << "FXSHRXX";
+        QTest::newRow("below A") << -1 << "@";
     }
 
     void columnNames()
@@ -81,6 +85,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, name);
         QCOMPARE(columnName(column), name);
+        QCOMPARE(CellCoords(41, column).toString(), name + QStringLiteral("42"));
     }
 
     void numbersAndOrder()

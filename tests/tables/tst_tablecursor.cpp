@@ -71,6 +71,10 @@ void runEdit(TableCursor& cursor, const QString& edit, const Table* table)
         cursor.setLocked(true);
     else if (edit == QLatin1String("frame"))
         cursor.setFrameStyle(TableCursorConst::BottomEdge, 2);
+    else if (edit == QLatin1String("row down"))
+        cursor.moveRowDown();
+    else if (edit == QLatin1String("column right"))
+        cursor.moveColumnRight();
     else
         QFAIL(qPrintable(QStringLiteral("no edit %1").arg(edit)));
 }
@@ -264,6 +268,10 @@ private slots:
         QTest::newRow("delete on empty positions") << "" << "A1:B2" << "delete" << 0 << "" << 0;
         QTest::newRow("lock a mixed block") << "B2" << "B2:C3" << "lock" << 1 << "lock/unlock cells" << 4;
         QTest::newRow("a bottom edge") << "" << "A1:C2" << "frame" << 1 << "change frame style" << 3;
+        // Each cell changes place on its own; the swap is one step.
+        QTest::newRow("row down past a filled row") << "A1,B1,A2" << "A1:Z1" << "row down" << 1 << "swap rows" << 3;
+        QTest::newRow("row down into an empty row") << "A1,B1" << "A1:Z1" << "row down" << 1 << "swap rows" << 2;
+        QTest::newRow("column right") << "A1,A2,B2" << "A1:A100" << "column right" << 1 << "swap columns" << 3;
     }
 
     void editsAreOneStep()

@@ -34,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 #include <QTextEdit>
 
 namespace Orbel::Test {
@@ -97,6 +98,15 @@ DocWindowMan::DocWindow* TextWindowFixture::openWindow(Document::DocumentObj* do
         window->setSplitStyleHorMT();
     }
     return window;
+}
+
+TView::TextEditImpl* TextWindowFixture::showTextView(Document::DocumentObj* document)
+{
+    DocWindowMan::DocWindow* window = openWindow(document);
+    if (!window)
+        return nullptr;
+    window->show();
+    return QTest::qWaitForWindowExposed(window) ? textViewOf(window) : nullptr;
 }
 
 Document::DocumentObj* TextWindowFixture::documentOf(const DocWindowMan::DocWindow* window)

@@ -40,6 +40,9 @@ public:
     static DocWindowMan::DocWindow* openWindow(Document::DocumentObj* document = nullptr);
     static Document::DocumentObj* documentOf(const DocWindowMan::DocWindow* window);
     static TView::TextEditImpl* textViewOf(const DocWindowMan::DocWindow* window);
+    // openWindow, shown and exposed: its text view, none when the window did
+    // not show.
+    static TView::TextEditImpl* showTextView(Document::DocumentObj* document);
     // Deletes what the deletions of the model left for later.
     static void flushDeletes();
 

@@ -10,6 +10,7 @@
 #include "textview/view/textviewer.h"
 #include "textview/view/textviewimpl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -125,10 +126,17 @@ void tst_ReadOnlyView::onlyTextChangesRender()
     made.read->setTitle(QStringLiteral("Study"));
     QTRY_VERIFY(made.view->viewer()->toPlainText().contains(QLatin1String("Study")));
     QCOMPARE(made.view->renderCount(), renders + 1);
+    // Several edits in one turn render once.
+    made.read->setTitle(QStringLiteral("Learn"));
+    made.write->setTitle(QStringLiteral("Compose"));
+    QTRY_VERIFY(made.view->viewer()->toPlainText().contains(QLatin1String("Compose")));
+    QVERIFY(made.view->viewer()->toPlainText().contains(QLatin1String("Learn")));
+    QCOMPARE(made.view->renderCount(), renders + 2);
     // A hidden view does nothing.
     made.view->hide();
     made.write->setTitle(QStringLiteral("Draft"));
-    QCOMPARE(made.view->renderCount(), renders + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(made.view->renderCount(), renders + 2);
 }
 
 void tst_ReadOnlyView::anchorClickSelects()

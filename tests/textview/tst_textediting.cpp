@@ -3,6 +3,7 @@
 // selection shared with the map.
 #include "app/base/container.h"
 #include "core/global/enums.h"
+#include "core/ops/operationhandle.h"
 #include "model/document/documentobj.h"
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/idea/ideanode.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace Orbel;
@@ -99,6 +101,8 @@ private slots:
     void clickSelectsTheIdeaAlone();
     void mapSelectionScrollsOrFocuses();
     void selectionMadeWhilePaneClosedIsShownOnOpening();
+    void selectionScrollOncePerTurn();
+    void shownBodiesFollowALinkedRetitle();
     void addSubIdea_data();
     void addSubIdea();
     void includeTitlesIsOneStep();
@@ -295,10 +299,8 @@ void tst_TextEditing::mapSelectionScrollsOrFocuses()
     // The root selected: the view opens at the top, where the root is.
     document->documentNode()->clearSelection();
     root->setSelected(true, false);
-    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
-    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
     view->setActive(false);
     TView::IdeaEditor* block = view->findEditor(last->id());
     QVERIFY(block);
@@ -351,6 +353,91 @@ void tst_TextEditing::selectionMadeWhilePaneClosedIsShownOnOpening()
     QTRY_VERIFY(bar->value() > 0);
     QTRY_VERIFY(block->hasParts());
     QTRY_VERIFY(qAbs(bar->value() - block->y()) <= 2 || bar->value() == bar->maximum());
+}
+
+void tst_TextEditing::selectionScrollOncePerTurn()
+{
+    // Numbering a long list anew reports a change for every idea it touches:
+    // the view rebuilds its order and scrolls to the selected idea once, on
+    // the next turn. A block shown on request in the meantime (a find hit,
+    // an anchor) is not pulled away by that scroll.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    QList<Document::IdeaNode*> ideas;
+    for (int i = 0; i < 60; ++i)
+        ideas.append(Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i)));
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    view->setActive(false);
+    QTRY_VERIFY(view->findEditor(root->id())->hasParts());
+    QCoreApplication::processEvents();
+
+    const int scrolls = view->selectionScrollCount();
+    const int rebuilds = view->rebuildCount();
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("priorities"));
+        for (qsizetype i = 0; i < ideas.size(); ++i)
+            ideas.at(i)->setPriority(0, int(ideas.size() - i));
+    }
+    QTRY_COMPARE(view->selectionScrollCount(), scrolls + 1);
+    QCOMPARE(view->rebuildCount(), rebuilds + 1);
+    // Nothing more comes on later turns.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(view->selectionScrollCount(), scrolls + 1);
+
+    // The map selects the first idea, and in the same turn the view is asked
+    // to show the last one: the last one stays in sight.
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    document->documentNode()->clearSelection();
+    ideas.first()->setSelected(true, false);
+    view->ensureVisible(ideas.at(30)->id());
+    TView::IdeaEditor* shown = view->findEditor(ideas.at(30)->id());
+    QTRY_VERIFY(qAbs(bar->value() - shown->y()) <= 2 || bar->value() == bar->maximum());
+    QCOMPARE(view->selectionScrollCount(), scrolls + 1);
+}
+
+void tst_TextEditing::shownBodiesFollowALinkedRetitle()
+{
+    // A body shown in the view that links to an idea takes its new title as
+    // the link's text; a shown body with other links, or none, keeps its
+    // text.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* target = Test::addSubIdea(plan, QStringLiteral("Target"));
+    Document::IdeaNode* linking = Test::addSubIdea(plan, QStringLiteral("Linking"));
+    Document::IdeaNode* other = Test::addSubIdea(plan, QStringLiteral("Other"));
+    Document::IdeaNode* plain = Test::addSubIdea(plan, QStringLiteral("Plain"));
+    linking->setText(QStringLiteral("<p>See <a href=\"#%1\">Target</a> first.</p>").arg(target->id().toString()));
+    other->setText(QStringLiteral("<p>See <a href=\"#%1\">Plan</a> too.</p>").arg(plan->id().toString()));
+    plain->setText(QStringLiteral("<p>No link here.</p>"));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    for (Document::IdeaNode* idea : {linking, other, plain}) {
+        TView::IdeaEditor* block = view->findEditor(idea->id());
+        QVERIFY(block && block->ensureParts() && block->bodyTextEdit());
+    }
+    const QString otherText = other->plainText();
+    const QString plainText = plain->plainText();
+
+    target->setTitle(QStringLiteral("Renamed"));
+    QCOMPARE(linking->plainText(), QStringLiteral("See Renamed first."));
+    QTRY_COMPARE(view->findEditor(linking->id())->bodyTextEdit()->toPlainText(), QStringLiteral("See Renamed first."));
+    QCOMPARE(other->plainText(), otherText);
+    QCOMPARE(plain->plainText(), plainText);
+    // A link added while the body is shown is followed too.
+    QTextEdit* body = view->findEditor(other->id())->bodyTextEdit();
+    QTextCursor cursor(body->document());
+    cursor.movePosition(QTextCursor::End);
+    body->setTextCursor(cursor);
+    body->insertHtml(QStringLiteral(" <a href=\"#%1\">Renamed</a>").arg(target->id().toString()));
+    QTRY_VERIFY(other->text().contains(target->id().toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
+    target->setTitle(QStringLiteral("Again"));
+    QTRY_VERIFY(other->plainText().endsWith(QStringLiteral("Again")));
+    QCOMPARE(linking->plainText(), QStringLiteral("See Again first."));
 }
 
 void tst_TextEditing::addSubIdea_data()
@@ -463,10 +550,8 @@ void tst_TextEditing::panMovesTheViewNotTheBlocks()
     Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
     for (int i = 0; i < 60; ++i)
         Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
-    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
-    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
     QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 300);
     bar->setValue(0);

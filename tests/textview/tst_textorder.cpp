@@ -2,8 +2,11 @@
 // heading numbers, then the lone central ideas by title, one block per idea
 // in every window of the document.
 #include "core/ops/operationhandle.h"
+#include "core/uiutil/vec2dlist.h"
+#include "media/textdocument/sharedtextdocument.h"
 #include "model/document/documentobj.h"
 #include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/ops/documentundostack.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
@@ -18,6 +21,8 @@
 #include "textview/view/texteditimpl.h"
 #include "windows/docwindow.h"
 
+#include <QFont>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -84,6 +89,7 @@ private slots:
     void unseenViewMakesBlocksWhenSeen();
     void blocksLieOneBelowTheOther();
     void farBlocksWaitForTheirPlace();
+    void estimatesFollowARefresh();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -92,34 +98,68 @@ private:
 void tst_TextOrder::readingOrder_data()
 {
     // Each row: lone central ideas in the order they are added (a title
-    // followed by ">" and sub-ideas makes a tree), and the expected titles.
+    // followed by ">" and sub-ideas makes a tree), links added after them
+    // ("a-b" a link, "a=b" a reference link) and the expected titles.
     QTest::addColumn<QStringList>("ideas");
+    QTest::addColumn<QStringList>("links");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("one central idea") << QStringList{QStringLiteral("Only")} << QStringList{QStringLiteral("Only")};
+    QTest::newRow("one central idea") << QStringList{QStringLiteral("Only")} << QStringList()
+                                      << QStringList{QStringLiteral("Only")};
     QTest::newRow("trees, then Alpha, alpha, beta")
         << QStringList{QStringLiteral("beta"), QStringLiteral("T1>a,b"), QStringLiteral("Alpha"),
                        QStringLiteral("T2>c"), QStringLiteral("alpha")}
+        << QStringList()
         << QStringList{QStringLiteral("T1"),    QStringLiteral("a"),     QStringLiteral("b"),
                        QStringLiteral("T2"),    QStringLiteral("c"),     QStringLiteral("Alpha"),
                        QStringLiteral("alpha"), QStringLiteral("beta")};
     QTest::newRow("nested tree depth-first")
-        << QStringList{QStringLiteral("Plan>Read,Write,Review")}
+        << QStringList{QStringLiteral("Plan>Read,Write,Review")} << QStringList()
         << QStringList{QStringLiteral("Plan"), QStringLiteral("Read"), QStringLiteral("Write"),
                        QStringLiteral("Review")};
+    // A reference link joins no tree: the idea it reaches stays a lone one,
+    // placed by its title after the trees.
+    QTest::newRow("reference link to a lone idea")
+        << QStringList{QStringLiteral("Lone"), QStringLiteral("T1>a,b")} << QStringList{QStringLiteral("b=Lone")}
+        << QStringList{QStringLiteral("T1"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Lone")};
+    QTest::newRow("reference links only")
+        << QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")} << QStringList{QStringLiteral("Beta=Alpha")}
+        << QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+    // A link joins two lone ideas into one tree.
+    QTest::newRow("linked lone ideas make a tree")
+        << QStringList{QStringLiteral("Zed"), QStringLiteral("Ann")} << QStringList{QStringLiteral("Zed-Ann")}
+        << QStringList{QStringLiteral("Zed"), QStringLiteral("Ann")};
+    // A link between two siblings closes a cycle: each idea is listed once.
+    QTest::newRow("cycle") << QStringList{QStringLiteral("T1>a,b")} << QStringList{QStringLiteral("b-a")}
+                           << QStringList{QStringLiteral("T1"), QStringLiteral("a"), QStringLiteral("b")};
 }
 
 void tst_TextOrder::readingOrder()
 {
     QFETCH(QStringList, ideas);
+    QFETCH(QStringList, links);
     QFETCH(QStringList, expected);
     Document::DocumentObj* document = TextWindowFixture::newDocument();
+    QHash<QString, Document::IdeaNode*> byTitle;
     double x = 0;
     for (const QString& entry : ideas) {
         const QStringList parts = entry.split(QLatin1Char('>'));
         Document::IdeaNode* central = Test::addIdea(document, parts.first(), x += 400);
+        byTitle.insert(parts.first(), central);
         if (parts.size() > 1)
             for (const QString& child : parts.at(1).split(QLatin1Char(',')))
-                Test::addSubIdea(central, child);
+                byTitle.insert(child, Test::addSubIdea(central, child));
+    }
+    for (const QString& entry : links) {
+        const bool reference = entry.contains(QLatin1Char('='));
+        const QStringList ends = entry.split(reference ? QLatin1Char('=') : QLatin1Char('-'));
+        Document::IdeaNode* from = byTitle.value(ends.first());
+        Document::IdeaNode* to = byTitle.value(ends.last());
+        QVERIFY(from && to);
+        Document::LinkNode* link = Document::addLinkBetween(document->documentNode(), 0, from->id(), to->id(),
+                                                            UIUtil::Vec2DList(), from->id());
+        QVERIFY(link);
+        if (reference)
+            link->setReference(true);
     }
     DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
     TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
@@ -329,10 +369,8 @@ void tst_TextOrder::blocksLieOneBelowTheOther()
     Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
     Test::addSubIdea(plan, QStringLiteral("Review"));
     write->textDocument()->setPlainText(QStringLiteral("A body long enough to wrap. ").repeated(40));
-    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
-    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
     auto stacked = [view] {
         int bottom = 0;
         for (TView::IdeaEditor* editor : view->orderedEditors()) {
@@ -392,10 +430,8 @@ void tst_TextOrder::farBlocksWaitForTheirPlace()
     }
     document->documentNode()->clearSelection();
     root->setSelected(true, false);
-    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
-    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
     auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
     QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
     // What stands out of place, empty when nothing.
@@ -460,6 +496,46 @@ void tst_TextOrder::farBlocksWaitForTheirPlace()
     QTRY_COMPARE(view->orderedEditors().size(), 303);
     QTRY_COMPARE(misplaced(), QString());
     QCOMPARE(bar->value(), standing);
+}
+
+void tst_TextOrder::estimatesFollowARefresh()
+{
+    // A block without parts takes the height it estimates for the column's
+    // width and the style's fonts. When a refresh changes the estimate, the
+    // column places the blocks anew on the next turn, one below the other.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+    // The view opens at the top, far from the last step.
+    document->documentNode()->clearSelection();
+    plan->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    TView::IdeaEditor* far = view->findEditor(last->id());
+    QVERIFY(far && !far->hasParts());
+    const int before = column->placeOf(far).height();
+    QVERIFY(before > 0);
+    QCOMPARE(before, far->estimatedHeight(column->width()));
+
+    Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
+    QFont large = style->textViewHeadingFont(1);
+    large.setPointSize(large.pointSize() * 3);
+    style->setTextViewHeadingFont(1, large);
+    view->refresh(true);
+    QTRY_VERIFY(column->placeOf(far).height() > before);
+    QCOMPARE(column->placeOf(far).height(), far->estimatedHeight(column->width()));
+    int bottom = 0;
+    for (TView::IdeaEditor* editor : view->orderedEditors()) {
+        const QRect place = column->placeOf(editor);
+        QCOMPARE(place.top(), bottom);
+        bottom += place.height();
+    }
+    QCOMPARE(bottom, column->contentHeight());
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

@@ -18,6 +18,7 @@
 #include <QAbstractTextDocumentLayout>
 
 #include <QFocusEvent>
+#include <QFont>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -185,7 +186,11 @@ void IdeaBodyEditor::refresh(int)
     if (m_textBody) {
         Document::DocumentSettings* settings = bound->documentSettings();
         if (settings && settings->textViewStyle()) {
-            m_textBody->document()->setDefaultFont(Document::defaultTextFont(bound));
+            // Setting the default font lays the whole body out again, also
+            // when it is the same (a layer switch refreshes every block).
+            const QFont font = Document::defaultTextFont(bound);
+            if (m_textBody->document()->defaultFont() != font)
+                m_textBody->document()->setDefaultFont(font);
             if (!m_textBody->textCursor().hasSelection())
                 m_textBody->setTextColor(m_textBody->textCursor().charFormat().foreground().color());
         }

@@ -32,7 +32,9 @@ IdeaEditor::IdeaEditor(QWidget* parent, OrbelBase::Container* container, UIUtil:
     // reaches the idea before the file is written.
     connect(bound, &Document::Node::getMyValuesFromClients, this, &IdeaEditor::setSafe);
     setAccessibleName(tr("%1 - Idea Editor").arg(bound->title()));
-    setFixedHeight(estimatedHeight(parent ? parent->width() : 600));
+    // No fixed height: the column asks placedHeight, and ten thousand size
+    // limits set (and set again on every layer switch) each asked the
+    // column to place its blocks.
 }
 
 IdeaEditor::~IdeaEditor() = default;
@@ -53,6 +55,19 @@ int IdeaEditor::estimatedHeight(int width) const
     return height;
 }
 
+int IdeaEditor::placedHeight(int width) const
+{
+    if (m_partsMade)
+        return -1;
+    if (m_keptHeight >= 0)
+        return m_keptHeight;
+    if (m_estimateWidth != width) {
+        m_estimate = estimatedHeight(width);
+        m_estimateWidth = width;
+    }
+    return m_estimate;
+}
+
 bool IdeaEditor::ensureParts()
 {
     IdeaNode* bound = idea();
@@ -61,8 +76,7 @@ bool IdeaEditor::ensureParts()
     if (m_partsMade)
         return true;
     m_partsMade = true;
-    setMinimumHeight(0);
-    setMaximumHeight(262144);
+    m_keptHeight = -1;
     // The parts are laid out for the column's width, also in a block far
     // from the visible part that the column has not moved there yet.
     if (parentWidget() && parentWidget()->width() != width())
@@ -134,7 +148,7 @@ bool IdeaEditor::releaseParts(int keptHeight)
     delete m_bodyEditor.data();
     delete layout();
     m_partsMade = false;
-    setFixedHeight(kept);
+    m_keptHeight = kept;
     return true;
 }
 
@@ -202,10 +216,17 @@ bool IdeaEditor::shouldBeVisible() const
 void IdeaEditor::refresh(int hint)
 {
     if (!m_partsMade) {
-        // The column's width: a block far from the visible part may not have
-        // been given it yet.
-        if (idea())
-            setFixedHeight(estimatedHeight(parentWidget() ? parentWidget()->width() : width()));
+        // Estimated anew for the column's width (a block far from the
+        // visible part may not have been given it yet); the column hears
+        // of it only when it differs.
+        if (idea()) {
+            const int width = parentWidget() ? parentWidget()->width() : this->width();
+            const int before = m_keptHeight >= 0 ? m_keptHeight : m_estimateWidth >= 0 ? m_estimate : -1;
+            m_keptHeight = -1;
+            m_estimateWidth = -1;
+            if (placedHeight(width) != before)
+                emit placedHeightChanged();
+        }
         return;
     }
     if ((hint & HeadingIdHint) && m_headingIdView)

@@ -35,6 +35,10 @@ public:
     bool releaseParts(int keptHeight = -1);
     // The height a block without parts keeps for the width.
     int estimatedHeight(int width) const;
+    // The height the column gives the block at the width: without parts,
+    // the height it kept when it let them go or else its estimate (made
+    // once per width and refresh); -1 with parts, which ask their layout.
+    int placedHeight(int width) const;
 
     IdeaHeadingIdView* headingIdView() const;
     IdeaTitleEditor* titleEditor() const;
@@ -70,6 +74,8 @@ signals:
     void selectionChanged();
     // The parts were made; the height changes.
     void partsMade(const QUuid& id);
+    // A block without parts estimates another height now.
+    void placedHeightChanged();
 
 public slots:
     void refresh(int hint) override;
@@ -97,6 +103,11 @@ private:
     QPointer<IdeaBodyEditor> m_bodyEditor;
     QPointer<QObject> m_activationSelector;
     bool m_partsMade = false;
+    // Without parts: the height kept from them (-1 none), and the estimate
+    // for the width it was made for (-1 none yet).
+    int m_keptHeight = -1;
+    mutable int m_estimate = 0;
+    mutable int m_estimateWidth = -1;
 };
 
 } // namespace Orbel::TView

@@ -20,6 +20,26 @@ namespace Orbel::TView {
 
 using Document::IdeaNode;
 
+namespace {
+
+// The font as the text edits' style sheets gave it: family, whole points,
+// bold or normal, italic or not, underlined or not, over the inherited font.
+// Titles and numbers look and measure as they did.
+QFont sheetFont(QFont font, const QFont& wanted)
+{
+    font.setFamily(wanted.family());
+    if (wanted.pointSize() > 0)
+        font.setPointSize(wanted.pointSize());
+    font.setWeight(wanted.weight() > QFont::Medium ? QFont::Bold : QFont::Normal);
+    font.setItalic(wanted.style() != QFont::StyleNormal);
+    font.setUnderline(wanted.underline());
+    font.setOverline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+} // namespace
+
 IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* container,
                                    UIUtil::ResourceContainer* resources, Document::Node* documentNode,
                                    const QUuid& ideaId, int layer, bool selectionFrame)
@@ -168,6 +188,7 @@ void IdeaEditorWidget::zoomIn(int steps)
         return;
     m_zoomSteps += steps;
     UIUtil::zoomTextEdit(textEdit(), steps);
+    m_look.reset();
 }
 
 void IdeaEditorWidget::zoomOut(int steps)
@@ -176,6 +197,7 @@ void IdeaEditorWidget::zoomOut(int steps)
         return;
     m_zoomSteps -= steps;
     UIUtil::zoomTextEdit(textEdit(), -steps);
+    m_look.reset();
 }
 
 QFont IdeaEditorWidget::zoomedFont(QFont font) const
@@ -186,6 +208,16 @@ QFont IdeaEditorWidget::zoomedFont(QFont font) const
 }
 
 void IdeaEditorWidget::updateColors()
+{
+    applyLook(nullptr);
+}
+
+void IdeaEditorWidget::updateLook(const QFont& font)
+{
+    applyLook(&font);
+}
+
+void IdeaEditorWidget::applyLook(const QFont* font)
 {
     QTextEdit* edit = textEdit();
     Document::TextViewStyle* style = textViewStyle();
@@ -198,8 +230,24 @@ void IdeaEditorWidget::updateColors()
         if (style->ideaTitlesUseTextColor())
             UIUtil::setTextEditTextColor(edit, m_idea->effectiveTextColor(m_layer));
     }
-    UIUtil::setTextEditColors(edit, background, style->textViewSelectionBackgroundColor(),
-                              style->textViewSelectionTextColor());
+    const QColor selectionBackground = style->textViewSelectionBackgroundColor();
+    const QColor selectionText = style->textViewSelectionTextColor();
+    // The font goes in first, then one style sheet takes it with the
+    // colours: a sheet for the font alone was replaced by the next at once.
+    if (font) {
+        const QFont shown = sheetFont(edit->font(), *font);
+        if (edit->font() != shown)
+            edit->setFont(shown);
+    }
+    // Each style sheet polishes the edit anew, dearer than all the rest of a
+    // part: the same look is not set again (a renumbering refreshes every
+    // number, a layer switch every block).
+    const EditLook look{edit->font(), background, selectionBackground, selectionText};
+    if (m_look && *m_look == look && edit->styleSheet() == m_lookSheet)
+        return;
+    UIUtil::setTextEditColors(edit, background, selectionBackground, selectionText);
+    m_look = look;
+    m_lookSheet = edit->styleSheet();
 }
 
 void IdeaEditorWidget::setPresentationMode(bool on)

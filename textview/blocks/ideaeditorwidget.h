@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QFrame>
 #include <QPointer>
+#include <QString>
 #include <QUuid>
+
+#include <optional>
 
 class QTextEdit;
 
@@ -87,6 +90,8 @@ public:
     // The text view colours on the part's text edit, with the idea's own
     // colours where the style asks for them.
     void updateColors();
+    // The same with the font.
+    void updateLook(const QFont& font);
 
 signals:
     void stateChanged();
@@ -128,6 +133,16 @@ protected:
     int m_layer;
 
 private:
+    struct EditLook
+    {
+        QFont font;
+        QColor background;
+        QColor selectionBackground;
+        QColor selectionText;
+        bool operator==(const EditLook&) const = default;
+    };
+    void applyLook(const QFont* font);
+
     void applyPresentationVisibility();
 
     QPointer<Document::IdeaNode> m_idea;
@@ -142,6 +157,9 @@ private:
     bool m_presentationMode = false;
     bool m_showCurrentIdeaOnly = true;
     int m_zoomSteps = 0;
+    // The look last set on the part's edit, and the style sheet it left.
+    std::optional<EditLook> m_look;
+    QString m_lookSheet;
 };
 
 } // namespace Orbel::TView

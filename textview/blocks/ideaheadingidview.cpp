@@ -90,9 +90,8 @@ void IdeaHeadingIdView::refresh(int)
         return;
     }
     const QString text = bound->headingIdString(m_layer);
-    UIUtil::setTextEditFontStyle(m_edit, zoomedFont(bound->textViewHeadingFont(m_layer)));
+    updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
     m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
-    updateColors();
     setToolTip(bound->tip());
     setVisible(shouldBeVisible());
     m_edit->setPlainText(text);

@@ -116,9 +116,8 @@ void IdeaTitleEditor::refresh(int)
     if (!m_edit || !bound)
         return;
     m_edit->clear();
-    UIUtil::setTextEditFontStyle(m_edit, zoomedFont(bound->textViewHeadingFont(m_layer)));
+    updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
     m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
-    updateColors();
     setToolTip(bound->tip());
     setVisible(shouldBeVisible());
     m_edit->setPlainText(bound->title());

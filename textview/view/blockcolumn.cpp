@@ -1,18 +1,19 @@
 #include "textview/view/blockcolumn.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayoutItem>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Orbel::TView {
 
 namespace {
 
 // The height a vertical box layout gives the block in a column taller than
-// its view: a block of fixed height (one whose parts are not made) keeps
-// it, others their smallest size.
+// its view: a block of fixed height keeps it, others their smallest size.
 int wantedHeight(QWidget* block, int width, int* minimumWidth)
 {
     const int fixed = block->minimumHeight();
@@ -31,6 +32,13 @@ int wantedHeight(QWidget* block, int width, int* minimumWidth)
 BlockColumn::BlockColumn(QWidget* parent)
     : QWidget(parent)
 {
+}
+
+void BlockColumn::blockHeightChanged()
+{
+    if (std::exchange(m_placeQueued, true))
+        return;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 void BlockColumn::setBlocks(const QList<QWidget*>& blocks)
@@ -120,7 +128,12 @@ void BlockColumn::placeOnce()
     // first that changed decides where the moving starts.
     for (qsizetype index = 0; index < count; ++index) {
         QWidget* block = m_blocks.at(index);
-        const int height = block->isHidden() ? 0 : wantedHeight(block, columnWidth, &minimumWidth);
+        int height = 0;
+        if (!block->isHidden()) {
+            height = m_heightOf ? m_heightOf(block, columnWidth) : -1;
+            if (height < 0)
+                height = wantedHeight(block, columnWidth, &minimumWidth);
+        }
         if (height != m_heights.at(index)) {
             m_heights[index] = height;
             first = std::min(first, index);
@@ -179,8 +192,10 @@ void BlockColumn::placeNearBlocks()
 
 bool BlockColumn::event(QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
+        m_placeQueued = false;
         place();
+    }
     return QWidget::event(event);
 }
 

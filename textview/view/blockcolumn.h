@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace Orbel::TView {
 
 // The column that holds the text view's blocks: each block as wide as the
@@ -23,6 +25,14 @@ class BlockColumn : public QWidget
 {
 public:
     explicit BlockColumn(QWidget* parent);
+
+    // The height a block takes at a width without asking its size limits
+    // (a block that only estimates its height), or -1 to ask them.
+    using HeightOf = std::function<int(const QWidget* block, int width)>;
+    void setHeightOf(HeightOf heightOf) { m_heightOf = std::move(heightOf); }
+    // A block's height (as heightOf answers it) changed: the column places
+    // its blocks on the next turn, once however many blocks say so.
+    void blockHeightChanged();
 
     // The blocks in display order, children of the column.
     void setBlocks(const QList<QWidget*>& blocks);
@@ -59,6 +69,7 @@ private:
     void placeNearBlocks();
     qsizetype indexOf(const QWidget* block) const;
 
+    HeightOf m_heightOf;
     QList<QWidget*> m_blocks;
     QList<int> m_tops;
     QList<int> m_heights;
@@ -72,6 +83,7 @@ private:
     qsizetype m_blocksPlaced = 0;
     bool m_placing = false;
     bool m_placeAgain = false;
+    bool m_placeQueued = false;
 };
 
 } // namespace Orbel::TView

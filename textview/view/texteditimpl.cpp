@@ -55,6 +55,10 @@ TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags fl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollArea);
     m_editorContainer = new BlockColumn(m_scrollArea);
+    // Every block of the column is one of the view's.
+    m_editorContainer->setHeightOf([](const QWidget* block, int width) {
+        return static_cast<const IdeaEditor*>(block)->placedHeight(width);
+    });
     m_scrollArea->setWidget(m_editorContainer);
     // Blocks near the visible part get their parts as the view scrolls.
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -250,6 +254,8 @@ void TextEditImpl::ensureVisible(const QUuid& id)
     IdeaEditor* editor = findEditor(id);
     if (!editor || editor->isHidden())
         return;
+    // The latest aim wins over a scroll to the selection still to come.
+    m_selectionScrollPending = false;
     // A block far away gets its parts now, and the order its place, so that
     // the scroll lands where the block will stay.
     settleRebuild();
@@ -289,6 +295,7 @@ void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
     if (!editor || editor->isHidden())
         return;
     dropScrollTarget();
+    m_selectionScrollPending = false;
     const QSize viewport = m_scrollArea->viewport()->size();
     // The column knows where a block far from the visible part belongs.
     m_editorContainer->place();

@@ -105,6 +105,8 @@ public:
     int rebuildCount() const { return m_rebuildCount; }
     int createdEditorCount() const { return m_createdEditorCount; }
     int partsMadeCount() const { return m_partsMadeCount; }
+    // How often the view scrolled to the selection.
+    int selectionScrollCount() const { return m_selectionScrollCount; }
     // How many times a block was moved or resized in its column.
     qsizetype blocksPlaced() const;
     // Makes the parts of every block within a screen of the visible part.
@@ -140,6 +142,9 @@ public:
     // Sends the body of every selected text idea to the AI service, one
     // request each; the answers come back to onAISplitTextReceived.
     void aiSplitText() override;
+    // What is sent for a text: the instruction with the text inside it as
+    // the contents of one JSON string. An answer's cookie holds it.
+    static QString splitInstruction(const QString& text);
 
     // --- Edit view ---
     bool canShowParagraphStructure() const override { return true; }
@@ -288,7 +293,7 @@ private:
     void ensureBlocks();
     void makeBlocks();
     // Scrolls to the first selected idea on the next turn, once the view is
-    // seen.
+    // seen; asked again before then, still once.
     void scheduleSelectionScroll();
     bool hasQualifyingIdea() const;
     // Whether a title change can move a block: only lone central ideas are
@@ -328,12 +333,14 @@ private:
     bool m_rebuildPending = false;
     bool m_blocksDeferred = false;
     bool m_selectionScrollPending = false;
+    bool m_selectionScrollQueued = false;
     bool m_partsPassPending = false;
     bool m_scrolledSincePass = false;
     bool m_refreshAllFollows = false;
     int m_rebuildCount = 0;
     int m_createdEditorCount = 0;
     int m_partsMadeCount = 0;
+    int m_selectionScrollCount = 0;
     int m_zoomSteps = 0;
     bool m_presenting = false;
 };

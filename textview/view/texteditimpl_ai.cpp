@@ -28,9 +28,16 @@ constexpr int statusFlags = 0x800;
 
 constexpr qsizetype cookieEntries = 3;
 
+bool documentChangeable(const DocLib::Doc* document)
+{
+    return document && !document->isLocked() && !document->isUserLocked();
+}
+
+} // namespace
+
 // The idea's text goes in as the contents of a JSON string: quotes and line
 // breaks in it cannot end the quoted part and speak to the service.
-QString splitInstruction(const QString& text)
+QString TextEditImpl::splitInstruction(const QString& text)
 {
     const QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     // ["..."]: the escaped text lies between the first two and last two
@@ -46,13 +53,6 @@ QString splitInstruction(const QString& text)
                "document, (please do not add a note): \"%1\"")
         .arg(escaped);
 }
-
-bool documentChangeable(const DocLib::Doc* document)
-{
-    return document && !document->isLocked() && !document->isUserLocked();
-}
-
-} // namespace
 
 void TextEditImpl::aiSplitText()
 {

@@ -6,6 +6,7 @@
 #include "core/uiutil/mousecursorhandle.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
@@ -40,6 +41,23 @@ constexpr int ideaMask = Node::IdeaNodeType;
 bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
 {
     return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
+// Whether no idea is joined to this one on the layer, other than by
+// reference links: what a connected count of one says, read from the
+// idea's own links instead of walking its whole tree (which on a large map
+// cost more than the rest of the reading order).
+bool isLoneIdea(const IdeaNode* idea, int layer)
+{
+    for (const Document::LinkNode* link : idea->links(layer)) {
+        if (link->isReference())
+            continue;
+        for (const IdeaNode* end : {link->toIdea(), link->fromIdea()}) {
+            if (end && end != idea)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -93,13 +111,19 @@ void TextEditImpl::ensureBlocks()
     m_blocksDeferred = false;
     makeBlocks();
     // A selection made while nobody saw the view is shown once it is seen.
-    m_selectionScrollPending = true;
     scheduleSelectionScroll();
 }
 
 void TextEditImpl::scheduleSelectionScroll()
 {
+    m_selectionScrollPending = true;
+    // One scroll per turn: renumbering a large tree reports a change for
+    // every idea it renumbers, and each scroll places the whole column.
+    if (m_selectionScrollQueued)
+        return;
+    m_selectionScrollQueued = true;
     QTimer::singleShot(0, this, [this] {
+        m_selectionScrollQueued = false;
         // Not seen yet: the next show or resize asks again.
         if (!m_selectionScrollPending || !isSeen())
             return;
@@ -200,6 +224,7 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
     connect(editor, qOverload<const QUuid&, const QRect&>(&IdeaEditor::ensureVisible), this,
             &TextEditImpl::handleEnsureVisible);
     connect(editor, qOverload<>(&IdeaEditor::selectionChanged), this, &TextEditImpl::selectionChanged);
+    connect(editor, &IdeaEditor::placedHeightChanged, m_editorContainer, &BlockColumn::blockHeightChanged);
     connect(editor, &IdeaEditor::partsMade, this, [this, editor] {
         ++m_partsMadeCount;
         m_blocksWithParts.append(editor);
@@ -350,7 +375,9 @@ QList<QUuid> TextEditImpl::readingOrder() const
     if (!m_documentNode)
         return order;
     const int layer = m_currentLayer;
-    QSet<QUuid> listed;
+    QSet<const IdeaNode*> listed;
+    listed.reserve(m_editorsById.size());
+    order.reserve(m_editorsById.size());
     QList<IdeaNode*> centrals;
     for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, m_documentNode); !it.atEnd();
          it.next(0)) {
@@ -360,17 +387,21 @@ QList<QUuid> TextEditImpl::readingOrder() const
     // Trees first, depth-first in pre-order. A link cycle or an idea reached
     // twice ends the walk there; a hidden reference idea hides its subtree.
     QList<IdeaNode*> stack;
+    QList<IdeaNode*> children;
+    QList<IdeaNode*> loneCentrals;
     for (IdeaNode* central : std::as_const(centrals)) {
-        if (central->connectedIdeaCount(layer, nullptr) <= 1)
+        if (isLoneIdea(central, layer)) {
+            loneCentrals.append(central);
             continue;
+        }
         stack.append(central);
         while (!stack.isEmpty()) {
             IdeaNode* idea = stack.takeLast();
-            if (!idea || listed.contains(idea->id()) || idea->isHiddenReferenceIdea())
+            if (!idea || listed.contains(idea) || idea->isHiddenReferenceIdea())
                 continue;
-            listed.insert(idea->id());
+            listed.insert(idea);
             order.append(idea->id());
-            QList<IdeaNode*> children;
+            children.clear();
             for (Document::IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd();
                  child.next())
                 children.append(child.neighbourIdea());
@@ -380,9 +411,8 @@ QList<QUuid> TextEditImpl::readingOrder() const
     }
     // Then the lone central ideas by title; equal titles keep their order.
     QList<QPair<QString, QUuid>> lone;
-    for (IdeaNode* central : std::as_const(centrals)) {
-        if (!central->isHiddenReferenceIdea() && central->connectedIdeaCount(layer, nullptr) <= 1
-            && !listed.contains(central->id()))
+    for (IdeaNode* central : std::as_const(loneCentrals)) {
+        if (!central->isHiddenReferenceIdea() && !listed.contains(central))
             lone.append({central->title(), central->id()});
     }
     std::stable_sort(lone.begin(), lone.end(), [](const auto& a, const auto& b) {
@@ -447,7 +477,7 @@ bool TextEditImpl::rebuildEditorList()
     m_loneTitles.clear();
     for (IdeaEditor* editor : std::as_const(ordered)) {
         IdeaNode* idea = editor->idea();
-        if (idea && idea->isCentral(m_currentLayer) && idea->connectedIdeaCount(m_currentLayer, nullptr) <= 1)
+        if (idea && idea->isCentral(m_currentLayer) && isLoneIdea(idea, m_currentLayer))
             m_loneTitles.insert(idea->id(), idea->title());
     }
     if (!sameEditors(ordered, m_orderedEditors))
@@ -577,7 +607,7 @@ void TextEditImpl::handleDocumentChanged(int flags)
         scheduleRebuild();
     }
     if (flags & Node::ChangeStructure)
-        QTimer::singleShot(0, this, &TextEditImpl::scrollToFirstSelectedIdea);
+        scheduleSelectionScroll();
 }
 
 void TextEditImpl::handleNodeReady(const QUuid& id)
@@ -619,7 +649,9 @@ void TextEditImpl::handleDocumentSelectionChanged()
         return;
     if (!isActive()) {
         purgeDeletedEditors();
-        scrollToFirstSelectedIdea();
+        // On the next turn: a selection made inside an edit of the map
+        // (a new idea selected) is scrolled to once the order holds it.
+        scheduleSelectionScroll();
         return;
     }
     QList<IdeaEditor*> selected;
@@ -649,6 +681,7 @@ void TextEditImpl::scrollToFirstSelectedIdea()
 {
     if (!m_documentNode || m_blocksDeferred)
         return;
+    ++m_selectionScrollCount;
     for (const QPointer<Node>& entry : m_documentNode->selectionEntries()) {
         if (entry && Document::ideaNodeCast(entry.data())) {
             ensureVisible(entry->id());
@@ -685,7 +718,7 @@ void TextEditImpl::setCurrentLayer(int layer)
         for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, m_documentNode); !it.atEnd();
              it.next(0)) {
             IdeaNode* central = Document::ideaNodeCast(it.currentNode());
-            if (central && central->connectedIdeaCount(layer, nullptr) > 1)
+            if (central && !isLoneIdea(central, layer))
                 central->updateNeighbourSequence(layer, false, false);
         }
     }

@@ -20,9 +20,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace Orbel::TView {
 
@@ -221,11 +223,24 @@ void TextViewImpl::reload()
                 Qt::UniqueConnection);
 }
 
+bool TextViewImpl::isShown() const
+{
+    return isVisible() && !isMinimized() && !visibleRegion().isEmpty();
+}
+
 void TextViewImpl::documentChanged(int flags)
 {
-    if (!(flags & refreshFlags) || !isVisible() || isMinimized() || visibleRegion().isEmpty())
+    if (!(flags & refreshFlags) || !isShown())
         return;
-    refresh();
+    // One edit of the map reports several changes: the
+    // text is written out and set once for them all, on the next turn.
+    if (std::exchange(m_refreshQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        if (isShown())
+            refresh();
+    });
 }
 
 void TextViewImpl::disconnectDocument()

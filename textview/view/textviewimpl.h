@@ -124,10 +124,13 @@ public slots:
     void handleAnchorClicked(const QString& href);
 
 private:
+    // Visible, not minimized and not covered whole.
+    bool isShown() const;
     TextViewer* m_viewer = nullptr;
     QPixmap m_icon;
     QString m_lastHtml;
     bool m_presenting = false;
+    bool m_refreshQueued = false;
     bool m_selectionFromViewer = false;
     QPointer<Document::Node> m_documentNode;
     int m_renderCount = 0;
