@@ -8,7 +8,10 @@
 // Baseline of each: the model alone making the same ideas and links in one
 // operation (createTextIdeaAt, setCentral, setTitle, setText,
 // addSubSectionIdea, addLinkBetween). Goal <= 2. Each answer should cost
-// one repaint: the paints of the map's viewport after it are counted. (Not
+// one repaint: the paints of the map's viewport after it are counted, with
+// the selection pulses held still (a selected item's pulse repaints it in
+// every frame, answer or not), and a second turn's paint is told apart when
+// an animation ran into it (the arrangement's move animation). (Not
 // the scene's changed() signal: a scene with that signal connected keeps
 // reporting through it instead of updating its views directly, reports one
 // turn's changes up to three times, and is slower for it.)
@@ -33,6 +36,9 @@
 #include "widgets/anim/smoothscrollareaanimation.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsObject>
+#include <QList>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,6 +144,39 @@ private:
     QPointer<QWidget> m_widget;
 };
 
+// The selection pulses of the map's items that are running. A selected
+// item pulses for as long as it stays selected: a frame every few
+// milliseconds, each a repaint of the item's area, whatever else happens.
+QList<QVariantAnimation*> runningPulses(MindmapViewImpl* view)
+{
+    QList<QVariantAnimation*> running;
+    const QList<QGraphicsItem*> items = view->canvas()->items();
+    for (QGraphicsItem* item : items) {
+        const QGraphicsObject* object = item->toGraphicsObject();
+        auto* pulse = object ? object->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse"),
+                                                                     Qt::FindDirectChildrenOnly)
+                             : nullptr;
+        if (pulse && pulse->state() == QAbstractAnimation::Running)
+            running.append(pulse);
+    }
+    return running;
+}
+
+// Holds every pulse still where it stands, also those a paint starts (an
+// idea's pulse starts with its first paint as selected): their frames are
+// not an answer's paints.
+void holdPulses(MindmapViewImpl* view)
+{
+    for (int turn = 0; turn < 10; ++turn) {
+        const QList<QVariantAnimation*> running = runningPulses(view);
+        if (running.isEmpty())
+            return;
+        for (QVariantAnimation* pulse : running)
+            pulse->pause();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Nothing on the map moves any more: no idea on its way (the last round's
 // undo), no canvas animation and no smooth scroll to a new selection.
 bool settled(MindmapViewImpl* view)
@@ -153,14 +192,16 @@ bool settled(MindmapViewImpl* view)
 }
 
 // The paints of the map in two turns of the event loop, as an answer's are
-// counted, and whether anything still moved after the first turn (a move,
-// the canvas's own animation or a smooth scroll: frames of an animation,
-// not the answer's own paint).
+// counted, and what still ran after the first turn: an animation of the
+// map (a move, the canvas's own animation, a smooth scroll) or a selection
+// pulse that the first paint started. A paint of the second turn while one
+// ran is that animation's frame, not the answer's.
 struct Turns
 {
     int paints = 0;
     int paintsInSecondTurn = 0;
     bool animating = false;
+    bool pulsing = false;
 };
 
 Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
@@ -170,6 +211,7 @@ Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
     QCoreApplication::processEvents();
     Turns turns;
     turns.animating = !settled(view);
+    turns.pulsing = !runningPulses(view).isEmpty();
     const int first = paints.count;
     QCoreApplication::processEvents();
     turns.paints = paints.count;
@@ -183,10 +225,15 @@ Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
 struct Applied
 {
     double ms = 0;
-    int repaints = 0;
+    Turns turns;
     int idlePaints = 0;
-    int secondTurn = 0;
-    bool animating = false;
+
+    // The answer's own paints: those of its turn, and those of the next
+    // unless an animation's frame explains them.
+    int ownPaints() const
+    {
+        return turns.paints - ((turns.animating || turns.pulsing) ? turns.paintsInSecondTurn : 0);
+    }
 };
 
 Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray& reply)
@@ -195,18 +242,16 @@ Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray&
     // What the last round's undo and the new selection started ends first:
     // its frames are not the answer's.
     QTest::qWaitFor([view] { return settled(view); }, 5000);
+    holdPulses(view);
     QCoreApplication::processEvents();
     Applied applied;
     applied.idlePaints = paintsOfTwoTurns(view, [] {}).paints;
-    const Turns turns = paintsOfTwoTurns(view, [&] {
+    applied.turns = paintsOfTwoTurns(view, [&] {
         QElapsedTimer timer;
         timer.start();
         request->deliverReply(reply);
         applied.ms = Orbel::Bench::elapsedMs(timer);
     });
-    applied.repaints = turns.paints;
-    applied.secondTurn = turns.paintsInSecondTurn;
-    applied.animating = turns.animating;
     Orbel::Bench::flushDeferredDeletes();
     return applied;
 }
@@ -227,16 +272,25 @@ void report(const char* what, std::vector<double> measured, std::vector<double> 
     QStringList idle;
     bool met = true;
     for (const Applied& applied : answers) {
+        QString ran;
+        if (applied.turns.animating)
+            ran += QStringLiteral(", a move or scroll running");
+        if (applied.turns.pulsing)
+            ran += QStringLiteral(", a selection pulse running");
         repaints << QStringLiteral("%1 (%2 in the second turn%3)")
-                        .arg(applied.repaints)
-                        .arg(applied.secondTurn)
-                        .arg(applied.animating ? QStringLiteral(", an animation running") : QString());
+                        .arg(applied.turns.paints)
+                        .arg(applied.turns.paintsInSecondTurn)
+                        .arg(ran);
         idle << QString::number(applied.idlePaints);
-        met = met && applied.repaints <= 1;
+        met = met && applied.ownPaints() <= 1;
     }
-    qInfo("%s: repaints of the map per answer, round by round: %s (goal 1) %s; the same turns without an answer: %s",
-          what, qPrintable(repaints.join(QStringLiteral(", "))), met ? "met" : "MISSED",
-          qPrintable(idle.join(QStringLiteral(", "))));
+    QStringList own;
+    for (const Applied& applied : answers)
+        own << QString::number(applied.ownPaints());
+    qInfo("%s: repaints of the map per answer, round by round: %s; the same turns without an answer: %s",
+          what, qPrintable(repaints.join(QStringLiteral(", "))), qPrintable(idle.join(QStringLiteral(", "))));
+    qInfo("%s: the answer's own repaints (a second turn's paint while an animation ran is its frame): %s (goal 1) %s",
+          what, qPrintable(own.join(QStringLiteral(", "))), met ? "met" : "MISSED");
 }
 
 } // namespace

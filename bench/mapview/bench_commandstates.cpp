@@ -88,10 +88,8 @@ qint64 viewQueries(MMView::MindmapView* view, MMView::MindmapViewImpl* impl)
     sum += view->hasStyleIdeas() + view->hasStyleLinks() + view->canSelectAllIdeas() + view->canSelectAllLinks();
     sum += view->canSelectConnectedIdeas() + view->canSelectSameIdeas() + view->canSelectSubtreeIdeas()
          + view->canSelectSubtreeLinks() + view->automaticFillColorAlgorithm() + impl->is3DEnabled();
-    // The light refresh at the end asks again.
-    sum += view->canExpandSubtreeIdeas() + view->canCollapseSubtreeIdeas() + view->canCreateLinkedIdeas();
-    sum += view->itemLineWidth() + view->createLinks() + view->brainstormMode() + view->createLinkedIdeas()
-         + view->rotateAndTilt() + view->stickyIdeas();
+    // (The light refresh the full one ends with writes what the full one
+    // just wrote, and is left out for the current view.)
     return sum;
 }
 
@@ -134,6 +132,13 @@ private:
             queries.push_back(elapsedMs(timer));
         }
         report(what, median(queries), median(refresh), 1.3);
+        // One refresh and the queries alone for callgrind (--instr-atstart=no).
+        ORBEL_CALLGRIND_START();
+        m_manager->doUpdateButtons();
+        ORBEL_CALLGRIND_STOP(what);
+        ORBEL_CALLGRIND_START();
+        m_sink += viewQueries(m_view, m_view);
+        ORBEL_CALLGRIND_STOP("the view's queries alone");
         QBENCHMARK {
             m_manager->doUpdateButtons();
         }

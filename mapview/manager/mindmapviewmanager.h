@@ -609,10 +609,23 @@ void MindmapViewManager::styleCommand(bool guarded, bool refresh, Command comman
         updateButtons();
 }
 // --- AI ---
+// What the AI commands' states are read from: the view's selection and
+// whether a text idea can be made (no view: every command enabled).
+struct AIStateInputs
+{
+    bool hasView = false;
+    int ideas = 0;
+    int links = 0;
+    int centrals = 0;
+    bool canInsertText = false;
+};
+// Whether ui holds any AI command (they exist only with an AI backend).
+bool hasAIActions(const MindmapViewManagerUI* ui);
 // Sets the enabled states of the AI commands of ui from the view's
 // selection (none: no view); locked: the document is locked by another
 // holder, which disables them all.
 void refreshAIStates(MindmapViewManagerUI* ui, const MindmapView* view, bool locked);
+void refreshAIStates(MindmapViewManagerUI* ui, const AIStateInputs& inputs, bool locked);
 // --- end AI ---
 
 // Registers the creator of manager slot 15 with the window containers.

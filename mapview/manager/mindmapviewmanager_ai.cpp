@@ -80,9 +80,34 @@ void MindmapViewManager::aiSummarizeIdeas()
         view->aiSummarizeIdeas();
 }
 
-void refreshAIStates(MindmapViewManagerUI* ui, const MindmapView* view, bool locked)
+bool hasAIActions(const MindmapViewManagerUI* ui)
 {
     if (!ui)
+        return false;
+    for (const QAction* action :
+         {ui->aiFreeBrainstormAction.data(), ui->aiFocusedBrainstormAction.data(),
+          ui->aiFocusedBrainstormWithLinkTitlesAction.data(), ui->aiFindLinkTitlesAction.data(),
+          ui->aiFindLinkStrengthsAction.data(), ui->aiGroupIdeasAction.data(), ui->aiInsertSubgroupIdeasAction.data(),
+          ui->aiGenerateMapFromStructuredTextAction.data(), ui->aiGenerateMapFromUnstructuredTextAction.data(),
+          ui->aiReorderIdeasAction.data(), ui->aiMarkIdeasAction.data(), ui->aiSummarizeIdeasAction.data()}) {
+        if (action)
+            return true;
+    }
+    return false;
+}
+
+void refreshAIStates(MindmapViewManagerUI* ui, const MindmapView* view, bool locked)
+{
+    AIStateInputs inputs;
+    if (view && hasAIActions(ui))
+        inputs = AIStateInputs{true, view->selectedIdeaCount(), view->selectedLinkCount(),
+                               view->selectedCentralIdeaCount(), view->canInsertTextIdea()};
+    refreshAIStates(ui, inputs, locked);
+}
+
+void refreshAIStates(MindmapViewManagerUI* ui, const AIStateInputs& inputs, bool locked)
+{
+    if (!hasAIActions(ui))
         return;
     // Without a view every AI command stays enabled (it does nothing then);
     // another holder's lock disables them all.
@@ -96,16 +121,15 @@ void refreshAIStates(MindmapViewManagerUI* ui, const MindmapView* view, bool loc
     bool reorder = true;
     bool mark = true;
     bool summarize = true;
-    if (view) {
-        const int ideas = view->selectedIdeaCount();
-        const int links = view->selectedLinkCount();
-        const int centrals = view->selectedCentralIdeaCount();
-        const bool text = view->canInsertTextIdea();
+    if (inputs.hasView) {
+        const int ideas = inputs.ideas;
+        const int links = inputs.links;
+        const bool text = inputs.canInsertText;
         freeBrainstorm = text;
         focused = text && ideas >= 1;
         linkTitles = ideas > 0 || links > 0;
         linkStrengths = linkTitles;
-        group = centrals >= 2 && links == 0;
+        group = inputs.centrals >= 2 && links == 0;
         subgroups = ideas == 1;
         generate = text;
         reorder = ideas == 1;

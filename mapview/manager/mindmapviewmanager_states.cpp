@@ -69,7 +69,12 @@ void setLockText(QAction* action, int locked)
     if (!action)
         return;
     const bool unlock = locked == 1;
-    action->setText(unlock ? MindmapViewManager::tr("Unlock") : MindmapViewManager::tr("Lock"));
+    // Text and icon change together; a new icon repaints every button of
+    // the action, and the refresh runs after every click.
+    const QString text = unlock ? MindmapViewManager::tr("Unlock") : MindmapViewManager::tr("Lock");
+    if (action->text() == text)
+        return;
+    action->setText(text);
     action->setIcon(svgIcon(unlock ? "unlock" : "lock"));
 }
 
@@ -224,19 +229,25 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     bool selectSubtreeIdeas = true;
     bool selectSubtreeLinks = true;
 
+    AIStateInputs ai;
     if (view) {
         expand = view->canExpandSubtreeIdeas() == 1;
         collapse = view->canCollapseSubtreeIdeas() == 1;
         centralEnabled = view->canSetAsCentral();
         const int selectedIdeas = view->selectedIdeaCount();
         const int selectedLinks = view->selectedLinkCount();
-        centralChecked = centralEnabled && view->selectedCentralIdeaCount() == 1;
+        // Each query is asked once; the AI commands read the same answers.
+        const bool aiCommands = hasAIActions(ui);
+        const int selectedCentrals
+            = (centralEnabled || aiCommands) ? view->selectedCentralIdeaCount() : 0;
+        centralChecked = centralEnabled && selectedCentrals == 1;
         branchThis = view->canCollapseEverythingButSubtreeIdeas();
         branchNext = view->canCollapseEverythingButNextSubtreeIdeas();
         branchPrevious = view->canCollapseEverythingButPreviousSubtreeIdeas();
         m_expandNextLevelEnabled = m_expandAllLevelsEnabled = view->isSubtreeCollapsed();
         linkedIdeas = view->canCreateLinkedIdeas();
 
+        // (The linked-ideas mode is checked with the other modes below.)
         setChecked(r.showNumberLabelsAction, view->showNumberLabels());
         setChecked(r.showLocksAction, view->showLocks());
         setChecked(r.ideaPointsAction, view->showIdeaPoints());
@@ -244,7 +255,6 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         setChecked(r.showTouchPointsAction, view->showTouchPoints());
         setChecked(r.showUpdateRateAction, view->showUpdateRate());
         setChecked(r.showModifiedAgeAction, view->showModifiedAge());
-        setChecked(r.createLinkedIdeasAction, view->createLinkedIdeas());
 
         // Colours.
         setColour(r.ideaFillColorAction, view->fillColor());
@@ -326,6 +336,8 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         newLOR = view->canInsertBibIdea();
         newHyperlink = view->canInsertHyperlinkIdea();
         newBibRef = view->canInsertBibRefIdea();
+        if (aiCommands)
+            ai = AIStateInputs{true, selectedIdeas, selectedLinks, selectedCentrals, newText};
 
         // Combo boxes, arrows, widths, pens.
         const int width = view->itemLineWidth();
@@ -430,7 +442,7 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     }
     const bool g = !locked;
     // The AI commands keep their own states.
-    refreshAIStates(ui, view, locked);
+    refreshAIStates(ui, ai, locked);
     bool rotateAndTilt = hasView;
     if (rotateAndTilt) {
         if (auto* impl = dynamic_cast<MindmapViewImpl*>(view))
@@ -448,16 +460,11 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     setEnabledIfChanged(r.dateModifiedSpinBox, ageWidgets);
     setEnabledIfChanged(r.linkWidthComboBox, widthCombo);
     setEnabledIfChanged(r.linkStyleComboBox, styleCombo);
+    // (Checked from the view above.)
     setEnabled(r.showNumberLabelsAction, hasView);
-    if (view)
-        setChecked(r.showNumberLabelsAction, view->showNumberLabels());
     setEnabled(r.ideaPointsAction, view != nullptr);
     setEnabled(r.showWordCountAction, view != nullptr);
-    if (view)
-        setChecked(r.showWordCountAction, view->showWordCount());
     setEnabled(r.showLocksAction, hasView);
-    if (view)
-        setChecked(r.showLocksAction, view->showLocks());
 
     setEnabled(r.expandSubtreeAction, expand);
     setEnabled(r.collapseSubtreeAction, collapse);
@@ -563,7 +570,11 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     updateMapViewAction();
     m_updatingActions = false;
     blockSignals(wereBlocked);
-    selectionChanged();
+    // The light refresh writes what this one just wrote from the same view,
+    // and its queries walk the selection's branches again: it runs only
+    // when the view refreshed for is not the current one.
+    if (view != currentMindmapView())
+        selectionChanged();
 }
 
 void MindmapViewManager::selectionChanged()

@@ -100,7 +100,14 @@ void MindmapViewManager::setLinkWidthChecked(int width)
     if (width >= 1 && width <= 9) {
         if (QAction* action = widths[width - 1]) {
             action->setChecked(true);
-            m_ui->linkWidthMenuAction->setIcon(QIcon(CommandIcons::linkWidthIcon(width)));
+            // A new icon repaints every button of the menu's action: set
+            // only when the width shown changes.
+            QAction* menu = m_ui->linkWidthMenuAction;
+            static const char* const shownWidth = "orbelShownLinkWidth";
+            if (menu->property(shownWidth).toInt() != width) {
+                menu->setIcon(QIcon(CommandIcons::linkWidthIcon(width)));
+                menu->setProperty(shownWidth, width);
+            }
         }
         return;
     }

@@ -25,10 +25,12 @@
 #include <QAction>
 #include <QImage>
 #include <QMainWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -128,6 +130,8 @@ private slots:
     void algorithmSwitchIsOneStep();
     void refreshRunsNoCommand();
     void nestedRefreshDoesNothing();
+    void refreshAgainWritesNothing_data();
+    void refreshAgainWritesNothing();
     void withoutMapView();
     void foreignLockClosesEditing_data();
     void foreignLockClosesEditing();
@@ -347,7 +351,9 @@ void TestMapCommandStates::nestedRefreshDoesNothing()
     w.map.select({ w.map.toA });
     bool stillUpdating = false;
     bool asked = false;
-    // A state written during the refresh asks for another refresh.
+    // A state written during the refresh asks for another refresh (the
+    // lock command's text is written only when it differs).
+    w.ui()->lockIdeasAction->setText(QStringLiteral("stale"));
     connect(w.ui()->lockIdeasAction, &QAction::changed, w.manager, [&] {
         if (!w.manager->isUpdatingActions() || asked)
             return;
@@ -359,6 +365,66 @@ void TestMapCommandStates::nestedRefreshDoesNothing()
     QVERIFY(asked);
     QVERIFY(stillUpdating);
     QVERIFY(!w.manager->isUpdatingActions());
+}
+
+// A refresh runs after every click: with nothing changed since the last
+// one it changes no command (no text, icon, colour, check or enabled state
+// written again, each of which repaints the buttons showing it).
+void TestMapCommandStates::refreshAgainWritesNothing_data()
+{
+    QTest::addColumn<int>("rowNumber");
+    QTest::newRow("nothing selected") << 0;
+    QTest::newRow("one idea") << 1;
+    QTest::newRow("one link") << 2;
+    QTest::newRow("ideas and links") << 3;
+    QTest::newRow("a locked idea") << 4;
+}
+
+void TestMapCommandStates::refreshAgainWritesNothing()
+{
+    QFETCH(int, rowNumber);
+    MapWindow w;
+    switch (rowNumber) {
+    case 1:
+        w.map.select({ w.map.a });
+        break;
+    case 2:
+        w.map.select({ w.map.toA });
+        break;
+    case 3:
+        w.map.select({ w.map.a, w.map.b, w.map.toA });
+        break;
+    case 4:
+        w.map.select({ w.map.a });
+        w.view->lockIdeas(true);
+        break;
+    default:
+        w.map.select({});
+        break;
+    }
+    w.manager->updateButtons();
+    if (rowNumber == 4)
+        QCOMPARE(w.ui()->lockIdeasAction->text(), QStringLiteral("Unlock"));
+    // Every command the window shows: on its ribbon's buttons and menus.
+    QSet<QAction*> shown;
+    for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+        for (QAction* action : widget->actions())
+            shown.insert(action);
+        if (auto* button = qobject_cast<QToolButton*>(widget); button && button->defaultAction())
+            shown.insert(button->defaultAction());
+    }
+    const QList<QAction*> actions(shown.cbegin(), shown.cend());
+    QVERIFY2(actions.size() > 100, qPrintable(QString::number(actions.size())));
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction* action : std::as_const(actions))
+        spies.push_back(std::make_unique<QSignalSpy>(action, &QAction::changed));
+    w.manager->updateButtons();
+    QStringList written;
+    for (size_t i = 0; i < spies.size(); ++i) {
+        if (!spies[i]->isEmpty())
+            written << actions.at(int(i))->objectName();
+    }
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(QStringLiteral(", "))));
 }
 
 // With the text view focused: the commands whose slots would do nothing

@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 using Orbel::OrbelWidgets::Action;
 using Orbel::OrbelWidgets::AnimatedAction;
 using Orbel::OrbelWidgets::ColorAction;
@@ -309,6 +312,47 @@ private slots:
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy.at(0).at(0).value<QColor>(), QColor(Qt::transparent));
         QCOMPARE(spy.at(1).at(0).value<QColor>(), QColor(Qt::darkRed));
+    }
+
+    // A refresh sets every colour again: only a new colour makes a new icon
+    // (and with it a repaint of every button showing the action).
+    void colourActionsKeepTheirIconForTheSameColour_data()
+    {
+        QTest::addColumn<bool>("textColour");
+        QTest::newRow("colour action") << false;
+        QTest::newRow("text colour action") << true;
+    }
+
+    void colourActionsKeepTheirIconForTheSameColour()
+    {
+        QFETCH(bool, textColour);
+        const WidgetServices services;
+        std::unique_ptr<QAction> action;
+        std::function<void(const QColor&)> setColour;
+        if (textColour) {
+            auto* text = new TextColorAction(QStringLiteral("Text Colour"), nullptr, 32);
+            setColour = [text](const QColor& colour) { text->setTextColor(colour); };
+            action.reset(text);
+        } else {
+            auto* fill = new ColorAction(QStringLiteral("Fill Colour"), nullptr, 32, false);
+            setColour = [fill](const QColor& colour) { fill->setColor(colour); };
+            action.reset(fill);
+        }
+        setColour(QColor(Qt::darkGreen));
+        const qint64 green = action->icon().cacheKey();
+        QSignalSpy changes(action.get(), &QAction::changed);
+        setColour(QColor(Qt::darkGreen));
+        QCOMPARE(action->icon().cacheKey(), green);
+        QCOMPARE(changes.size(), 0);
+        setColour(QColor(Qt::magenta));
+        QVERIFY(action->icon().cacheKey() != green);
+        QCOMPARE(changes.size(), 1);
+        // No colour, given as invalid or as transparent, is one colour.
+        setColour(QColor());
+        const qint64 none = action->icon().cacheKey();
+        setColour(QColor(Qt::transparent));
+        QCOMPARE(action->icon().cacheKey(), none);
+        QCOMPARE(changes.size(), 2);
     }
 
     void textColorActionShowsTheColorBelowTheLetter_data()

@@ -22,7 +22,12 @@ ColorAction::~ColorAction() = default;
 
 void ColorAction::setColor(const QColor& color)
 {
-    m_color = actionColor(color);
+    // The map's commands set their colours at every refresh, and a new
+    // icon repaints every button that shows the action.
+    const QColor shown = actionColor(color);
+    if (shown == m_color)
+        return;
+    m_color = shown;
     setIcon(createIcon());
 }
 

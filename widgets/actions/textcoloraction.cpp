@@ -29,7 +29,12 @@ TextColorAction::~TextColorAction() = default;
 
 void TextColorAction::setTextColor(const QColor& color)
 {
-    m_color = actionColor(color);
+    // Set at every refresh of the map's commands: the icon is drawn anew
+    // only for a new colour.
+    const QColor shown = actionColor(color);
+    if (shown == m_color)
+        return;
+    m_color = shown;
     setIcon(createIcon());
 }
 
