@@ -5,6 +5,10 @@
 #include <QStringView>
 #include <QTextBoundaryFinder>
 
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
 namespace Orbel::Util {
 
 namespace {
@@ -268,6 +272,142 @@ bool startsWithTag(QStringView html, qsizetype at, QLatin1String tag)
     return html.mid(at).startsWith(tag, Qt::CaseInsensitive);
 }
 
+// A tag of an HTML text: its name, whether it closes, what stands between
+// the name and the closing ">", and where it ends.
+struct HtmlTag
+{
+    QStringView name;
+    bool closing = false;
+    QStringView attributes;
+    qsizetype end = 0;
+};
+
+// The tag that starts at html[at] ("<"); none when no plain tag starts there
+// (a declaration, a comment, a "<" that opens none) or it does not end.
+std::optional<HtmlTag> readTag(QStringView html, qsizetype at)
+{
+    const qsizetype size = html.size();
+    qsizetype i = at + 1;
+    HtmlTag tag;
+    if (i < size && html.at(i) == QLatin1Char('/')) {
+        tag.closing = true;
+        ++i;
+    }
+    const qsizetype nameStart = i;
+    while (i < size && html.at(i).unicode() < 0x80 && html.at(i).isLetterOrNumber())
+        ++i;
+    if (i == nameStart || !html.at(nameStart).isLetter())
+        return std::nullopt;
+    tag.name = html.mid(nameStart, i - nameStart);
+    const qsizetype attributesStart = i;
+    QChar quote;
+    for (; i < size; ++i) {
+        const QChar c = html.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('<')) {
+            return std::nullopt;
+        } else if (c == QLatin1Char('>')) {
+            tag.attributes = html.mid(attributesStart, i - attributesStart);
+            tag.end = i + 1;
+            return tag;
+        }
+    }
+    return std::nullopt;
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+}
+
+// Where text holds word (lower-case ASCII) in any case, from from on; -1
+// when nowhere. (Qt's own search folds every character's case, which was
+// most of the count on bodies of many tags.)
+qsizetype indexOfAscii(QStringView text, QLatin1String word, qsizetype from = 0)
+{
+    const qsizetype n = word.size();
+    for (qsizetype i = from; i + n <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n && asciiLower(text.at(i + k).unicode()) == word.at(k).unicode())
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
+}
+
+bool sameAscii(QStringView name, QLatin1String word)
+{
+    return name.size() == word.size() && indexOfAscii(name, word) == 0;
+}
+
+bool isOneOf(QStringView name, std::initializer_list<QLatin1String> names)
+{
+    for (const QLatin1String candidate : names) {
+        if (sameAscii(name, candidate))
+            return true;
+    }
+    return false;
+}
+
+// Tags of a body that end a block or a line, and so a word.
+bool isBreakingTag(QStringView name)
+{
+    return isOneOf(name, { QLatin1String("p"), QLatin1String("div"), QLatin1String("li"), QLatin1String("ul"),
+                           QLatin1String("ol"), QLatin1String("h1"), QLatin1String("h2"), QLatin1String("h3"),
+                           QLatin1String("h4"), QLatin1String("h5"), QLatin1String("h6"), QLatin1String("br"),
+                           QLatin1String("hr") });
+}
+
+// The character a reference at html[at] ("&") stands for, and where the
+// reference ends; none for references the counter leaves to the parser
+// (names beyond the few the writer uses, the code points Qt reads as
+// Windows-1252, a missing ";").
+std::optional<std::pair<char32_t, qsizetype>> readReference(QStringView html, qsizetype at)
+{
+    const qsizetype semicolon = html.indexOf(QLatin1Char(';'), at + 1);
+    if (semicolon < 0 || semicolon - at > 10)
+        return std::nullopt;
+    const QStringView name = html.mid(at + 1, semicolon - at - 1);
+    char32_t code = 0;
+    if (name.startsWith(QLatin1Char('#'))) {
+        const bool hex = name.startsWith(QLatin1String("#x"));
+        const QStringView digits = name.mid(hex ? 2 : 1);
+        if (digits.isEmpty())
+            return std::nullopt;
+        for (const QChar c : digits) {
+            const int digit = c.unicode() < 0x80 && c.isDigit() ? c.digitValue()
+                : (hex && c.unicode() < 0x80 && c.isLetter() && c.toLower() <= QLatin1Char('f'))
+                ? c.toLower().unicode() - 'a' + 10
+                : -1;
+            if (digit < 0)
+                return std::nullopt;
+            code = code * (hex ? 16 : 10) + char32_t(digit);
+            if (code > 0x10FFFF)
+                return std::nullopt;
+        }
+        if (code == 0 || (code >= 0x80 && code < 0xA0) || QChar::isSurrogate(code))
+            return std::nullopt;
+    } else if (name == QLatin1String("amp")) {
+        code = '&';
+    } else if (name == QLatin1String("lt")) {
+        code = '<';
+    } else if (name == QLatin1String("gt")) {
+        code = '>';
+    } else if (name == QLatin1String("quot")) {
+        code = '"';
+    } else if (name == QLatin1String("nbsp")) {
+        code = 0xA0;
+    } else {
+        return std::nullopt;
+    }
+    return std::make_pair(code, semicolon + 1);
+}
+
 } // namespace
 
 int countWordsAtBoundaries(const QString& text)
@@ -334,6 +474,160 @@ int countSimpleHtmlWords(QStringView html)
         }
         if (!known)
             return -1;
+    }
+    return scanner.finish();
+}
+
+int countDocumentHtmlWords(QStringView html)
+{
+    // Where in the document the text stands: before the body (the document
+    // type, the head), in the head, in the body, after it.
+    enum class Part { Prolog, Head, Body, Epilog };
+    Part part = Part::Prolog;
+    bool opened = false; // anything but white space met
+    bool afterBreak = false; // in the body, at the start of a block or line
+    WordScanner scanner;
+    const qsizetype size = html.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar c = html.at(at);
+        if (c == QLatin1Char('<')) {
+            if (!opened && part == Part::Prolog && indexOfAscii(html.mid(at, 9), QLatin1String("<!doctype")) == 0) {
+                const qsizetype end = html.indexOf(QLatin1Char('>'), at);
+                if (end < 0 || html.mid(at + 1, end - at - 1).contains(QLatin1Char('<')))
+                    return -1;
+                opened = true;
+                at = end + 1;
+                continue;
+            }
+            const std::optional<HtmlTag> tag = readTag(html, at);
+            if (!tag)
+                return -1;
+            opened = true;
+            const QStringView name = tag->name;
+            at = tag->end;
+            if (part == Part::Prolog || part == Part::Head) {
+                if (part == Part::Prolog && isOneOf(name, { QLatin1String("html") }) && !tag->closing)
+                    continue;
+                if (part == Part::Prolog && isOneOf(name, { QLatin1String("head") }) && !tag->closing) {
+                    part = Part::Head;
+                    continue;
+                }
+                if (part == Part::Head) {
+                    if (tag->closing && isOneOf(name, { QLatin1String("head") })) {
+                        part = Part::Prolog;
+                        continue;
+                    }
+                    if (isOneOf(name, { QLatin1String("meta") }))
+                        continue;
+                    // A style sheet or a title: no text of the document.
+                    if (!tag->closing && isOneOf(name, { QLatin1String("style"), QLatin1String("title") })) {
+                        const QLatin1String raw = sameAscii(name, QLatin1String("style")) ? QLatin1String("</style")
+                                                                                         : QLatin1String("</title");
+                        const qsizetype close = indexOfAscii(html, raw, at);
+                        if (close < 0)
+                            return -1;
+                        const std::optional<HtmlTag> closing = readTag(html, close);
+                        if (!closing || closing->name.size() != name.size())
+                            return -1;
+                        at = closing->end;
+                        continue;
+                    }
+                    return -1;
+                }
+                if (!tag->closing && isOneOf(name, { QLatin1String("body") })) {
+                    if (indexOfAscii(tag->attributes, QLatin1String("display")) >= 0)
+                        return -1;
+                    part = Part::Body;
+                    afterBreak = true;
+                    continue;
+                }
+                // Content without a body tag stands in the body.
+                part = Part::Body;
+            } else if (part == Part::Epilog) {
+                if (tag->closing && isOneOf(name, { QLatin1String("html") }))
+                    continue;
+                return -1;
+            }
+            if (tag->closing && isOneOf(name, { QLatin1String("body"), QLatin1String("html") })) {
+                part = Part::Epilog;
+                continue;
+            }
+            // A style may hide what it holds.
+            if (indexOfAscii(tag->attributes, QLatin1String("display")) >= 0
+                || indexOfAscii(tag->attributes, QLatin1String("visibility")) >= 0)
+                return -1;
+            if (isBreakingTag(name)) {
+                scanner.breakHere();
+                afterBreak = true;
+                continue;
+            }
+            if (isOneOf(name, { QLatin1String("span"), QLatin1String("a"), QLatin1String("b"), QLatin1String("strong"),
+                                QLatin1String("i"), QLatin1String("em"), QLatin1String("u"), QLatin1String("s"),
+                                QLatin1String("sub"), QLatin1String("sup"), QLatin1String("font"),
+                                QLatin1String("code"), QLatin1String("tt") })) {
+                afterBreak = false;
+                continue;
+            }
+            return -1;
+        }
+        // A run of text up to the next tag or reference.
+        qsizetype next = at;
+        while (next < size) {
+            const QChar n = html.at(next);
+            if (n == QLatin1Char('<') || n == QLatin1Char('&'))
+                break;
+            if (n == QLatin1Char('>') || (n.unicode() < 0x20 && n != QLatin1Char('\t') && n != QLatin1Char('\n')
+                                          && n != QLatin1Char('\r')))
+                return -1;
+            ++next;
+        }
+        const QStringView run = html.mid(at, next - at);
+        const bool blank = run.trimmed().isEmpty();
+        // The parser drops line ends in places (after the start of a block,
+        // before its end, some on their own in an element), which may join
+        // the words on either side. The writer puts them only between
+        // blocks: there they break words either way.
+        if (part == Part::Body && (run.contains(QLatin1Char('\n')) || run.contains(QLatin1Char('\r')))) {
+            bool beforeBreak = next == size;
+            if (!beforeBreak && html.at(next) == QLatin1Char('<')) {
+                const std::optional<HtmlTag> following = readTag(html, next);
+                beforeBreak = following
+                    && (isBreakingTag(following->name)
+                        || (following->closing
+                            && isOneOf(following->name, { QLatin1String("body"), QLatin1String("html") })));
+            }
+            if (!blank || !(afterBreak || beforeBreak))
+                return -1;
+        }
+        if (part == Part::Body && !run.isEmpty())
+            afterBreak = false;
+        if (part != Part::Body && !blank) {
+            if (part != Part::Prolog)
+                return -1;
+            part = Part::Body; // text without a body tag stands in the body
+        }
+        if (!blank)
+            opened = true;
+        if (part == Part::Body && !scanner.scan(run))
+            return -1;
+        at = next;
+        if (at < size && html.at(at) == QLatin1Char('&')) {
+            const std::optional<std::pair<char32_t, qsizetype>> reference = readReference(html, at);
+            if (!reference)
+                return -1;
+            if (part != Part::Body) {
+                if (part != Part::Prolog)
+                    return -1;
+                part = Part::Body;
+            }
+            opened = true;
+            afterBreak = false;
+            const char32_t code = reference->first;
+            if (!scanner.scan(QString::fromUcs4(&code, 1)))
+                return -1;
+            at = reference->second;
+        }
     }
     return scanner.finish();
 }

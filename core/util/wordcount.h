@@ -24,4 +24,11 @@ int countWordsAtBoundaries(const QString& text);
 // around text without entities, of characters the scan knows. -1 otherwise.
 int countSimpleHtmlWords(QStringView html);
 
+// The same for a body in the form a QTextDocument writes it: a document type
+// and a head (its meta tags, style sheet and title hold no text), then a body
+// of paragraphs, headings, lists and line breaks around text runs in spans,
+// links and the like, with character references. -1 for anything else
+// (tables, pictures, comments, other tags, styles that may hide text).
+int countDocumentHtmlWords(QStringView html);
+
 } // namespace Orbel::Util

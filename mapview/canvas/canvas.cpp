@@ -162,6 +162,12 @@ Canvas::~Canvas()
     m_threeDAnimation.reset();
 }
 
+bool Canvas::emptiesForGood(const QGraphicsScene* scene)
+{
+    const auto* canvas = qobject_cast<const Canvas*>(scene);
+    return canvas && canvas->m_tearingDown;
+}
+
 LayerTransitionAnimation* Canvas::layerTransition() const
 {
     return m_layerTransition.data();

@@ -280,6 +280,9 @@ public:
     void refuseDrop(const QString& text);
     // The map node holds at least one idea.
     bool hasIdeas() const;
+    // Whether the scene is a canvas emptying itself for good: its items need
+    // not leave it one by one, they go as Qt deletes them.
+    static bool emptiesForGood(const QGraphicsScene* scene);
     // Presentation: every idea item takes the style's highlight of the
     // current idea (on or off, colour, line width); false without a style.
     bool preparePresentation(const Document::PresentationStyle* style);

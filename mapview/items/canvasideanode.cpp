@@ -219,7 +219,9 @@ CanvasIdeaNode::~CanvasIdeaNode()
 {
     IdeaMoveDriver::instance()->forgetItem(this);
     dropTitleEditor();
-    if (QGraphicsScene* owner = scene())
+    // Out of the scene while still a map item, unless the canvas empties
+    // itself whole.
+    if (QGraphicsScene* owner = scene(); owner && !Canvas::emptiesForGood(owner))
         owner->removeItem(this);
 }
 

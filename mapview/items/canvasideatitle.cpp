@@ -474,7 +474,9 @@ CanvasIdeaTitle::~CanvasIdeaTitle()
 {
     if (m_optionsRelay)
         m_optionsRelay->remove(this);
-    if (QGraphicsScene* owner = scene())
+    // Out of the scene while still a map item, unless the canvas empties
+    // itself whole.
+    if (QGraphicsScene* owner = scene(); owner && !Canvas::emptiesForGood(owner))
         owner->removeItem(this);
 }
 

@@ -63,7 +63,9 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
 
 CanvasLinkNode::~CanvasLinkNode()
 {
-    if (QGraphicsScene* owner = scene())
+    // Out of the scene while still a map item, unless the canvas empties
+    // itself whole.
+    if (QGraphicsScene* owner = scene(); owner && !Canvas::emptiesForGood(owner))
         owner->removeItem(this);
     // The title stands in the scene on its own; a scene being cleared may
     // delete it first.

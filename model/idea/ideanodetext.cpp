@@ -432,6 +432,10 @@ int IdeaNode::countBodyWords() const
     // document of it.
     if (const int simple = Util::countSimpleHtmlWords(m_text); simple >= 0)
         return simple;
+    // Nor is a body as the program writes it: reading a map counts every
+    // body, and a document per body was most of the read.
+    if (const int written = Util::countDocumentHtmlWords(m_text); written >= 0)
+        return written;
     return Util::countWords(plainText());
 }
 

@@ -23,6 +23,14 @@ QString inContext(QString context, const QString& character)
     return context.replace(QLatin1Char('@'), character);
 }
 
+// The words of the plain text a document makes of an HTML text.
+int documentWords(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return Orbel::Util::countWordsAtBoundaries(document.toPlainText());
+}
+
 } // namespace
 
 class TestWordCount : public QObject
@@ -173,13 +181,162 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(bool, simple);
-        QTextDocument document;
-        document.setHtml(html);
-        const int expected = Orbel::Util::countWordsAtBoundaries(document.toPlainText());
         const int counted = Orbel::Util::countSimpleHtmlWords(html);
         QCOMPARE(counted != -1, simple);
         if (simple)
-            QCOMPARE(counted, expected);
+            QCOMPARE(counted, documentWords(html));
+    }
+
+    // A body as a QTextDocument writes it counts as the plain text a
+    // document makes of it again; what the counter does not read is left to
+    // the document.
+    void writtenHtmlCountsAsItsDocumentText_data()
+    {
+        QTest::addColumn<QString>("html");
+        // Whether it takes the way without a document.
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("paragraphs") << written(paragraph(QStringLiteral("one two")) + paragraph(QStringLiteral("three")))
+                                    << true;
+        QTest::newRow("formats inside words")
+            << written(paragraph(QStringLiteral("gr<span style=\" font-weight:700;\">\u00fcn</span>de and "
+                                                "<span style=\" font-style:italic;\">it</span>alic")))
+            << true;
+        QTest::newRow("apostrophe in a span")
+            << written(paragraph(QStringLiteral("don<span style=\" font-weight:700;\">'</span>t 3<b>.</b>14")))
+            << true;
+        QTest::newRow("list")
+            << written(QStringLiteral("<ul style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px; "
+                                      "margin-right: 0px; -qt-list-indent: 1;\"><li style=\" margin-top:12px;\">one "
+                                      "two</li>\n<li style=\" margin-top:0px;\">three</li></ul>"))
+            << true;
+        QTest::newRow("line break and empty paragraph")
+            << written(paragraph(QStringLiteral("one<br />two")) +
+                       QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin-top:0px;\"><br /></p>") +
+                       paragraph(QStringLiteral("three")))
+            << true;
+        QTest::newRow("references")
+            << written(paragraph(QStringLiteral("fish &amp; chips &lt;tag&gt; &quot;q&quot; a&nbsp;b don&#39;t "
+                                                "&#x65e5;&#26412; x&#8217;y")))
+            << true;
+        QTest::newRow("link and heading")
+            << written(QStringLiteral("<h1 style=\" margin-top:18px;\"><span style=\" font-size:xx-large; "
+                                      "font-weight:700;\">Head</span>ing</h1>") +
+                       paragraph(QStringLiteral("<a href=\"https://example.org/?a=1&amp;b=2\"><span style=\" "
+                                                "text-decoration: underline; color:#0000ff;\">li</span></a>nk")))
+            << true;
+        QTest::newRow("scripts") << written(paragraph(QStringLiteral("\u65e5\u672c \U0001D49Cxiom \U0001F4A1 Stra\u00dfe")))
+                                 << true;
+        QTest::newRow("title in the head")
+            << QStringLiteral("<html><head><title>three hidden words</title></head><body><p>one</p></body></html>")
+            << true;
+        QTest::newRow("no document type") << QStringLiteral("<html><body><p>one <b>two</b></p></body></html>") << true;
+        QTest::newRow("no body tag") << QStringLiteral("<p><b>bold</b>face</p>") << true;
+        QTest::newRow("space of its own format")
+            << written(paragraph(QStringLiteral("<span style=\" font-weight:700;\">one</span><span style=\" "
+                                                "font-style:italic;\"> </span>two")))
+            << true;
+        QTest::newRow("line end inside a paragraph")
+            << written(paragraph(QStringLiteral("one<span style=\" font-weight:700;\">\n</span>two"))) << false;
+        QTest::newRow("table") << written(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>")) << false;
+        QTest::newRow("picture") << written(paragraph(QStringLiteral("a<img src=\"x.png\" />b"))) << false;
+        QTest::newRow("comment") << written(paragraph(QStringLiteral("a<!-- b -->c"))) << false;
+        QTest::newRow("other reference") << written(paragraph(QStringLiteral("caf&eacute;"))) << false;
+        QTest::newRow("Windows-1252 reference") << written(paragraph(QStringLiteral("a&#150;b"))) << false;
+        QTest::newRow("hidden by a style")
+            << written(paragraph(QStringLiteral("a <span style=\"display:none\">b</span>"))) << false;
+        QTest::newRow("text after the body") << (written(paragraph(QStringLiteral("a"))) + QStringLiteral("b")) << false;
+        QTest::newRow("stray tag end") << written(paragraph(QStringLiteral("a > b"))) << false;
+        QTest::newRow("other tag") << written(paragraph(QStringLiteral("<blink>a</blink>"))) << false;
+        QTest::newRow("tag left open") << written(paragraph(QStringLiteral("a <span"))) << false;
+        QTest::newRow("combining accent") << written(paragraph(QStringLiteral("nai\u0308ve"))) << false;
+    }
+
+    void writtenHtmlCountsAsItsDocumentText()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, counted);
+        const int words = Orbel::Util::countDocumentHtmlWords(html);
+        QCOMPARE(words != -1, counted);
+        if (counted)
+            QCOMPARE(words, documentWords(html));
+    }
+
+    // Bodies of random words, formats, references, paragraphs, lists and
+    // line breaks in the written form: each is counted without a document,
+    // as a document counts it.
+    void writtenBodiesCountWithoutADocument()
+    {
+        const QStringList pieces = { QStringLiteral("word"),  QStringLiteral("Gr\u00fcnde"),
+                                     QStringLiteral("\u65e5\u672c"), QStringLiteral("3.14"),
+                                     QStringLiteral("don't"), QStringLiteral("&amp;"),
+                                     QStringLiteral("&nbsp;"), QStringLiteral("&#39;"),
+                                     QStringLiteral(" "),     QStringLiteral("."),
+                                     QStringLiteral("_"),     QStringLiteral("\U0001D49C"),
+                                     QStringLiteral("<br />"), QStringLiteral("\t") };
+        const QStringList opens = { QStringLiteral("<span style=\" font-weight:700;\">"),
+                                    QStringLiteral("<span style=\" font-style:italic;\">"),
+                                    QStringLiteral("<a href=\"x\">") };
+        const QStringList closes = { QStringLiteral("</span>"), QStringLiteral("</span>"), QStringLiteral("</a>") };
+        std::mt19937 random(70);
+        const auto pick = [&random](qsizetype n) { return int(std::uniform_int_distribution<qsizetype>(0, n - 1)(random)); };
+        for (int round = 0; round < 1500; ++round) {
+            QString body;
+            const int blocks = 1 + pick(4);
+            const bool list = pick(4) == 0;
+            if (list)
+                body += QStringLiteral("<ul style=\"-qt-list-indent: 1;\">");
+            for (int b = 0; b < blocks; ++b) {
+                body += list ? QStringLiteral("<li style=\" margin-top:0px;\">")
+                             : QStringLiteral("<p style=\" margin-top:0px;\">");
+                for (int n = pick(12); n > 0; --n) {
+                    const int kind = pick(int(opens.size()) + 3);
+                    if (kind < opens.size())
+                        body += opens.at(kind) + pieces.at(pick(pieces.size())) + closes.at(kind);
+                    else
+                        body += pieces.at(pick(pieces.size()));
+                }
+                body += list ? QStringLiteral("</li>\n") : QStringLiteral("</p>\n");
+            }
+            if (list)
+                body += QStringLiteral("</ul>");
+            // Half the bodies carry line ends inside paragraphs, which the
+            // writer never puts there: those may be left to the document.
+            const bool lineEnds = round % 2 == 1;
+            if (lineEnds)
+                body.replace(QLatin1String("\t"), QLatin1String("\n"));
+            const QString html = written(body);
+            QTextDocument document;
+            document.setHtml(html);
+            const int expected = Orbel::Util::countWordsAtBoundaries(document.toPlainText());
+            const int words = Orbel::Util::countDocumentHtmlWords(html);
+            if ((words != -1 || !lineEnds) && words != expected)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 words, the document has %3 in \"%4\"")
+                                     .arg(body)
+                                     .arg(words)
+                                     .arg(expected)
+                                     .arg(document.toPlainText())));
+        }
+    }
+
+private:
+    // A body in the frame a QTextDocument writes around it.
+    static QString written(const QString& body)
+    {
+        return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
+                              "\"http://www.w3.org/TR/REC-html40/strict.dtd\">\n<html><head><meta "
+                              "name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" /><style "
+                              "type=\"text/css\">\np, li { white-space: pre-wrap; }\nhr { height: 1px; border-width: "
+                              "0; }\nli.unchecked::marker { content: \"\\2610\"; }\nli.checked::marker { content: "
+                              "\"\\2612\"; }\n</style></head><body style=\" font-family:'DejaVu Sans'; "
+                              "font-size:9pt; font-weight:400; font-style:normal;\">\n")
+            + body + QStringLiteral("</body></html>");
+    }
+
+    static QString paragraph(const QString& text)
+    {
+        return QStringLiteral("<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; "
+                              "-qt-block-indent:0; text-indent:0px;\">")
+            + text + QStringLiteral("</p>");
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QUrl>
+#include <QWidgetAction>
 
 namespace Orbel::RibbonLib {
 
@@ -97,7 +98,13 @@ RibbonQuickToolbar::RibbonQuickToolbar(QWidget* parent, QObject* mainWindow)
     }
 }
 
-RibbonQuickToolbar::~RibbonQuickToolbar() = default;
+RibbonQuickToolbar::~RibbonQuickToolbar()
+{
+    // The buttons go with the actions that show them, before the bar: a bar
+    // that goes first hands each back as a window of its own, restyled, only
+    // for its action to delete it a moment later.
+    qDeleteAll(findChildren<QWidgetAction*>(Qt::FindDirectChildrenOnly));
+}
 
 void RibbonQuickToolbar::giveLook()
 {

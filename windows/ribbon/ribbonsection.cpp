@@ -241,7 +241,14 @@ void RibbonSection::makeCollapsedWidget()
     m_columnLayout->insertWidget(m_columnLayout->indexOf(m_contentWidget) + 1, m_collapsedWidget, 1);
 }
 
-RibbonSection::~RibbonSection() = default;
+RibbonSection::~RibbonSection()
+{
+    // The widgets that actions show in the section's menu go with their
+    // actions, before the menu: a menu that goes first hands each back as a
+    // window of its own, restyled with all its children, only for the action
+    // to delete it a moment later (a good part of closing a window).
+    qDeleteAll(findChildren<QWidgetAction*>(Qt::FindDirectChildrenOnly));
+}
 
 QGridLayout* RibbonSection::contentGrid() const
 {
