@@ -129,6 +129,19 @@ void CanvasView::refreshScene()
         owner->invalidate(owner->sceneRect(), QGraphicsScene::AllLayers);
 }
 
+void CanvasView::repaintWhole()
+{
+    viewport()->update();
+    if (viewportUpdateMode() == FullViewportUpdate)
+        return;
+    // Until the scene has handed over the items it marked changed (a queued
+    // step, asked for when the first of them changed), each is part of the
+    // whole: otherwise thousands of them are added to a region one
+    // rectangle at a time, which costs more than the paint.
+    setViewportUpdateMode(FullViewportUpdate);
+    QMetaObject::invokeMethod(this, &CanvasView::chooseUpdateMode, Qt::QueuedConnection);
+}
+
 void CanvasView::setDocumentNode(Document::Node* node)
 {
     m_documentNode = node;

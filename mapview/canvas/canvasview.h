@@ -41,6 +41,8 @@ public:
     // The rectangle mapped by the view's transform, without scrolling.
     QRectF mapRectByTransform(const QRectF& rect) const;
     void refreshScene();
+    // Repaints the whole viewport, the items' own changes in the same paint.
+    void repaintWhole();
     void setDocumentNode(Document::Node* node);
     Document::Node* documentNode() const;
     Document::CanvasNode* canvasNode() const;
