@@ -76,8 +76,10 @@ private slots:
         selectOnly(twoDown);
         QElapsedTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         view()->collapseEverythingButSubtreeIdeas();
         QCoreApplication::processEvents();
+        ORBEL_CALLGRIND_STOP("view keeps one branch open");
         const double measured = elapsedMs(timer);
         QList<Document::IdeaNode*> folded;
         for (Document::IdeaNode* idea : m_map->ideas()) {
@@ -88,6 +90,7 @@ private slots:
         QCoreApplication::processEvents();
 
         timer.restart();
+        ORBEL_CALLGRIND_START();
         {
             view()->beginCanvasUpdate();
             const OrbelUtil::OperationHandle operation = layers()->startOperation(QStringLiteral("collapse"));
@@ -96,6 +99,7 @@ private slots:
         }
         view()->endCanvasUpdate();
         QCoreApplication::processEvents();
+        ORBEL_CALLGRIND_STOP("model folds the same ideas");
         const double baseline = elapsedMs(timer);
         m_map->stack()->undo();
         qInfo("%lld ideas folded", qint64(folded.size()));

@@ -4,7 +4,9 @@
 //   switch (goal at most 1.1x);
 // - deleting a layer on which 2,000 ideas are shown and nowhere else, the
 //   rescue of those ideas included, against the model's deletion alone
-//   (goal at most 2x).
+//   (goal at most 2x), and against the canvas's switch to the layer below
+//   with the model's deletion, which the view's deletion also makes.
+// Deleting is timed in processor time.
 #include "bench/mapview/mapbench.h"
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
@@ -12,10 +14,15 @@
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "tests/support/processortimer.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Orbel;
 using Orbel::Bench::elapsedMs;
@@ -96,24 +103,55 @@ private slots:
             }
         }
         m_map->document()->clearUndoStack();
+        MMView::Canvas* canvas = view()->canvas();
+        // Each side starts with the given layer shown, on a settled heap: the
+        // set-up's frees would otherwise be consolidated by whichever side
+        // first asks for a large block.
+        const auto settle = [&](int shown) {
+            canvas->setCurrentLayer(shown);
+            QCoreApplication::processEvents();
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        };
+        const auto timed = [](const char* mark, const auto& work) {
+            Orbel::Test::ProcessorTimer timer;
+            timer.start();
+            ORBEL_CALLGRIND_START();
+            work();
+            QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP(mark);
+            return double(timer.elapsed());
+        };
         const int stepsBefore = m_map->stack()->index();
-        QElapsedTimer timer;
-        timer.start();
-        view()->deleteLayer(layer);
-        QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
+        settle(0);
+        const double measured = timed("view deletes the layer", [&] { view()->deleteLayer(layer); });
         QCOMPARE(layers()->layerCount(), layer);
         while (m_map->stack()->index() > stepsBefore && m_map->stack()->canUndo())
             m_map->stack()->undo();
         QCoreApplication::processEvents();
         QCOMPARE(layers()->layerCount(), layer + 1);
 
-        timer.restart();
-        layers()->deleteLayer(layer);
-        QCoreApplication::processEvents();
-        const double baseline = elapsedMs(timer);
+        // The model deletes the layer where the view's deletion has it do so:
+        // with the layer below shown.
+        settle(layer - 1);
+        const double baseline = timed("model deletes the layer", [&] { layers()->deleteLayer(layer); });
+        QCOMPARE(layers()->layerCount(), layer);
+        m_map->stack()->undo();
+        QCOMPARE(layers()->layerCount(), layer + 1);
+
+        // What the deletion asks of the canvas besides the model: to show
+        // the layer below the deleted one.
+        settle(0);
+        const double switched = timed("canvas switches, model deletes", [&] {
+            canvas->setCurrentLayer(layer - 1);
+            layers()->deleteLayer(layer);
+        });
+        QCOMPARE(layers()->layerCount(), layer);
         Orbel::Bench::reportAgainstBaseline("delete a layer with 2,000 ideas shown nowhere else", measured, baseline,
                                             2.0);
+        Orbel::Bench::reportAgainstBaseline("the same, against the canvas's switch and the model's deletion",
+                                            measured, switched, 2.0);
     }
 };
 
