@@ -6,7 +6,7 @@
 //   rescue of those ideas included, against the model's deletion alone
 //   (goal at most 2x), and against the canvas's switch to the layer below
 //   with the model's deletion, which the view's deletion also makes.
-// Deleting is timed in processor time.
+// Timed in processor time.
 #include "bench/mapview/mapbench.h"
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
@@ -16,7 +16,6 @@
 #include "model/ops/documentundostack.h"
 #include "tests/support/processortimer.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -25,7 +24,6 @@
 #endif
 
 using namespace Orbel;
-using Orbel::Bench::elapsedMs;
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Test::GeneratedMap;
@@ -65,17 +63,17 @@ private slots:
         view()->setCurrentLayer(1);
         view()->setCurrentLayer(0);
         QCoreApplication::processEvents();
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         view()->setCurrentLayer(1);
         QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
+        const double measured = double(timer.elapsed());
         canvas->setCurrentLayer(0);
         QCoreApplication::processEvents();
-        timer.restart();
+        timer.start();
         canvas->setCurrentLayer(1);
         QCoreApplication::processEvents();
-        const double baseline = elapsedMs(timer);
+        const double baseline = double(timer.elapsed());
         canvas->setCurrentLayer(0);
         QCoreApplication::processEvents();
         Orbel::Bench::reportAgainstBaseline("switch to a layer of 10,000 ideas", measured, baseline, 1.1);
