@@ -3,7 +3,8 @@
 // rounds taking turns: the generated "bushy" map of 10,000 ideas.
 // - Growing the selection (same level, same status, same shape, connected)
 //   from one idea and from every idea of a tree of 1,000: baseline
-//   Node::selectNodesById of the resulting set. Goal <= 3.
+//   Node::selectNodesById of the resulting set, on the twin map and on the
+//   shown map. Goal <= 3.
 // - Style over every idea or link (fill colour, link type, font size):
 //   baseline the model's setter over the same nodes in one operation. Goal
 //   <= 1.5, the font size <= 2 (titles refit). The fill colour also against
@@ -127,8 +128,9 @@ private:
 
     // Runs the view's command and the baseline by turns and reports them;
     // prepare() sets both maps up before each round, undo takes both back.
+    // A baseline on the shown map is set up again before the command.
     void compare(const QByteArray& what, double goal, const Work& prepare, const Work& command, const Work& baseline,
-                 bool undo)
+                 bool undo, bool baselineOnShownMap = false)
     {
         std::vector<double> view;
         std::vector<double> model;
@@ -136,6 +138,8 @@ private:
         for (int round = 0; round < rounds; ++round) {
             prepare();
             model.push_back(timed(baseline, "baseline"));
+            if (baselineOnShownMap)
+                prepare();
             m_notices = 0;
             view.push_back(timed(command, "command"));
             mostNotices = std::max(mostNotices, m_notices);
@@ -224,6 +228,11 @@ private slots:
         compare(QByteArray("grow the selection, ") + QTest::currentDataTag() + " (" +
                     QByteArray::number(selected.size()) + " ideas)",
                 3.0, prepare, viewCommand, [&] { aloneNode()->selectNodesById(grown, true); }, false);
+        // The same selection by ids on the shown map, whose items answer
+        // every selection as they answer the command's.
+        const QList<QUuid> shownGrown = idsOf(selected);
+        compare(QByteArray("grow the selection, ") + QTest::currentDataTag() + ", against the ids on the shown map",
+                3.0, prepare, viewCommand, [&] { shownNode()->selectNodesById(shownGrown, true); }, false, true);
         shownNode()->selectNodesById({}, true);
     }
 
