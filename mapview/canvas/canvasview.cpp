@@ -139,7 +139,9 @@ void CanvasView::repaintWhole()
     // whole: otherwise thousands of them are added to a region one
     // rectangle at a time, which costs more than the paint.
     setViewportUpdateMode(FullViewportUpdate);
-    QMetaObject::invokeMethod(this, &CanvasView::chooseUpdateMode, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { setViewportUpdateMode(m_turned ? FullViewportUpdate : MinimalViewportUpdate); },
+        Qt::QueuedConnection);
 }
 
 void CanvasView::setDocumentNode(Document::Node* node)
@@ -164,8 +166,8 @@ void CanvasView::chooseUpdateMode()
     // Painting only what changed is the cheap way while the map lies flat;
     // a tilted or rotated map moves every item anyway.
     const CanvasStateRoot* state = root();
-    const bool turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
-    setViewportUpdateMode(turned ? FullViewportUpdate : MinimalViewportUpdate);
+    m_turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
+    setViewportUpdateMode(m_turned ? FullViewportUpdate : MinimalViewportUpdate);
 }
 
 void CanvasView::holdSceneRect()
@@ -182,7 +184,7 @@ void CanvasView::holdSceneRect()
         return;
     QGraphicsScene* owner = scene();
     const QWidget* port = viewport();
-    const bool flat = viewportUpdateMode() != FullViewportUpdate;
+    const bool flat = !m_turned;
     bool invertible = false;
     const QTransform toScene = viewportTransform().inverted(&invertible);
     if (!owner || !port || !isVisible() || port->width() <= 0 || port->height() <= 0 || !flat || !invertible) {

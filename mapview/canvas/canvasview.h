@@ -170,6 +170,8 @@ private:
     // Above zero while the view takes the scene's rectangle as it is.
     int m_followingScene = 0;
     bool m_holdingSceneRect = false;
+    // Whether the map is tilted or turned, as the update mode was chosen for.
+    bool m_turned = false;
     QPointer<Canvas> m_canvas;
     QPointer<Document::Node> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;
