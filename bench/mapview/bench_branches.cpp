@@ -4,7 +4,9 @@
 //   quadratic comparison of every idea with the selection would miss it);
 // - hiding the central idea's subtree from the text view, against setting
 //   the flags and numbering the headings again once (goal at most 1.5x).
+// Timed in processor time.
 #include "bench/mapview/mapbench.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "model/idea/ideanode.h"
@@ -12,11 +14,9 @@
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Orbel;
-using Orbel::Bench::elapsedMs;
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Test::GeneratedMap;
@@ -74,11 +74,13 @@ private slots:
         QVERIFY(twoDown);
         m_map->document()->clearUndoStack();
         selectOnly(twoDown);
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         view()->collapseEverythingButSubtreeIdeas();
         QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
+        ORBEL_CALLGRIND_STOP("view keeps one branch open");
+        const double measured = double(timer.elapsed());
         QList<Document::IdeaNode*> folded;
         for (Document::IdeaNode* idea : m_map->ideas()) {
             if (idea->isCollapsed(0))
@@ -87,7 +89,8 @@ private slots:
         m_map->stack()->undo();
         QCoreApplication::processEvents();
 
-        timer.restart();
+        timer.start();
+        ORBEL_CALLGRIND_START();
         {
             view()->beginCanvasUpdate();
             const OrbelUtil::OperationHandle operation = layers()->startOperation(QStringLiteral("collapse"));
@@ -96,7 +99,8 @@ private slots:
         }
         view()->endCanvasUpdate();
         QCoreApplication::processEvents();
-        const double baseline = elapsedMs(timer);
+        ORBEL_CALLGRIND_STOP("model folds the same ideas");
+        const double baseline = double(timer.elapsed());
         m_map->stack()->undo();
         qInfo("%lld ideas folded", qint64(folded.size()));
         Orbel::Bench::reportAgainstBaseline("keep one branch open", measured, baseline, 1.5);
@@ -107,15 +111,15 @@ private slots:
         Document::IdeaNode* root = m_map->root();
         m_map->document()->clearUndoStack();
         selectOnly(root);
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         view()->hideSelectedItemsInTextView();
         QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
+        const double measured = double(timer.elapsed());
         m_map->stack()->undo();
         QCoreApplication::processEvents();
 
-        timer.restart();
+        timer.start();
         {
             view()->beginCanvasUpdate();
             const OrbelUtil::OperationHandle operation = layers()->startOperation(QStringLiteral("hide"));
@@ -126,7 +130,7 @@ private slots:
         }
         view()->endCanvasUpdate();
         QCoreApplication::processEvents();
-        const double baseline = elapsedMs(timer);
+        const double baseline = double(timer.elapsed());
         m_map->stack()->undo();
         Orbel::Bench::reportAgainstBaseline("hide a central idea's subtree from the text view", measured, baseline,
                                             1.5);

@@ -3,17 +3,20 @@
 // rounds taking turns: the generated "bushy" map of 10,000 ideas.
 // - Growing the selection (same level, same status, same shape, connected)
 //   from one idea and from every idea of a tree of 1,000: baseline
-//   Node::selectNodesById of the resulting set. Goal <= 3.
+//   Node::selectNodesById of the resulting set, on the twin map and on the
+//   shown map. Goal <= 3.
 // - Style over every idea or link (fill colour, link type, font size):
 //   baseline the model's setter over the same nodes in one operation. Goal
-//   <= 1.5, the font size <= 2 (titles refit).
+//   <= 1.5, the font size <= 2 (titles refit). The fill colour also against
+//   both model changes the command makes per idea.
 // - A subtree layout on 1,000 nested selected ideas: baseline the same
 //   layout on the one topmost idea. Goal <= 1.5.
 // - Renumbering: the renumbering orientation of subtrees of 5,000 ideas and
 //   100 tree links turned into references: baseline the same model calls
 //   with the tree's renumbering held to the end. Goal <= 1.5.
 // Every command tells of its selection change at most once. Printed: view,
-// baseline, ratio and goal. ORBEL_BENCH_IDEAS scales the map down.
+// baseline, ratio and goal, in processor time. ORBEL_BENCH_IDEAS scales the
+// map down.
 #include "bench/mapview/mapbench.h"
 #include "core/global/enums.h"
 #include "core/util/singleton.h"
@@ -29,7 +32,6 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -41,7 +43,6 @@ using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 namespace Enums = Orbel::Global::Enums;
 
-using Orbel::Bench::elapsedMs;
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Bench::median;
@@ -59,14 +60,15 @@ void report(const QByteArray& what, double view, double baseline, double goal)
           ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
+// Processor time: on a loaded machine the wall clock also counts the waits
+// for a core.
 double timed(const Work& work, const char* mark)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = Orbel::Bench::processorMilliseconds();
     ORBEL_CALLGRIND_START();
     work();
     ORBEL_CALLGRIND_STOP(mark);
-    return elapsedMs(timer);
+    return Orbel::Bench::processorMilliseconds() - start;
 }
 
 QList<QUuid> idsOf(const QList<IdeaNode*>& ideas)
@@ -126,8 +128,9 @@ private:
 
     // Runs the view's command and the baseline by turns and reports them;
     // prepare() sets both maps up before each round, undo takes both back.
+    // A baseline on the shown map is set up again before the command.
     void compare(const QByteArray& what, double goal, const Work& prepare, const Work& command, const Work& baseline,
-                 bool undo)
+                 bool undo, bool baselineOnShownMap = false)
     {
         std::vector<double> view;
         std::vector<double> model;
@@ -135,6 +138,8 @@ private:
         for (int round = 0; round < rounds; ++round) {
             prepare();
             model.push_back(timed(baseline, "baseline"));
+            if (baselineOnShownMap)
+                prepare();
             m_notices = 0;
             view.push_back(timed(command, "command"));
             mostNotices = std::max(mostNotices, m_notices);
@@ -223,6 +228,11 @@ private slots:
         compare(QByteArray("grow the selection, ") + QTest::currentDataTag() + " (" +
                     QByteArray::number(selected.size()) + " ideas)",
                 3.0, prepare, viewCommand, [&] { aloneNode()->selectNodesById(grown, true); }, false);
+        // The same selection by ids on the shown map, whose items answer
+        // every selection as they answer the command's.
+        const QList<QUuid> shownGrown = idsOf(selected);
+        compare(QByteArray("grow the selection, ") + QTest::currentDataTag() + ", against the ids on the shown map",
+                3.0, prepare, viewCommand, [&] { shownNode()->selectNodesById(shownGrown, true); }, false, true);
         shownNode()->selectNodesById({}, true);
     }
 
@@ -233,6 +243,9 @@ private slots:
         QTest::newRow("fill colour of every idea") << 0 << 1.5;
         QTest::newRow("link type of every link") << 1 << 1.5;
         QTest::newRow("font size of every idea") << 2 << 2.0;
+        // The command also turns each idea's automatic fill off, a recorded
+        // change of its own: against both model changes it makes.
+        QTest::newRow("fill colour of every idea, both model changes") << 3 << 1.5;
     }
 
     void styleOverMany()
@@ -265,7 +278,7 @@ private slots:
             shownNode()->selectNodesById(shownIds, true);
         };
         const Work viewCommand = [&] {
-            if (command == 0)
+            if (command == 0 || command == 3)
                 m_view->setFillColor(colours[valueOf()]);
             else if (command == 1)
                 m_view->setLinkLineStyle(valueOf() ? Enums::LineSpline : Enums::LinePolygon);
@@ -276,6 +289,9 @@ private slots:
             m_alone->stack()->beginMacro(QStringLiteral("style"));
             for (DrawableNode* item : std::as_const(aloneItems)) {
                 if (command == 0) {
+                    item->setFillColor(colours[valueOf()]);
+                } else if (command == 3) {
+                    static_cast<IdeaNode*>(item)->setUseAutomaticFillColor(false);
                     item->setFillColor(colours[valueOf()]);
                 } else if (command == 1) {
                     static_cast<LinkNode*>(item)->setLineStyle(valueOf() ? Enums::LineSpline : Enums::LinePolygon);

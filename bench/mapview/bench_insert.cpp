@@ -170,8 +170,10 @@ private slots:
             const int before = shown.canvas()->ideaItemCount();
             ProcessorTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             shown.pasteNodes(data);
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP("nodes pasted");
             baseline = double(timer.elapsed());
             QCOMPARE(shown.canvas()->ideaItemCount() - before, TreeIdeas);
         }
@@ -203,16 +205,20 @@ private slots:
             writeTree(data, 100, 9);
             ProcessorTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             shown.pasteNodes(data);
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP("nodes pasted");
             baseline = double(timer.elapsed());
         }
         ShownMap shown;
         const int before = shown.canvas()->ideaItemCount();
         ProcessorTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         shown.canvas()->pasteTableAsIdeas(rows, QPointF(0, 0));
         QCoreApplication::processEvents();
+        ORBEL_CALLGRIND_STOP("table as ideas");
         QVERIFY2(report("a table of 1,000 cells as ideas", double(timer.elapsed()), baseline, 1.3,
                         shown.canvas()->ideaItemCount() - before, TreeIdeas),
                  "cells of the table were lost");

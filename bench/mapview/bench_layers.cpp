@@ -4,7 +4,9 @@
 //   switch (goal at most 1.1x);
 // - deleting a layer on which 2,000 ideas are shown and nowhere else, the
 //   rescue of those ideas included, against the model's deletion alone
-//   (goal at most 2x).
+//   (goal at most 2x), and against the canvas's switch to the layer below
+//   with the model's deletion, which the view's deletion also makes.
+// Timed in processor time.
 #include "bench/mapview/mapbench.h"
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
@@ -12,13 +14,16 @@
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "tests/support/processortimer.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace Orbel;
-using Orbel::Bench::elapsedMs;
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Test::GeneratedMap;
@@ -58,17 +63,17 @@ private slots:
         view()->setCurrentLayer(1);
         view()->setCurrentLayer(0);
         QCoreApplication::processEvents();
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         view()->setCurrentLayer(1);
         QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
+        const double measured = double(timer.elapsed());
         canvas->setCurrentLayer(0);
         QCoreApplication::processEvents();
-        timer.restart();
+        timer.start();
         canvas->setCurrentLayer(1);
         QCoreApplication::processEvents();
-        const double baseline = elapsedMs(timer);
+        const double baseline = double(timer.elapsed());
         canvas->setCurrentLayer(0);
         QCoreApplication::processEvents();
         Orbel::Bench::reportAgainstBaseline("switch to a layer of 10,000 ideas", measured, baseline, 1.1);
@@ -96,24 +101,55 @@ private slots:
             }
         }
         m_map->document()->clearUndoStack();
+        MMView::Canvas* canvas = view()->canvas();
+        // Each side starts with the given layer shown, on a settled heap: the
+        // set-up's frees would otherwise be consolidated by whichever side
+        // first asks for a large block.
+        const auto settle = [&](int shown) {
+            canvas->setCurrentLayer(shown);
+            QCoreApplication::processEvents();
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        };
+        const auto timed = [](const char* mark, const auto& work) {
+            Orbel::Test::ProcessorTimer timer;
+            timer.start();
+            ORBEL_CALLGRIND_START();
+            work();
+            QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP(mark);
+            return double(timer.elapsed());
+        };
         const int stepsBefore = m_map->stack()->index();
-        QElapsedTimer timer;
-        timer.start();
-        view()->deleteLayer(layer);
-        QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
+        settle(0);
+        const double measured = timed("view deletes the layer", [&] { view()->deleteLayer(layer); });
         QCOMPARE(layers()->layerCount(), layer);
         while (m_map->stack()->index() > stepsBefore && m_map->stack()->canUndo())
             m_map->stack()->undo();
         QCoreApplication::processEvents();
         QCOMPARE(layers()->layerCount(), layer + 1);
 
-        timer.restart();
-        layers()->deleteLayer(layer);
-        QCoreApplication::processEvents();
-        const double baseline = elapsedMs(timer);
+        // The model deletes the layer where the view's deletion has it do so:
+        // with the layer below shown.
+        settle(layer - 1);
+        const double baseline = timed("model deletes the layer", [&] { layers()->deleteLayer(layer); });
+        QCOMPARE(layers()->layerCount(), layer);
+        m_map->stack()->undo();
+        QCOMPARE(layers()->layerCount(), layer + 1);
+
+        // What the deletion asks of the canvas besides the model: to show
+        // the layer below the deleted one.
+        settle(0);
+        const double switched = timed("canvas switches, model deletes", [&] {
+            canvas->setCurrentLayer(layer - 1);
+            layers()->deleteLayer(layer);
+        });
+        QCOMPARE(layers()->layerCount(), layer);
         Orbel::Bench::reportAgainstBaseline("delete a layer with 2,000 ideas shown nowhere else", measured, baseline,
                                             2.0);
+        Orbel::Bench::reportAgainstBaseline("the same, against the canvas's switch and the model's deletion",
+                                            measured, switched, 2.0);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/layertransitionanimation.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
@@ -410,8 +411,12 @@ void Canvas::refreshScene()
     const QList<QGraphicsView*> shown = views();
     if (shown.isEmpty())
         update();
-    for (QGraphicsView* view : shown)
-        view->viewport()->update();
+    for (QGraphicsView* view : shown) {
+        if (auto* canvasView = qobject_cast<CanvasView*>(view))
+            canvasView->repaintWhole();
+        else
+            view->viewport()->update();
+    }
 }
 
 CanvasIdeaNode* Canvas::findCanvasIdea(const QUuid& id) const

@@ -4,6 +4,7 @@
 #include "mapview/canvas/canvas.h"
 
 #include "core/global/ideanodetypes.h"
+#include "mapview/canvas/axisray.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -341,6 +343,9 @@ struct Canvas::SpotIndex
     QList<QRectF> bounds;
     QHash<qint64, QList<qsizetype>> cells;
     QList<qsizetype> wide;
+    // Marks of the bounds one look along a line has taken.
+    mutable std::vector<quint32> stamps;
+    mutable quint32 stamp = 0;
 
     static qint64 cellOf(double coordinate) { return qint64(std::floor(coordinate / SpotCell)); }
     static qint64 key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
@@ -377,10 +382,23 @@ struct Canvas::SpotIndex
             return true;
         return std::any_of(wide.cbegin(), wide.cend(), contains);
     }
-    // The bounds that may meet a line along an axis, some more than once.
+    // The bounds that may meet a line along an axis, each once: bounds are
+    // filed in every cell they meet, and a long line meets many of them.
     QList<QRectF> boundsOn(const QRectF& line) const
     {
         QList<QRectF> found;
+        if (stamps.size() != size_t(bounds.size()))
+            stamps.assign(size_t(bounds.size()), 0);
+        if (++stamp == 0) {
+            std::fill(stamps.begin(), stamps.end(), 0);
+            stamp = 1;
+        }
+        const auto take = [&](qsizetype index) {
+            if (stamps[size_t(index)] == stamp)
+                return;
+            stamps[size_t(index)] = stamp;
+            found.append(bounds.at(index));
+        };
         const qint64 left = cellOf(line.left());
         const qint64 right = cellOf(line.right());
         const qint64 top = cellOf(line.top());
@@ -392,7 +410,7 @@ struct Canvas::SpotIndex
                 const qint64 row = qint64(qint32(cell.key() & 0xffffffff));
                 if (column >= left && column <= right && row >= top && row <= bottom) {
                     for (qsizetype index : cell.value())
-                        found.append(bounds.at(index));
+                        take(index);
                 }
             }
         } else {
@@ -402,12 +420,12 @@ struct Canvas::SpotIndex
                     if (cell == cells.cend())
                         continue;
                     for (qsizetype index : *cell)
-                        found.append(bounds.at(index));
+                        take(index);
                 }
             }
         }
         for (qsizetype index : wide)
-            found.append(bounds.at(index));
+            take(index);
         return found;
     }
     // The item and what belongs to it, as the scene's point query sees them.
@@ -514,64 +532,6 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
     return true;
 }
 
-namespace {
-
-// One axis ray of the outward search: from the point, every step along the
-// direction, as far as scene coordinates go.
-struct Ray
-{
-    Ray(const QPoint& from, const QPoint& direction)
-        : alongX(direction.x() != 0)
-        , sign(alongX ? direction.x() : direction.y())
-        , origin(alongX ? from.x() : from.y())
-        , across(alongX ? from.y() : from.x())
-        , reach(Canvas::MaxSceneCoordinate - sign * origin)
-    {
-    }
-    // A line one unit thick: a rectangle of no width meets nothing.
-    QRectF line() const
-    {
-        return alongX ? QRectF(sign > 0 ? origin : origin - reach, across - 0.5, reach, 1.0)
-                      : QRectF(across - 0.5, sign > 0 ? origin : origin - reach, 1.0, reach);
-    }
-    // The first step k >= 1 whose point no rectangle holds.
-    qint64 firstFreeStep(const QList<QRectF>& taken, int step) const
-    {
-        QList<QPair<qint64, qint64>> covered;
-        covered.reserve(taken.size());
-        for (const QRectF& bounds : taken) {
-            const double sideLow = alongX ? bounds.top() : bounds.left();
-            const double sideHigh = alongX ? bounds.bottom() : bounds.right();
-            if (across < sideLow || across > sideHigh)
-                continue;
-            const double low = alongX ? bounds.left() : bounds.top();
-            const double high = alongX ? bounds.right() : bounds.bottom();
-            // The steps whose point origin + sign * k * step lies in [low, high].
-            const double first = sign > 0 ? (low - origin) / step : (origin - high) / step;
-            const double last = sign > 0 ? (high - origin) / step : (origin - low) / step;
-            if (!std::isfinite(first) || !std::isfinite(last) || last < 1)
-                continue;
-            covered.append({ std::max<qint64>(1, qint64(std::ceil(first))), qint64(std::floor(last)) });
-        }
-        std::sort(covered.begin(), covered.end());
-        qint64 free = 1;
-        for (const auto& [first, last] : std::as_const(covered)) {
-            if (first > free)
-                break;
-            free = std::max(free, last + 1);
-        }
-        return free;
-    }
-
-    bool alongX;
-    double sign;
-    double origin;
-    double across;
-    double reach;
-};
-
-} // namespace
-
 QList<QRectF> Canvas::spotBoundsOn(const QRectF& line) const
 {
     QList<QRectF> taken;
@@ -608,16 +568,16 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
     const auto nearestOnAxes = [&](bool gathered, QPoint& best) {
         qint64 nearest = -1;
         for (const QPoint& direction : directions) {
-            const Ray ray(from, direction);
+            const AxisRay ray(from, direction, MaxSceneCoordinate);
             if (ray.reach <= step)
                 continue;
             qint64 free = 0;
             if (gathered) {
-                QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
-                taken += recent.bounds;
-                free = ray.firstFreeStep(taken, step);
+                const QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
+                free = ray.firstFreeStep({ &taken, &recent.bounds }, step);
             } else {
-                free = ray.firstFreeStep(spotBoundsOn(ray.line()), step);
+                const QList<QRectF> taken = spotBoundsOn(ray.line());
+                free = ray.firstFreeStep({ &taken }, step);
             }
             if (double(free) * step > ray.reach || (nearest >= 0 && free >= nearest))
                 continue;

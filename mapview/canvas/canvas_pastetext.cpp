@@ -2,6 +2,7 @@
 // idea per line, a tree of comma paths, a table idea or a tree of cells.
 #include "mapview/canvas/canvas.h"
 
+#include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/colornames.h"
 #include "core/uiutil/mousecursorhandle.h"
@@ -13,6 +14,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linksbetweenideas.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "tables/model/table.h"
@@ -303,6 +305,13 @@ void Canvas::pasteTableAsIdeas(const QList<QStringList>& rows, const QPointF& sc
     if (!root)
         return;
     placeIdea(root, QPoint(0, 0));
+    // The scratch tree is renumbered whole once it stands (below), so its
+    // links wait for that instead of each renumbering it, where that gives
+    // the same numbers: below ideas whose children sort by their places.
+    std::optional<Document::HoldNeighbourSequence> renumberOnce;
+    if (const int layout = root->subtreeLayout(0);
+        !Global::Enums::isListOrChainLayout(layout) && !Global::Enums::isCircularLayout(layout))
+        renumberOnce.emplace(&scratch);
     QList<Document::Node*> nodes{ root };
     SpiralWalk walk;
     for (const QStringList& row : rows) {
@@ -338,6 +347,7 @@ void Canvas::pasteTableAsIdeas(const QList<QStringList>& rows, const QPointF& sc
             current = idea;
         }
     }
+    renumberOnce.reset();
     root->updateNeighbourSequence(0, true, false);
     // Its own data object: the system clipboard is not touched.
     QMimeData data;

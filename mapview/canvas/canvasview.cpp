@@ -129,6 +129,21 @@ void CanvasView::refreshScene()
         owner->invalidate(owner->sceneRect(), QGraphicsScene::AllLayers);
 }
 
+void CanvasView::repaintWhole()
+{
+    viewport()->update();
+    if (viewportUpdateMode() == FullViewportUpdate)
+        return;
+    // Until the scene has handed over the items it marked changed (a queued
+    // step, asked for when the first of them changed), each is part of the
+    // whole: otherwise thousands of them are added to a region one
+    // rectangle at a time, which costs more than the paint.
+    setViewportUpdateMode(FullViewportUpdate);
+    QMetaObject::invokeMethod(
+        this, [this] { setViewportUpdateMode(m_turned ? FullViewportUpdate : MinimalViewportUpdate); },
+        Qt::QueuedConnection);
+}
+
 void CanvasView::setDocumentNode(Document::Node* node)
 {
     m_documentNode = node;
@@ -151,8 +166,8 @@ void CanvasView::chooseUpdateMode()
     // Painting only what changed is the cheap way while the map lies flat;
     // a tilted or rotated map moves every item anyway.
     const CanvasStateRoot* state = root();
-    const bool turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
-    setViewportUpdateMode(turned ? FullViewportUpdate : MinimalViewportUpdate);
+    m_turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
+    setViewportUpdateMode(m_turned ? FullViewportUpdate : MinimalViewportUpdate);
 }
 
 void CanvasView::holdSceneRect()
@@ -169,7 +184,7 @@ void CanvasView::holdSceneRect()
         return;
     QGraphicsScene* owner = scene();
     const QWidget* port = viewport();
-    const bool flat = viewportUpdateMode() != FullViewportUpdate;
+    const bool flat = !m_turned;
     bool invertible = false;
     const QTransform toScene = viewportTransform().inverted(&invertible);
     if (!owner || !port || !isVisible() || port->width() <= 0 || port->height() <= 0 || !flat || !invertible) {

@@ -41,6 +41,8 @@ public:
     // The rectangle mapped by the view's transform, without scrolling.
     QRectF mapRectByTransform(const QRectF& rect) const;
     void refreshScene();
+    // Repaints the whole viewport, the items' own changes in the same paint.
+    void repaintWhole();
     void setDocumentNode(Document::Node* node);
     Document::Node* documentNode() const;
     Document::CanvasNode* canvasNode() const;
@@ -168,6 +170,8 @@ private:
     // Above zero while the view takes the scene's rectangle as it is.
     int m_followingScene = 0;
     bool m_holdingSceneRect = false;
+    // Whether the map is tilted or turned, as the update mode was chosen for.
+    bool m_turned = false;
     QPointer<Canvas> m_canvas;
     QPointer<Document::Node> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;

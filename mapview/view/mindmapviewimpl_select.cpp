@@ -67,9 +67,12 @@ QList<Document::IdeaNode*> treeOf(Document::IdeaNode* start, int layer)
     QList<Document::IdeaNode*> tree{ start };
     QSet<const Document::IdeaNode*> met{ start };
     for (qsizetype at = 0; at < tree.size(); ++at) {
-        const QList<Document::LinkNode*> links = tree.at(at)->links(layer);
-        for (const Document::LinkNode* link : links) {
-            if (link->isReference())
+        // Read in place: a copy of every idea's links costs more than the walk.
+        for (const QPointer<Document::DrawableNode>& entry : tree.at(at)->neighbourEntries(layer)) {
+            const Document::DrawableNode* node = entry.data();
+            const Document::LinkNode* link =
+                Document::DrawableNode::isLivingNeighbour(node) ? Document::constLinkNodeCast(node) : nullptr;
+            if (!link || link->isReference())
                 continue;
             for (Document::IdeaNode* end : { link->fromIdea(), link->toIdea() }) {
                 if (end && !met.contains(end)) {
@@ -151,6 +154,9 @@ void MindmapViewImpl::selectSameLevelIdeas()
         return;
     growSelection(this, [this](int layer) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
+        // Which tree a source lies in matters only when another source may
+        // lie in it too.
+        const bool several = sources.size() > 1;
         QHash<const Document::IdeaNode*, int> treeIndex;
         QList<QList<Document::IdeaNode*>> trees;
         QList<QSet<int>> levels;
@@ -162,8 +168,10 @@ void MindmapViewImpl::selectSameLevelIdeas()
                 tree = int(trees.size());
                 trees.append(treeOf(source.data(), layer));
                 levels.append(QSet<int>());
-                for (const Document::IdeaNode* idea : std::as_const(trees.last()))
-                    treeIndex.insert(idea, tree);
+                if (several) {
+                    for (const Document::IdeaNode* idea : std::as_const(trees.last()))
+                        treeIndex.insert(idea, tree);
+                }
             }
             levels[tree].insert(source->level(layer));
         }

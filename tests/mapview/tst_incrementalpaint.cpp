@@ -310,7 +310,7 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged_data()
     const QList<QPair<const char*, double>> zooms = {
         { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
     };
-    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select" }) {
+    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "fill every idea" }) {
         for (const auto& [name, zoom] : zooms)
             QTest::addRow("%s at %s", change, name) << QString::fromLatin1(change) << zoom;
     }
@@ -387,6 +387,19 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
         settle();
         compareWithFreshPicture("selecting");
         m_fixture->select({ map.centre });
+    } else if (change == QLatin1String("fill every idea")) {
+        // A command's end repaints the whole view with every item it
+        // changed; then the view goes back to repainting what changes.
+        const QGraphicsView::ViewportUpdateMode mode = view->canvasView()->viewportUpdateMode();
+        m_fixture->select({ map.centre, map.alpha, map.beta, map.gamma, map.delta });
+        settle();
+        view->setFillColor(QColor(200, 60, 60));
+        settle();
+        QCOMPARE(view->canvasView()->viewportUpdateMode(), mode);
+        compareWithFreshPicture("filling every idea");
+        m_fixture->select({ map.delta });
+        settle();
+        view->setFillColor(QColor(60, 200, 60));
     }
     compareWithFreshPicture(qPrintable(change));
 }
