@@ -3,6 +3,7 @@
 
 #include "core/uiutil/valuetext.h"
 #include "core/util/exception.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/rootnode.h"
@@ -13,6 +14,7 @@
 #include <QDomElement>
 #include <QList>
 #include <QSet>
+#include <QUuid>
 
 #include <utility>
 
@@ -28,6 +30,33 @@ QString translated(const char* text)
 QStringList nonEmptyParts(const QString& text)
 {
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+// The children a refused merge made go again, without an operation. One of
+// them that bore the id of a child kept may have taken the parent's entry
+// for that id: the child kept is filed under its id again.
+void dropChildrenNotHeld(Node* parent, const QSet<const Node*>& held)
+{
+    if (!parent)
+        return;
+    const QList<Node*> children = parent->childNodes();
+    QSet<QUuid> dropped;
+    QList<Node*> kept;
+    kept.reserve(held.size());
+    for (Node* child : children) {
+        if (held.contains(child)) {
+            kept.append(child);
+        } else {
+            dropped.insert(child->id());
+            parent->deleteChild_p(child);
+        }
+    }
+    if (dropped.isEmpty())
+        return;
+    for (Node* child : std::as_const(kept)) {
+        if (dropped.contains(child->id()))
+            child->assignId(child->id());
+    }
 }
 
 } // namespace
@@ -76,12 +105,12 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
         return;
 
     m_mergedNodes.clear();
-    QMap<QUuid, QUuid> idMap;
     // A merge (the open document keeps its own metadata) finishes only the
     // nodes it reads: the ones the document held were finished when they
     // were read, and a reference of theirs that happens to name an id of the
     // merged file means none of its new nodes.
     QSet<const Node*> held;
+    QSet<const Node*> heldResources;
     if (skipMetaData) {
         if (const LayeredNode* open = documentNode()) {
             const QList<Node*> children = open->childNodes();
@@ -89,83 +118,103 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
             for (const Node* child : children)
                 held.insert(child);
         }
+        if (const Node* resources = resourcesNode()) {
+            for (const Node* child : resources->childNodes())
+                heldResources.insert(child);
+        }
     }
-    bool foundRoot = false;
-    for (QDomNode top = document.firstChild(); !top.isNull(); top = top.nextSibling()) {
-        const QDomElement element = top.toElement();
-        if (element.isNull())
-            continue;
-        if (element.tagName() == QLatin1String("Orbel"))
-            foundRoot = true;
-        if (!skipMetaData)
-            readMetaData(element, readIds);
+    // Reads the tree, then finishes the nodes read.
+    const auto readTree = [&] {
+        QMap<QUuid, QUuid> idMap;
+        bool foundRoot = false;
+        for (QDomNode top = document.firstChild(); !top.isNull(); top = top.nextSibling()) {
+            const QDomElement element = top.toElement();
+            if (element.isNull())
+                continue;
+            if (element.tagName() == QLatin1String("Orbel"))
+                foundRoot = true;
+            if (!skipMetaData)
+                readMetaData(element, readIds);
 
-        createDefaultNodes();
-        if (!m_root)
-            throw Util::Exception(translated("Failed to find 'root' node in existing document."));
-        m_root->setState(Node::Restoring);
+            createDefaultNodes();
+            if (!m_root)
+                throw Util::Exception(translated("Failed to find 'root' node in existing document."));
+            m_root->setState(Node::Restoring);
 
-        for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull();
-             child = NodeTreeReader::nextSiblingElement(child)) {
-            const QString tag = child.tagName().toLower();
-            if (tag == QLatin1String("node")) {
-                const QString title = child.attribute(QStringLiteral("title"));
-                if (title == QLatin1String("root")) {
-                    NodeTreeReader::readNode(m_root.data(), child, &idMap, asTemplate, allLayers, skipMetaData,
-                                             readIds, readList);
-                } else if (title == QLatin1String("resources")) {
-                    Node* resources = resourcesNode();
-                    if (!resources)
-                        throw Util::Exception(
-                            translated("Failed to find 'resources' node in existing document."));
-                    NodeTreeReader::readNode(resources, child, &idMap, asTemplate, allLayers, skipMetaData,
-                                             readIds, readList);
+            for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull();
+                 child = NodeTreeReader::nextSiblingElement(child)) {
+                const QString tag = child.tagName().toLower();
+                if (tag == QLatin1String("node")) {
+                    const QString title = child.attribute(QStringLiteral("title"));
+                    if (title == QLatin1String("root")) {
+                        NodeTreeReader::readNode(m_root.data(), child, &idMap, asTemplate, allLayers, skipMetaData,
+                                                 readIds, readList);
+                    } else if (title == QLatin1String("resources")) {
+                        Node* resources = resourcesNode();
+                        if (!resources)
+                            throw Util::Exception(
+                                translated("Failed to find 'resources' node in existing document."));
+                        NodeTreeReader::readNode(resources, child, &idMap, asTemplate, allLayers, skipMetaData,
+                                                 readIds, readList);
+                    }
+                } else if (tag == QLatin1String("documentsettings") && !skipMetaData) {
+                    documentSettings()->readDom(child, DocumentSettings::AllStyleTypes);
                 }
-            } else if (tag == QLatin1String("documentsettings") && !skipMetaData) {
-                documentSettings()->readDom(child, DocumentSettings::AllStyleTypes);
             }
         }
-    }
-    if (!foundRoot)
-        throw Util::Exception(translated("Failed to find 'Orbel' node when parsing XML"));
+        if (!foundRoot)
+            throw Util::Exception(translated("Failed to find 'Orbel' node when parsing XML"));
 
-    LayeredNode* layers = documentNode();
-    if (!layers)
-        return;
-    QList<Node*> read;
-    if (skipMetaData) {
-        const QList<Node*> children = layers->childNodes();
-        for (Node* child : children) {
-            if (!held.contains(child)) {
-                read.append(child);
-                m_mergedNodes.append(child);
+        LayeredNode* layers = documentNode();
+        if (!layers)
+            return;
+        QList<Node*> read;
+        if (skipMetaData) {
+            const QList<Node*> children = layers->childNodes();
+            for (Node* child : children) {
+                if (!held.contains(child)) {
+                    read.append(child);
+                    m_mergedNodes.append(child);
+                }
             }
         }
-    }
-    if (held.isEmpty()) {
+        if (held.isEmpty()) {
+            if (readIds) {
+                const NodeTreeReader::IdMapIndex index(idMap);
+                layers->resolveIdsAfterLoad(idMap);
+            }
+            // Ideas find their shapes when their children are initialised: only
+            // then do their measured sizes hold, so the measuring comes after.
+            layers->initChildren();
+            layers->afterLoad();
+            return;
+        }
+        // In the order the whole tree is finished in, child by child.
+        const auto finish = [&read](const auto& step) {
+            for (Node* node : std::as_const(read)) {
+                if (node->state() != Node::Zombie)
+                    step(node);
+            }
+        };
         if (readIds) {
             const NodeTreeReader::IdMapIndex index(idMap);
-            layers->resolveIdsAfterLoad(idMap);
+            finish([&idMap](Node* node) { node->resolveIdsAfterLoad(idMap); });
         }
-        // Ideas find their shapes when their children are initialised: only
-        // then do their measured sizes hold, so the measuring comes after.
-        layers->initChildren();
-        layers->afterLoad();
-        return;
-    }
-    // In the order the whole tree is finished in, child by child.
-    const auto finish = [&read](const auto& step) {
-        for (Node* node : std::as_const(read)) {
-            if (node->state() != Node::Zombie)
-                step(node);
-        }
+        finish([](Node* node) { node->initChildren(); });
+        finish([](Node* node) { node->afterLoad(); });
     };
-    if (readIds) {
-        const NodeTreeReader::IdMapIndex index(idMap);
-        finish([&idMap](Node* node) { node->resolveIdsAfterLoad(idMap); });
+    try {
+        readTree();
+    } catch (...) {
+        // A merge the reader refuses leaves the open document as it was.
+        if (skipMetaData) {
+            m_mergedNodes.clear();
+            const CanvasFitHold hold(canvasNode());
+            dropChildrenNotHeld(documentNode(), held);
+            dropChildrenNotHeld(resourcesNode(), heldResources);
+        }
+        throw;
     }
-    finish([](Node* node) { node->initChildren(); });
-    finish([](Node* node) { node->afterLoad(); });
 }
 
 } // namespace Orbel::Document

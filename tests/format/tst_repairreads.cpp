@@ -561,31 +561,67 @@ private slots:
         flushDeferredDeletes();
     }
 
-    // A file damaged near its end, merged into an open map by an importer
-    // left to stream: refused, and the map keeps exactly its nodes.
+    // A damaged file merged into an open map by an importer left to stream:
+    // refused, and the map keeps exactly its nodes, each found by its id.
+    void aDamagedMergeLeavesTheMap_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("renewIds");
+        QByteArray cut = generatedFile(60, 5);
+        const qsizetype late = cut.lastIndexOf("</Node>");
+        QVERIFY(late > cut.size() / 2);
+        cut.insert(late, "<Text title=\"cut short\" x=\"1\"");
+        QTest::newRow("cut short") << cut << true;
+        // Well formed, refused by the reader at the second link, which bears
+        // the first one's id: the first one was made by then.
+        const QByteArray twice(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Orbel version="0.19" contentver="1.0.0" title="Twice">
+<Node id="00000000-0000-4000-8000-000000000001" title="root">
+<Node id="00000000-0000-4000-8000-000000000002" title="document">
+<Canvas id="00000000-0000-4000-8000-000000000003" title="canvas"/>
+<Text id="00000000-0000-4000-8000-00000000000a" title="Centre" iscentralv="true" xyzv="0,0,0"/>
+<Text id="00000000-0000-4000-8000-00000000000b" title="Child" xyzv="200,0,0"/>
+<Link id="LINK" title="once" neighboursv="00000000-0000-4000-8000-00000000000a,00000000-0000-4000-8000-00000000000b"/>
+<Link id="LINK" title="twice" neighboursv="00000000-0000-4000-8000-00000000000a,00000000-0000-4000-8000-00000000000b"/>
+</Node>
+<Node id="00000000-0000-4000-8000-000000000004" title="resources"/>
+</Node>
+</Orbel>
+)");
+        QTest::newRow("one id twice") << QByteArray(twice).replace("LINK", "00000000-0000-4000-8000-00000000001a")
+                                      << true;
+        // Kept as in the file, the id is the open central idea's (TAKEN).
+        QTest::newRow("an id of the open map twice") << QByteArray(twice).replace("LINK", "TAKEN") << false;
+    }
+
     void aDamagedMergeLeavesTheMap()
     {
-        QByteArray bytes = generatedFile(60, 5);
-        const qsizetype late = bytes.lastIndexOf("</Node>");
-        QVERIFY(late > bytes.size() / 2);
-        bytes.insert(late, "<Text title=\"cut short\" x=\"1\"");
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, renewIds);
         std::unique_ptr<DocumentObj> open;
         {
             const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
             open = read(save(document.get()));
         }
         open->setState(Node::Active);
+        const IdeaNode* central = ideaTitled(open.get(), QStringLiteral("Central idea"));
+        QVERIFY(central);
+        bytes.replace("TAKEN", central->id().toString(QUuid::WithoutBraces).toUtf8());
         const QStringList before = fingerprint(open.get());
         const qsizetype children = open->documentNode()->childNodes().size();
         QBuffer buffer;
         buffer.setData(bytes);
         Orbel::Persistence::XMLDocImporter importer;
         QVERIFY(importer.streamedReading);
+        importer.renewIds = renewIds;
         DocumentObj* target = open.get();
         QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception,
                                  importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
         QCOMPARE(open->documentNode()->childNodes().size(), children);
         QCOMPARE(fingerprint(open.get()), before);
+        const Node* layers = open->documentNode();
+        for (Node* child : layers->childNodes())
+            QCOMPARE(layers->childById(child->id()), child);
         open.reset();
         flushDeferredDeletes();
     }
