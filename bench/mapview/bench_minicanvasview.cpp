@@ -3,8 +3,9 @@
 // (a press, 10 mouse moves on the viewport, each followed by the paint it
 // asks for, a release) with the overview shown, against the same drag with
 // it switched off, in the same run. Printed: the median step with its paint
-// both ways, their ratio (goal <= 1.5), and what the overview's picture of
-// the whole map costs when it is drawn anew once the steps pause.
+// both ways, their ratio (goal <= 1.5), the same by the processor time of
+// the whole drag, and what the overview's picture of the whole map costs
+// when it is drawn anew once the steps pause.
 #include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -76,6 +77,10 @@ private slots:
         const int stepCount = 10;
         std::vector<double> shown;
         std::vector<double> hidden;
+        // The processor time of each whole drag as well: on a loaded machine
+        // the wall clock of a step counts the waits for a core.
+        std::vector<double> shownProcessor;
+        std::vector<double> hiddenProcessor;
         // Alternating, so that the machine's load falls on both alike.
         for (int round = 0; round < 3; ++round) {
             for (const bool on : {true, false}) {
@@ -84,9 +89,12 @@ private slots:
                 canvas->clearSelection();
                 showOverview(on);
                 QVERIFY(mini->isVisible() == on);
+                const double processorBefore = Orbel::Bench::processorMilliseconds();
                 ORBEL_CALLGRIND_START();
                 (on ? shown : hidden).push_back(dragSteps(view.get(), from, stepCount));
                 ORBEL_CALLGRIND_STOP(on ? "drag, overview shown" : "drag, overview hidden");
+                (on ? shownProcessor : hiddenProcessor)
+                    .push_back((Orbel::Bench::processorMilliseconds() - processorBefore) / stepCount);
                 QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
                 map.stack()->undo();
                 map.stack()->afterUndoRedo();
@@ -127,6 +135,12 @@ private slots:
         qInfo("drag step with its paint, overview hidden (baseline): %.2f ms", baseline);
         qInfo("drag step with its paint, overview shown: %.2f ms, ratio %.2f (goal <= 1.5) %s", withOverview, ratio,
               ratio <= 1.5 ? "met" : "MISSED");
+        const double shownSteps = Orbel::Bench::median(shownProcessor);
+        const double hiddenSteps = Orbel::Bench::median(hiddenProcessor);
+        const double processorRatio = hiddenSteps > 0 ? shownSteps / hiddenSteps : 0.0;
+        qInfo("processor time of a whole drag per step, overview hidden (baseline): %.2f ms, shown: %.2f ms, "
+              "ratio %.2f (goal <= 1.5) %s",
+              hiddenSteps, shownSteps, processorRatio, processorRatio <= 1.5 ? "met" : "MISSED");
         qInfo("the overview's picture drawn anew once changes pause: %.2f ms", Orbel::Bench::median(pictures));
         qInfo("drag step with its paint, no overview made at all: %.2f ms", Orbel::Bench::median(without));
 
