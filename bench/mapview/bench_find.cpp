@@ -5,8 +5,9 @@
 //   to find where to start, and a forward step from the start that matches
 //   nothing (every title read), against a loop over the same titles with
 //   QString::contains (goal at most 2x);
-// - the same step from the last idea with one match before it, where the
-//   walk in the map's order cannot be spared (goal at most 2x);
+// - the same step from the last idea with one match before it, and with
+//   most titles matching, where the matches are ordered as the map's walk
+//   lists them (goal at most 2x);
 // - find all with a regular expression, against QRegularExpression::match
 //   over the same titles (goal at most 1.5x); the selection of the matches is
 //   part of the figure.
@@ -169,6 +170,16 @@ private slots:
         first->setTitle(title);
         Orbel::Bench::reportAgainstBaseline("find next from the last idea, one match before it", fromLast, baseline,
                                             2.0);
+    }
+
+    // Most titles match, none after the last idea: every match is placed.
+    void stepForwardPastManyMatches()
+    {
+        const QString what = QStringLiteral("e");
+        const double fromLast = stepFromTheLastIdea(what, "past many matches");
+        const double baseline = containsBaseline(what);
+        Orbel::Bench::reportAgainstBaseline("find next from the last idea, most titles matching before it", fromLast,
+                                            baseline, 2.0);
     }
 
     void findAllWithAPattern()
