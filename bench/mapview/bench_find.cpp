@@ -5,13 +5,15 @@
 //   to find where to start, and a forward step from the start that matches
 //   nothing (every title read), against a loop over the same titles with
 //   QString::contains (goal at most 2x);
-// - the same step from the last idea with one match before it, where the
-//   walk in the map's order cannot be spared (goal at most 2x);
+// - the same step from the last idea with one match before it, and with
+//   most titles matching, where the matches are ordered as the map's walk
+//   lists them (goal at most 2x);
 // - find all with a regular expression, against QRegularExpression::match
 //   over the same titles (goal at most 1.5x); the selection of the matches is
 //   part of the figure.
 #include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
+#include "mapview/canvas/canvasview.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWidget>
 
 #include <vector>
 
@@ -171,26 +174,86 @@ private slots:
                                             2.0);
     }
 
+    // Most titles match, none after the last idea: every match is placed.
+    void stepForwardPastManyMatches()
+    {
+        const QString what = QStringLiteral("e");
+        const double fromLast = stepFromTheLastIdea(what, "past many matches");
+        const double baseline = containsBaseline(what);
+        Orbel::Bench::reportAgainstBaseline("find next from the last idea, most titles matching before it", fromLast,
+                                            baseline, 2.0);
+    }
+
     void findAllWithAPattern()
     {
         const QString pattern = QStringLiteral("q*u[a-e]");
         std::vector<double> measured;
+        std::vector<double> selecting;
+        std::vector<double> repainting;
         int found = 0;
+        QWidget* viewport = view()->canvasView()->viewport();
+        Orbel::Bench::PaintMeter meter;
+        meter.viewportSize = viewport->size();
         for (int round = 0; round < rounds; ++round) {
             layers()->clearSelection();
             QCoreApplication::processEvents();
+            // The last round's paints tell how the updates reach the view.
+            if (round == rounds - 1)
+                viewport->installEventFilter(&meter);
             QElapsedTimer timer;
             timer.start();
             ORBEL_CALLGRIND_START();
             found = view()->find(pattern, findAll);
             ORBEL_CALLGRIND_STOP("find all");
+            selecting.push_back(elapsedMs(timer));
             ORBEL_CALLGRIND_START();
             QCoreApplication::processEvents();
             ORBEL_CALLGRIND_STOP("find all, the repaint");
             measured.push_back(elapsedMs(timer));
+            repainting.push_back(measured.back() - selecting.back());
         }
+        viewport->removeEventFilter(&meter);
+        // The same selection painted again through one update of the whole
+        // view: what the repaint would cost without the dirty rectangles.
+        const auto wholeViewRepaint = [viewport] {
+            std::vector<double> whole;
+            for (int round = 0; round < rounds; ++round) {
+                QElapsedTimer timer;
+                timer.start();
+                viewport->update();
+                QCoreApplication::processEvents();
+                whole.push_back(elapsedMs(timer));
+            }
+            return Orbel::Bench::median(whole);
+        };
+        const double wholeSelected = wholeViewRepaint();
         layers()->clearSelection();
         QCoreApplication::processEvents();
+        qInfo("find all: selecting %.1f ms, then the repaint %.1f ms over a dirty region of %d rectangles "
+              "(whole view: %s); one whole-view repaint with the matches selected %.1f ms, with nothing "
+              "selected %.1f ms",
+              Orbel::Bench::median(selecting), Orbel::Bench::median(repainting), meter.region.rectCount(),
+              meter.fullViewport ? "yes" : "no", wholeSelected, wholeViewRepaint());
+        // The view's updates gathered into one bounding rectangle past Qt's
+        // threshold instead of a region of every item's rectangle.
+        MMView::CanvasView* canvasView = view()->canvasView();
+        const QGraphicsView::ViewportUpdateMode mode = canvasView->viewportUpdateMode();
+        canvasView->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+        std::vector<double> gathered;
+        for (int round = 0; round < rounds; ++round) {
+            layers()->clearSelection();
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            view()->find(pattern, findAll);
+            QCoreApplication::processEvents();
+            gathered.push_back(elapsedMs(timer));
+        }
+        canvasView->setViewportUpdateMode(mode);
+        layers()->clearSelection();
+        QCoreApplication::processEvents();
+        qInfo("find all with the repaint, updates gathered into one rectangle: %.1f ms",
+              Orbel::Bench::median(gathered));
 
         const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
         std::vector<double> baseline;

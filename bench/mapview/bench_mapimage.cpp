@@ -34,6 +34,15 @@ class BenchMapImage : public QObject
 {
     Q_OBJECT
 
+public:
+    BenchMapImage()
+    {
+        // Ten pictures of the large map take ten minutes on a loaded machine,
+        // past Qt Test's five minutes per test function.
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
+    }
+
 private slots:
     void initTestCase() { Orbel::Bench::makeMapServices(); }
     void cleanupTestCase()

@@ -73,11 +73,13 @@ bool isIdeaOrLink(const Document::Node* node)
     return Document::constIdeaNodeCast(node) || Document::constLinkNodeCast(node);
 }
 
-// The ideas and links of the document, on any layer, that match.
-QList<Document::Node*> matchingChildren(const Document::Node* documentNode, const TitleMatcher& matcher)
+// Up to limit ideas and links of the document, on any layer, that match.
+QList<Document::Node*> matchingChildren(const Document::Node* documentNode, const TitleMatcher& matcher,
+                                        qsizetype limit)
 {
     QList<Document::Node*> matches;
-    for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd(); it.next(1)) {
+    for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd() && matches.size() < limit;
+         it.next(1)) {
         Document::Node* node = it.currentNode();
         if (node && isIdeaOrLink(node) && matcher.matches(node->title()))
             matches.append(node);
@@ -85,24 +87,14 @@ QList<Document::Node*> matchingChildren(const Document::Node* documentNode, cons
     return matches;
 }
 
-// The match a step from start (none: from the map's start or end) selects,
-// in the order of the walks over the trees, told from the matches' places
-// in them; false when a place cannot be told without the walk.
-bool nextMatchByPlace(const Document::Node* documentNode, int layer, const Document::IdeaNode* start, bool forward,
-                      const QList<Document::Node*>& matches, Document::Node** found)
+// The match a step from the start's place (none: from the map's start or
+// end) selects, in the order of the walks over the trees, told from the
+// matches' places in them; false when a place cannot be told.
+bool nextMatchByPlace(Document::SubtreeWalkOrder& order, const Document::SubtreeWalkOrder::Place* from,
+                      bool forward, const QList<Document::Node*>& matches, Document::Node** found)
 {
     using Order = Document::SubtreeWalkOrder;
     *found = nullptr;
-    Order order(documentNode, layer);
-    Order::Place from;
-    if (start) {
-        const Order::Standing standing = order.placeOf(start, &from);
-        if (standing == Order::Unknown)
-            return false;
-        // No walk meets the start: no match follows it.
-        if (standing == Order::Unlisted)
-            return true;
-    }
     Order::Place best;
     Order::Place place;
     for (Document::Node* node : matches) {
@@ -111,7 +103,7 @@ bool nextMatchByPlace(const Document::Node* documentNode, int layer, const Docum
             return false;
         if (standing == Order::Unlisted)
             continue;
-        if (start && !(forward ? order.walksBefore(from, place) : order.walksBefore(place, from)))
+        if (from && !(forward ? order.walksBefore(*from, place) : order.walksBefore(place, *from)))
             continue;
         if (!*found || (forward ? order.walksBefore(place, best) : order.walksBefore(best, place))) {
             best = place;
@@ -186,14 +178,34 @@ int MindmapViewImpl::find(const QString& what, int how)
         if (start)
             start->setSelected(false, false);
     }
-    // One pass over the titles; the matches' places in the trees order them
-    // without walking the map, unless a tree is damaged: the walk in the
-    // map's order below then decides.
-    const QList<Document::Node*> matches = matchingChildren(m_documentNode.data(), matcher);
+    // A few matches are ordered by their places in the trees, found from
+    // each one's chain of up-links; with more, the step goes through the
+    // walk in the map's order from the start to the next match. A start
+    // whose place the chains do not tell (a damaged tree) leaves it to the
+    // whole walk below.
+    const bool forward = how & findForward;
+    constexpr qsizetype placedMatches = 32;
+    const QList<Document::Node*> matches = matchingChildren(m_documentNode.data(), matcher, placedMatches + 1);
     if (matches.isEmpty())
         return 0;
-    Document::Node* next = nullptr;
-    if (nextMatchByPlace(m_documentNode.data(), layer, start.data(), how & findForward, matches, &next)) {
+    using Order = Document::SubtreeWalkOrder;
+    Order order(m_documentNode.data(), layer);
+    Order::Place from;
+    const Order::Standing startStanding = start ? order.placeOf(start.data(), &from) : Order::Listed;
+    // No walk meets the start: no match follows it.
+    if (startStanding == Order::Unlisted)
+        return 0;
+    if (startStanding == Order::Listed) {
+        Document::Node* next = nullptr;
+        if (matches.size() > placedMatches
+            || !nextMatchByPlace(order, start ? &from : nullptr, forward, matches, &next)) {
+            const Document::Node* documentNode = m_documentNode.data();
+            order.stepFrom(start.data(), forward, [&](Document::DrawableNode* node) {
+                if (node && node->parentNode() == documentNode && matcher.matches(node->title()))
+                    next = node;
+                return next != nullptr;
+            });
+        }
         if (!next)
             return 0;
         next->setSelected(true, false);
@@ -205,7 +217,6 @@ int MindmapViewImpl::find(const QString& what, int how)
         if (Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode()))
             centrals.append(idea);
     }
-    const bool forward = how & findForward;
     const qsizetype count = centrals.size();
     for (qsizetype step = 0; step < count; ++step) {
         Document::IdeaNode* central = centrals.at(forward ? step : count - 1 - step);
@@ -213,15 +224,15 @@ int MindmapViewImpl::find(const QString& what, int how)
             continue;
         // Each idea comes after the link that leads to it.
         const QList<Document::DrawableNode*> nodes = central->subtreeNodes(layer, false);
-        qsizetype from = forward ? 0 : nodes.size() - 1;
+        qsizetype first = forward ? 0 : nodes.size() - 1;
         if (start) {
             const qsizetype at = nodes.indexOf(start.data());
             if (at < 0)
                 continue;
-            from = forward ? at + 1 : at - 1;
+            first = forward ? at + 1 : at - 1;
             start = nullptr;
         }
-        for (qsizetype i = from; i >= 0 && i < nodes.size(); i += forward ? 1 : -1) {
+        for (qsizetype i = first; i >= 0 && i < nodes.size(); i += forward ? 1 : -1) {
             const Document::DrawableNode* node = nodes.at(i);
             if (!node || !matcher.matches(node->title()))
                 continue;

@@ -18,6 +18,7 @@
 #include "model/idea/ideatypepixmap.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
@@ -317,8 +318,10 @@ struct SelectionFacts
     {
         (idea->isLocked() ? anyLocked : anyUnlocked) = true;
         bool below = false;
-        for (auto it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
-            const Document::IdeaNode* child = it.neighbourIdea();
+        // The children as childIdeaConstIterator gives them, read in place:
+        // this runs for every selected idea.
+        for (const Document::ChildLink& each : Document::childLinksOf(idea, layer)) {
+            const Document::IdeaNode* child = each.child;
             if (!child)
                 continue;
             below = true;

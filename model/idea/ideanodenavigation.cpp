@@ -83,6 +83,19 @@ Idea* climbToCentral(Idea* idea, int layer)
     return nullptr;
 }
 
+// The children a walk of the tree takes from the idea, in their order, into
+// children: those whose level exceeds the idea's.
+void walkChildren(IdeaNode* idea, int layer, QList<IdeaNode*>& children)
+{
+    children.clear();
+    const int level = idea->level(layer);
+    for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
+        IdeaNode* child = it.neighbourIdea();
+        if (child && child->level(layer) > level)
+            children << child;
+    }
+}
+
 // The tree of a central idea depth-first, each idea after its up-link. The
 // child's level must exceed its parent's, so the list follows the tree the
 // neighbour sequence numbered; the set keeps a damaged tree from listing an
@@ -106,13 +119,7 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
             continue;
         if (!selectedOnly || idea->isSelected())
             nodes << idea->upLink(layer) << idea;
-        const int level = idea->level(layer);
-        children.clear();
-        for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
-            IdeaNode* child = it.neighbourIdea();
-            if (child && child->level(layer) > level)
-                children << child;
-        }
+        walkChildren(idea, layer, children);
         for (qsizetype i = children.size(); i-- > 0;)
             pending.append(children.at(i));
     }
@@ -186,25 +193,111 @@ SubtreeWalkOrder::Standing SubtreeWalkOrder::ideaPlace(IdeaNode* idea, Place* pl
     }
 }
 
-qsizetype SubtreeWalkOrder::childIndex(IdeaNode* parent, const IdeaNode* child)
+const SubtreeWalkOrder::Children& SubtreeWalkOrder::childrenOf(IdeaNode* parent)
 {
     auto known = m_children.find(parent);
     if (known == m_children.end()) {
-        // The children as the walk takes them, each at its first place.
-        QHash<const IdeaNode*, qsizetype> indexes;
-        const int level = parent->level(m_layer);
-        qsizetype index = 0;
-        for (IdeaNodeNeighbourIterator it = parent->childIdeaIterator(m_layer); !it.atEnd(); it.next()) {
-            IdeaNode* each = it.neighbourIdea();
-            if (each && each->level(m_layer) > level) {
-                if (!indexes.contains(each))
-                    indexes.insert(each, index);
-                ++index;
+        Children children;
+        walkChildren(parent, m_layer, children.list);
+        // Each child at its first place.
+        for (qsizetype i = 0; i < children.list.size(); ++i) {
+            if (!children.index.contains(children.list.at(i)))
+                children.index.insert(children.list.at(i), i);
+        }
+        known = m_children.insert(parent, children);
+    }
+    return *known;
+}
+
+qsizetype SubtreeWalkOrder::childIndex(IdeaNode* parent, const IdeaNode* child)
+{
+    return childrenOf(parent).index.value(child, -1);
+}
+
+void SubtreeWalkOrder::stepFrom(IdeaNode* start, bool forward, const std::function<bool(DrawableNode*)>& visit)
+{
+    // The central ideas in the order of the walks, and the start's chain
+    // from its central idea down (placeOf found it listed).
+    QList<IdeaNode*> centrals;
+    for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(m_layer, m_parent); !it.atEnd(); it.next(0)) {
+        if (IdeaNode* each = ideaNodeCast(it.currentNode()))
+            centrals.append(each);
+    }
+    QList<IdeaNode*> chain;
+    for (IdeaNode* at = start; at; at = at->isCentral(m_layer) ? nullptr : at->parentIdea(m_layer))
+        chain.prepend(at);
+    qsizetype central = forward ? -1 : centrals.size();
+    if (start) {
+        central = centrals.indexOf(chain.first());
+        if (central < 0)
+            return;
+    }
+    // What is still to come of a walk, on a stack whose top comes next as
+    // in collectSubtreeNodes; backwards an idea is expanded (its children
+    // pushed, last on top) before it is listed after them with its up-link.
+    struct Pending
+    {
+        IdeaNode* idea;
+        bool expanded;
+    };
+    QList<Pending> pending;
+    QSet<const IdeaNode*> met;
+    if (start) {
+        for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+            met.insert(chain.at(i));
+            const Children& known = childrenOf(chain.at(i));
+            const QList<IdeaNode*>& children = known.list;
+            const qsizetype at = known.index.value(chain.at(i + 1), -1);
+            if (forward) {
+                for (qsizetype c = children.size(); c-- > at + 1;)
+                    pending.append({ children.at(c), false });
+            } else {
+                pending.append({ chain.at(i), true });
+                for (qsizetype c = 0; c < at; ++c)
+                    pending.append({ children.at(c), false });
             }
         }
-        known = m_children.insert(parent, indexes);
+        met.insert(start);
+        if (forward) {
+            const QList<IdeaNode*>& children = childrenOf(start).list;
+            for (qsizetype c = children.size(); c-- > 0;)
+                pending.append({ children.at(c), false });
+        } else if (visit(start->upLink(m_layer))) {
+            return;
+        }
     }
-    return known->value(child, -1);
+    QList<IdeaNode*> children;
+    for (;;) {
+        while (!pending.isEmpty()) {
+            const Pending next = pending.takeLast();
+            IdeaNode* idea = next.idea;
+            if (next.expanded) {
+                if (visit(idea) || visit(idea->upLink(m_layer)))
+                    return;
+                continue;
+            }
+            if (met.contains(idea))
+                continue;
+            met.insert(idea);
+            walkChildren(idea, m_layer, children);
+            if (forward) {
+                if (visit(idea->upLink(m_layer)) || visit(idea))
+                    return;
+                for (qsizetype c = children.size(); c-- > 0;)
+                    pending.append({ children.at(c), false });
+            } else {
+                pending.append({ idea, true });
+                for (IdeaNode* child : std::as_const(children))
+                    pending.append({ child, false });
+            }
+        }
+        // On to the next tree, whole.
+        central += forward ? 1 : -1;
+        if (central < 0 || central >= centrals.size())
+            return;
+        met.clear();
+        pending.append({ centrals.at(central), false });
+    }
 }
 
 qsizetype SubtreeWalkOrder::centralRank(const IdeaNode* central)

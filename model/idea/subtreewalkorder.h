@@ -3,8 +3,11 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 namespace Orbel::Document {
 
+class DrawableNode;
 class IdeaNode;
 class Node;
 
@@ -39,11 +42,25 @@ public:
     Standing placeOf(const Node* node, Place* place);
     // Whether the walks list a before b.
     bool walksBefore(const Place& a, const Place& b);
+    // The nodes the walks list after start (before it when not forward), in
+    // the order a step through them meets them, up to where visit answers
+    // true; the walks' empty up-links of central ideas come as none. start
+    // is an idea placeOf finds listed; without one the step goes from the
+    // first tree's start or the last tree's end.
+    void stepFrom(IdeaNode* start, bool forward, const std::function<bool(DrawableNode*)>& visit);
 
 private:
     Standing ideaPlace(IdeaNode* idea, Place* place);
     // Whether a walk starts from the central idea.
     bool isWalkStart(const IdeaNode* central) const;
+    // The children the walk takes from an idea, in order, and where each
+    // first stands among them.
+    struct Children
+    {
+        QList<IdeaNode*> list;
+        QHash<const IdeaNode*, qsizetype> index;
+    };
+    const Children& childrenOf(IdeaNode* parent);
     // The child's index among the children the walk takes from the parent,
     // -1 when it takes none such.
     qsizetype childIndex(IdeaNode* parent, const IdeaNode* child);
@@ -54,7 +71,7 @@ private:
     const Node* m_parent = nullptr;
     int m_layer = 0;
     QHash<const IdeaNode*, qsizetype> m_centralRanks;
-    QHash<const IdeaNode*, QHash<const IdeaNode*, qsizetype>> m_children;
+    QHash<const IdeaNode*, Children> m_children;
 };
 
 } // namespace Orbel::Document

@@ -76,6 +76,7 @@ private slots:
     void matchRules();
     void findAllAcrossLayersKeepsSelection();
     void stepsThroughTheMapInOrder();
+    void stepsFollowTheWalkOfEachTree_data();
     void stepsFollowTheWalkOfEachTree();
     void lastMatchSelectedFindsNothing();
     void answersToTheManager();
@@ -185,26 +186,36 @@ void TestMapFind::stepsThroughTheMapInOrder()
     QCOMPARE(step(fromEnd), (Step{ 1, { "cat c" } }));
 }
 
+void TestMapFind::stepsFollowTheWalkOfEachTree_data()
+{
+    // One title in oneIn matches, of ideas and of links alike.
+    QTest::addColumn<int>("oneIn");
+    QTest::newRow("few matches") << 8;
+    QTest::newRow("many matches") << 2;
+}
+
 void TestMapFind::stepsFollowTheWalkOfEachTree()
 {
+    QFETCH(int, oneIn);
     ViewFixture fixture;
     fixture.canvas()->setMode(0);
     // Three trees grown at random, children linked in no particular order,
-    // a third of the titles and some link titles matching; a reference link
-    // and a hidden tree that match too, which the walks never list.
+    // some idea and link titles matching; a reference link and a hidden
+    // central idea (hiding takes its links away, its children start trees of
+    // their own) that match too, which the walks never list.
     QRandomGenerator random(83);
     QList<IdeaNode*> ideas;
     QList<LinkNode*> links;
     for (int tree = 0; tree < 3; ++tree) {
         QList<IdeaNode*> grown;
         for (int i = 0; i < 25; ++i) {
-            const bool matching = random.bounded(3) == 0;
+            const bool matching = random.bounded(oneIn) == 0;
             const QString title = QStringLiteral("%1 %2.%3").arg(matching ? "cat" : "dog").arg(tree).arg(i);
             IdeaNode* idea = fixture.addIdea(title, Vec2D(600.0 * tree + 20 * i, 40.0 * i));
             if (!grown.isEmpty()) {
                 LinkNode* link = fixture.link(grown.at(random.bounded(int(grown.size()))), idea);
                 QVERIFY(link);
-                if (random.bounded(5) == 0)
+                if (random.bounded(oneIn) == 0)
                     link->setTitle(QStringLiteral("cat link %1.%2").arg(tree).arg(i));
                 links.append(link);
             }
@@ -218,6 +229,7 @@ void TestMapFind::stepsFollowTheWalkOfEachTree()
     reference->setTitle(QStringLiteral("cat reference"));
     IdeaNode* hidden = ideas.at(50);
     QVERIFY(hidden->isCentral(0));
+    hidden->setTitle(QStringLiteral("cat hidden"));
     hidden->setVisible(0, false);
 
     // The order find steps in: each shown tree's walk, one after another.
@@ -228,8 +240,9 @@ void TestMapFind::stepsFollowTheWalkOfEachTree()
                 walk.append(node);
         }
     }
-    QVERIFY(walk.size() > 10);
+    QVERIFY(walk.size() > 5);
     QVERIFY(!walk.contains(reference));
+    QVERIFY(!walk.contains(hidden));
     const auto selected = [&fixture]() -> Node* {
         const QList<QPointer<Node>> entries = fixture.layers()->selectionEntries();
         return entries.size() == 1 ? entries.first().data() : nullptr;

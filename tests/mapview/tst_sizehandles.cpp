@@ -361,10 +361,18 @@ private slots:
             QVERIFY2(axisX(ideas.at(i)->wMatrix()) > axisX(before.at(i)) * 1.1, qPrintable(ideas.at(i)->title()));
             QVERIFY2(axisY(ideas.at(i)->wMatrix()) > axisY(before.at(i)) * 1.1, qPrintable(ideas.at(i)->title()));
         }
+        QList<QSizeF> resized;
+        for (IdeaNode* idea : ideas)
+            resized.append(f.itemOf(idea)->itemSize());
         f.stack()->undo();
         for (int i = 0; i < ideas.size(); ++i)
             QCOMPARE(ideas.at(i)->wMatrix(), before.at(i));
         QCOMPARE(a->fitTitle(), int(Orbel::Global::Enums::AdjustShape));
+        // Redo shows the resized shapes again, the one that was fitted too.
+        f.stack()->redo();
+        QCOMPARE(a->fitTitle(), int(Orbel::Global::Enums::DontFit));
+        for (int i = 0; i < ideas.size(); ++i)
+            QVERIFY2(f.itemOf(ideas.at(i))->itemSize() == resized.at(i), qPrintable(ideas.at(i)->title()));
     }
 };
 
