@@ -13,18 +13,30 @@
 // - a map retitle in the read-only view: one export and one setHtml into a
 //   shown edit (1.2);
 // - a keystroke in a body of the view, against the same keystroke in an
-//   idea text editor of its own (goal 1.5), in processor time.
+//   idea text editor of its own (goal 1.5), in processor time;
+// - 1,000 leaves deleted with the map view's Delete command (pressed twice:
+//   cut from their trees, then deleted), with a text view of the same map
+//   shown beside it, against the same deletes on a map shown in a map view
+//   alone (the text view adds at most 10 %: goal 1.1), in processor time,
+//   until both views have settled.
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "editing/docui/ideatexteditwidget.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/doccontainer.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
+#include "tests/support/ribboncontainer.h"
 #include "textview/blocks/ideaeditor.h"
 #include "textview/view/texteditimpl.h"
 #include "textview/view/textviewer.h"
@@ -113,6 +125,7 @@ private slots:
     void editsFromTheMap();
     void readOnlyRefresh();
     void typing();
+    void deleteOnTheMap();
 
 private:
     // Keeps the map's document while views come and go: the last view of a
@@ -134,6 +147,7 @@ void BenchTextView::initTestCase()
 {
     FeatureMan::FeatureManager::create();
     IconDB::SVGIconDatabase::create(2);
+    IconDB::MarkerDatabaseImpl::create();
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
     UIUtil::WidgetActivationSwitcherQueue::create();
@@ -374,6 +388,92 @@ void BenchTextView::typing()
         }
     }
     report("a keystroke in a body of the view", Bench::median(inViewTimes), Bench::median(aloneTimes), 1.5);
+}
+
+void BenchTextView::deleteOnTheMap()
+{
+    const int leaves = std::max(1, Bench::ideaCount(10000) / 10);
+    // One map, shown in a map view and perhaps a text view: the leaves from
+    // its end selected, deleted with the map view's command, and the turns
+    // that follow until the views settle, in processor time.
+    auto deleteLeaves = [leaves](bool withText) {
+        // The holder goes after the map, which takes the document with it.
+        std::unique_ptr<Holder> holder;
+        Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(10000),
+                               Test::GeneratedMap::Content::EveryBody);
+        if (!map.isComplete())
+            return -1.0;
+        DocumentObj* document = map.document();
+        const QList<Document::IdeaNode*> chosen = map.ideasFromTheEnd(leaves, false);
+        // The map keeps the document; no view's use of it may end it.
+        document->addUse(MMView::MindmapViewImpl::viewUseKind);
+        holder = std::make_unique<Holder>(document);
+        Test::RibbonTestContainer container;
+        auto mapView = std::make_unique<MMView::MindmapViewImpl>(nullptr, "mindmapview", Qt::WindowFlags(),
+                                                                 &container, document);
+        showAndPaint(mapView.get());
+        if (!QTest::qWaitFor([&mapView] { return !mapView->canvas()->isAnimating(); }, 60000))
+            qWarning("the map kept moving");
+        std::unique_ptr<TView::TextEditImpl> text;
+        qsizetype blocksBefore = 0;
+        if (withText) {
+            text = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+            showAndPaint(text.get());
+            settle(text.get());
+            blocksBefore = text->orderedEditors().size();
+        }
+        Document::LayeredNode* layers = document->documentNode();
+        layers->clearSelection();
+        for (Document::IdeaNode* idea : chosen)
+            idea->setSelected(true, false);
+        document->clearUndoStack();
+        QCoreApplication::processEvents();
+        if (text)
+            settle(text.get());
+
+        ORBEL_CALLGRIND_START();
+        const double start = Bench::processorMilliseconds();
+        // The first press cuts the leaves from their trees, the second
+        // deletes the lone ideas they have become.
+        mapView->editDelete();
+        mapView->editDelete();
+        // The text view rebuilds its order, makes the parts of the blocks
+        // that come into sight and lets far ones go, and the map repaints,
+        // on later turns; sleeping is not counted.
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::processEvents();
+            Bench::flushDeferredDeletes();
+        }
+        if (text) {
+            settle(text.get());
+        } else {
+            for (int turn = 0; turn < 5; ++turn)
+                QTest::qWait(20);
+        }
+        const double spent = Bench::processorMilliseconds() - start;
+        ORBEL_CALLGRIND_STOP(withText ? "delete, map and text view" : "delete, map view alone");
+        if (document->undoStack()->count() != 2)
+            qWarning("the deletes made %d steps", document->undoStack()->count());
+        if (text && text->orderedEditors().size() != blocksBefore - chosen.size())
+            qWarning("the text view kept %lld blocks of %lld", qlonglong(text->orderedEditors().size()),
+                     qlonglong(blocksBefore));
+        text.reset();
+        if (mapView->canvasView())
+            mapView->canvasView()->setScene(nullptr);
+        mapView.reset();
+        document->removeUse(MMView::MindmapViewImpl::viewUseKind);
+        Bench::flushDeferredDeletes();
+        return spent;
+    };
+    double alone = 0;
+    double withText = 0;
+    QBENCHMARK_ONCE {
+        alone = deleteLeaves(false);
+        withText = deleteLeaves(true);
+    }
+    QVERIFY(alone > 0 && withText > 0);
+    std::printf("%d leaves deleted of %d ideas\n", leaves, Bench::ideaCount(10000));
+    report("delete on the map, with a text view", withText, alone, 1.1);
 }
 
 QTEST_MAIN(BenchTextView)

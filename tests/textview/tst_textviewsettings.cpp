@@ -6,10 +6,14 @@
 // choice reaches the style before the page is stored.
 #include "core/features/featuremanager.h"
 #include "core/global/ideanodetypes.h"
+#include "core/ops/operationhandle.h"
 #include "editing/docui/textedithighlighter.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
 #include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
 #include "tests/support/modaldriver.h"
@@ -219,6 +223,7 @@ private slots:
     void macroHelpListsTheMacros_data();
     void macroHelpListsTheMacros();
     void headingColourReachesTheTextView();
+    void mapColoursReachTheTextView();
     void tocNewDocumentShowsDefaults();
     void tocKindsAndWidthsAreStored();
     void tocLevelCombosFollowTheLevelNames();
@@ -780,6 +785,49 @@ void tst_TextViewSettings::headingColourReachesTheTextView()
     QTRY_COMPARE(titleColour(view->orderedEditors().at(1)), QColor(0xc0, 0x30, 0x10));
     QCOMPARE(titleColour(view->orderedEditors().at(0)), QColor(Qt::black));
     QCOMPARE(textViewStyle(document)->footerCentre(), QStringLiteral("Page %pageno% of %nopages%"));
+}
+
+// Titles in idea colours follow the map's colours; a block gone since is
+// not told.
+void tst_TextViewSettings::mapColoursReachTheTextView()
+{
+    DocumentObj* document = Test::TextWindowFixture::newDocument();
+    TextViewStyle* style = textViewStyle(document);
+    style->setIdeaTitlesUseColor(true);
+    style->setIdeaTitlesUseFillColor(true);
+    Document::IdeaMapStyle* mapStyle = document->documentSettings()->ideaMapStyle();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* notes = Test::addSubIdea(read, QStringLiteral("Notes"));
+    DocWindowMan::DocWindow* window = Test::TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = Test::TextWindowFixture::textViewOf(window);
+    QVERIFY(view);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(view->orderedEditors().size(), 3);
+    const auto background = [view, read] {
+        TView::IdeaEditor* editor = view->findEditor(read->id());
+        if (!editor || !editor->titleEditor())
+            return QColor();
+        return editor->titleEditor()->textEdit()->palette().color(QPalette::Active, QPalette::Base);
+    };
+    QTRY_COMPARE(background(), read->effectiveFillColor(0));
+    const QColor before = background();
+
+    mapStyle->setIdeaFillColorPalette(QList<QColor>(mapStyle->ideaFillColorPalette().size(), QColor(0x12, 0x9a, 0x56)));
+    QVERIFY(read->effectiveFillColor(0) != before);
+    QTRY_COMPARE(background(), read->effectiveFillColor(0));
+
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(notes->upLink(0));
+        Document::deleteLayeredNode(notes);
+    }
+    QTRY_COMPARE(view->orderedEditors().size(), 2);
+    Test::TextWindowFixture::flushDeletes();
+    mapStyle->setIdeaFillColorPalette(QList<QColor>(mapStyle->ideaFillColorPalette().size(), QColor(0x30, 0x40, 0x50)));
+    QTRY_COMPARE(background(), read->effectiveFillColor(0));
 }
 
 void tst_TextViewSettings::tocNewDocumentShowsDefaults()

@@ -40,6 +40,30 @@ QFont sheetFont(QFont font, const QFont& wanted)
 
 } // namespace
 
+MapColourRelay* MapColourRelay::of(Document::IdeaMapStyle* style)
+{
+    static const QString name = QStringLiteral("textViewMapColourRelay");
+    if (auto* found = style->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return static_cast<MapColourRelay*>(found);
+    auto* relay = new MapColourRelay(style);
+    relay->setObjectName(name);
+    using Document::IdeaMapStyle;
+    connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, relay, &MapColourRelay::tell);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), relay, &MapColourRelay::tell);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), relay, &MapColourRelay::tell);
+    return relay;
+}
+
+void MapColourRelay::tell()
+{
+    // A refresh may end other parts: each is asked while it is still here.
+    const QList<IdeaEditorWidget*> told(m_widgets.cbegin(), m_widgets.cend());
+    for (IdeaEditorWidget* widget : told) {
+        if (m_widgets.contains(widget))
+            widget->handleIdeaMapViewColorsChanged();
+    }
+}
+
 IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* container,
                                    UIUtil::ResourceContainer* resources, Document::Node* documentNode,
                                    const QUuid& ideaId, int layer, bool selectionFrame)
@@ -102,20 +126,19 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* contai
     }
     Document::DocumentSettings* settings = found->documentSettings();
     if (Document::IdeaMapStyle* mapStyle = settings ? settings->ideaMapStyle() : nullptr) {
-        using Document::IdeaMapStyle;
-        connect(mapStyle, &IdeaMapStyle::ideaColorAlgorithmChanged, this,
-                &IdeaEditorWidget::handleIdeaMapViewColorsChanged);
-        connect(mapStyle, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this,
-                &IdeaEditorWidget::handleIdeaMapViewColorsChanged);
-        connect(mapStyle, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this,
-                &IdeaEditorWidget::handleIdeaMapViewColorsChanged);
+        m_mapColours = MapColourRelay::of(mapStyle);
+        m_mapColours->add(this);
     }
     m_framedAsSelected = m_selectionFrame && found->isSelected();
     if (found->isHiddenReferenceIdea())
         hide();
 }
 
-IdeaEditorWidget::~IdeaEditorWidget() = default;
+IdeaEditorWidget::~IdeaEditorWidget()
+{
+    if (m_mapColours)
+        m_mapColours->remove(this);
+}
 
 IdeaNode* IdeaEditorWidget::idea() const
 {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -21,12 +22,32 @@ class ResourceContainer;
 
 namespace Orbel::Document {
 class DocumentObj;
+class IdeaMapStyle;
 class IdeaNode;
 class Node;
 class TextViewStyle;
 } // namespace Orbel::Document
 
 namespace Orbel::TView {
+
+class IdeaEditorWidget;
+
+// Tells every block and part of a map style's colour changes through one
+// connection per signal: a connection per part made each disconnect from the
+// style with a wildcard (every map item's, as it goes) walk them all.
+class MapColourRelay : public QObject
+{
+public:
+    static MapColourRelay* of(Document::IdeaMapStyle* style);
+    void add(IdeaEditorWidget* widget) { m_widgets.insert(widget); }
+    void remove(IdeaEditorWidget* widget) { m_widgets.remove(widget); }
+
+private:
+    using QObject::QObject;
+    void tell();
+
+    QSet<IdeaEditorWidget*> m_widgets;
+};
 
 // The base of an idea's block in the text view and of its parts: bound to
 // one idea on one layer, it follows the idea's changes through the
@@ -148,6 +169,7 @@ private:
     QPointer<Document::IdeaNode> m_idea;
     QPointer<Document::Node> m_documentNode;
     QPointer<OrbelBase::Container> m_container;
+    QPointer<MapColourRelay> m_mapColours;
     UIUtil::ResourceContainer* m_resources;
     QUuid m_ideaId;
     bool m_selectionFrame;

@@ -115,12 +115,21 @@ void IdeaTitleEditor::refresh(int)
     IdeaNode* bound = idea();
     if (!m_edit || !bound)
         return;
-    m_edit->clear();
     updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
-    m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
+    const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
     setVisible(shouldBeVisible());
-    m_edit->setPlainText(bound->title());
+    // Setting the title lays the edit out anew and puts the cursor at its
+    // start: a layer switch refreshes every block.
+    const QString title = bound->title();
+    if (m_shownColor.isValid() && color == m_shownColor && m_edit->font() == m_shownFont
+        && m_edit->toPlainText() == title)
+        return;
+    m_edit->clear();
+    m_edit->setTextColor(color);
+    m_edit->setPlainText(title);
+    m_shownColor = color;
+    m_shownFont = m_edit->font();
 }
 
 void IdeaTitleEditor::commitAndRefresh(int hint)

@@ -6,6 +6,8 @@
 #include "textview/blocks/texteditribbonviewhelper.h"
 #include "windows/viewmanager.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPointer>
 
 class QMimeData;
@@ -126,6 +128,10 @@ private:
     void commitAndRefresh(int hint);
 
     QPointer<TextEditUI::TextEdit> m_edit;
+    // The look the title was last set in: the same title in the same look
+    // is not set again.
+    QColor m_shownColor;
+    QFont m_shownFont;
 };
 
 } // namespace Orbel::TView

@@ -52,6 +52,12 @@ void BlockColumn::setBlocks(const QList<QWidget*>& blocks)
     m_heights.resize(blocks.size());
     m_firstUnplaced = std::min(m_firstUnplaced, first);
     m_indexesValid = false;
+    for (auto it = m_raised.begin(); it != m_raised.end();) {
+        if (indexOf(*it) < 0)
+            it = m_raised.erase(it);
+        else
+            ++it;
+    }
 }
 
 void BlockColumn::removeBlock(QWidget* block)
@@ -62,6 +68,7 @@ void BlockColumn::removeBlock(QWidget* block)
     m_blocks.removeAt(index);
     m_tops.removeAt(index);
     m_heights.removeAt(index);
+    m_raised.remove(block);
     m_firstUnplaced = std::min(m_firstUnplaced, index);
     m_indexesValid = false;
 }
@@ -167,7 +174,9 @@ void BlockColumn::placeNearBlocks()
     // places every block.
     int nearTop = std::numeric_limits<int>::min();
     int nearBottom = std::numeric_limits<int>::max();
-    if (const QWidget* view = parentWidget(); view && view->height() > 0) {
+    const QWidget* view = parentWidget();
+    const bool inView = view && view->height() > 0;
+    if (inView) {
         nearTop = -y() - view->height();
         nearBottom = -y() + 2 * view->height();
     }
@@ -176,17 +185,37 @@ void BlockColumn::placeNearBlocks()
     };
     const int columnWidth = width();
     const qsizetype count = m_blocks.size();
+    // Blocks that went away from the band may be passed over by those that
+    // come into it later.
+    for (auto it = m_raised.begin(); it != m_raised.end();) {
+        const qsizetype index = indexOf(*it);
+        if (index < 0 || !isNear(QRect(0, m_tops.at(index), columnWidth, m_heights.at(index))))
+            it = m_raised.erase(it);
+        else
+            ++it;
+    }
     for (qsizetype index = 0; index < count; ++index) {
         QWidget* block = m_blocks.at(index);
         if (block->isHidden())
             continue;
         const QRect target(0, m_tops.at(index), columnWidth, m_heights.at(index));
         const QRect& now = block->geometry();
+        if (inView && isNear(target))
+            raiseNearBlock(block);
         // A block far from both its place and the visible part waits there.
         if (now == target || (!isNear(target) && !isNear(now)))
             continue;
         block->setGeometry(target);
         ++m_blocksPlaced;
+    }
+}
+
+void BlockColumn::raiseNearBlock(QWidget* block)
+{
+    // Blocks do not overlap: their order on top of each other shows nowhere.
+    if (!m_raised.contains(block)) {
+        m_raised.insert(block);
+        block->raise();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -68,6 +69,10 @@ private:
     // stand there but belong elsewhere.
     void placeNearBlocks();
     qsizetype indexOf(const QWidget* block) const;
+    // Keeps the blocks near the visible part on top of the others: Qt finds
+    // the widget under the mouse (for every mouse move, and for every block
+    // shown) by trying the column's children from the top down.
+    void raiseNearBlock(QWidget* block);
 
     HeightOf m_heightOf;
     QList<QWidget*> m_blocks;
@@ -76,6 +81,8 @@ private:
     // Each block's index, made again when first asked after a change.
     mutable QHash<const QWidget*, qsizetype> m_indexes;
     mutable bool m_indexesValid = false;
+    // The blocks raised since they came near, and the band they came into.
+    QSet<const QWidget*> m_raised;
     // Blocks from here on have no valid place yet.
     qsizetype m_firstUnplaced = 0;
     int m_placedWidth = -1;

@@ -657,11 +657,14 @@ void TextEditImpl::handleNodeDeleted(const QUuid& id)
 {
     if (m_blocksDeferred)
         return;
-    const QList<IdeaEditor*> all = editors();
-    for (IdeaEditor* editor : all) {
-        if (editor->ideaId() == id)
-            dropEditor(editor);
+    // Most deleted children are links: no list of every block per child.
+    QList<IdeaEditor*> gone;
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor && editor->ideaId() == id)
+            gone.append(editor.data());
     }
+    for (IdeaEditor* editor : std::as_const(gone))
+        dropEditor(editor);
     scheduleRebuild();
 }
 
