@@ -149,10 +149,19 @@ Document::CanvasNode* CanvasView::canvasNode() const
 void CanvasView::chooseUpdateMode()
 {
     // Painting only what changed is the cheap way while the map lies flat;
-    // a tilted or rotated map moves every item anyway.
+    // a tilted or rotated map moves every item anyway. A drag changes the
+    // dragged ideas' old and new places and the rectangles of their links,
+    // which lie close together: painted as one rectangle, the long links
+    // crossing it are drawn on the raster engine's fast path for a clip of
+    // one rectangle, several times cheaper at a small zoom than within the
+    // region of those rectangles, for little more area.
     const CanvasStateRoot* state = root();
     const bool turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
-    setViewportUpdateMode(turned ? FullViewportUpdate : MinimalViewportUpdate);
+    const ViewportUpdateMode mode = turned ? FullViewportUpdate
+        : (m_canvas && m_canvas->isDraggingItems()) ? BoundingRectViewportUpdate
+                                                     : MinimalViewportUpdate;
+    if (mode != viewportUpdateMode())
+        setViewportUpdateMode(mode);
 }
 
 void CanvasView::holdSceneRect()
@@ -525,6 +534,7 @@ bool CanvasView::viewportEvent(QEvent* event)
             // After the scene's own leave, as Qt orders them.
             if (CanvasHover* hover = CanvasHover::of(m_canvas.data()))
                 hover->pointerLeft(viewport());
+            chooseUpdateMode();
             return handled;
         }
         break;
@@ -562,6 +572,15 @@ bool CanvasView::viewportEvent(QEvent* event)
     case QEvent::MouseMove: {
         const bool handled = QGraphicsView::viewportEvent(event);
         miniCanvasViewSeesEvent(event);
+        // A drag starts and goes on with moves; the scene hands the view
+        // what changed only later, in the mode chosen now.
+        if (event->type() == QEvent::MouseMove)
+            chooseUpdateMode();
+        return handled;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool handled = QGraphicsView::viewportEvent(event);
+        chooseUpdateMode();
         return handled;
     }
     default:
