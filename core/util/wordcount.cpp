@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <optional>
@@ -303,13 +304,15 @@ std::optional<HtmlTag> readTag(QStringView html, qsizetype at)
     QChar quote;
     for (; i < size; ++i) {
         const QChar c = html.at(i);
+        // Not even within quotes: Qt's reader may take a "<" there for the
+        // start of a comment or a tag and lose the text after it.
+        if (c == QLatin1Char('<'))
+            return std::nullopt;
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
-        } else if (c == QLatin1Char('<')) {
-            return std::nullopt;
         } else if (c == QLatin1Char('>')) {
             tag.attributes = html.mid(attributesStart, i - attributesStart);
             tag.end = i + 1;
@@ -487,6 +490,7 @@ int countDocumentHtmlWords(QStringView html)
     bool opened = false; // anything but white space met
     bool afterBreak = false; // in the body, at the start of a block or line
     WordScanner scanner;
+    QVarLengthArray<QStringView, 8> blocks; // the blocks started and not yet ended
     const qsizetype size = html.size();
     qsizetype at = 0;
     while (at < size) {
@@ -558,6 +562,19 @@ int countDocumentHtmlWords(QStringView html)
                 || indexOfAscii(tag->attributes, QLatin1String("visibility")) >= 0)
                 return -1;
             if (isBreakingTag(name)) {
+                // The writer ends each block it starts, in order; Qt reads a
+                // stray or crossed end its own way (one with nothing to end
+                // breaks no words).
+                if (isOneOf(name, { QLatin1String("br"), QLatin1String("hr") })) {
+                    if (tag->closing)
+                        return -1;
+                } else if (!tag->closing) {
+                    blocks.push_back(name);
+                } else if (blocks.isEmpty() || blocks.back().compare(name, Qt::CaseInsensitive) != 0) {
+                    return -1;
+                } else {
+                    blocks.pop_back();
+                }
                 scanner.breakHere();
                 afterBreak = true;
                 continue;
@@ -629,6 +646,8 @@ int countDocumentHtmlWords(QStringView html)
             at = reference->second;
         }
     }
+    if (!blocks.isEmpty())
+        return -1;
     return scanner.finish();
 }
 

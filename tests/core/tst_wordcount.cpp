@@ -240,12 +240,17 @@ private slots:
         QTest::newRow("table") << written(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>")) << false;
         QTest::newRow("picture") << written(paragraph(QStringLiteral("a<img src=\"x.png\" />b"))) << false;
         QTest::newRow("comment") << written(paragraph(QStringLiteral("a<!-- b -->c"))) << false;
+        QTest::newRow("comment in a quoted value")
+            << written(paragraph(QStringLiteral("one <a href=\"#x<!--StartFragment-->y\">two</a></p><p>three four")))
+            << false;
         QTest::newRow("other reference") << written(paragraph(QStringLiteral("caf&eacute;"))) << false;
         QTest::newRow("Windows-1252 reference") << written(paragraph(QStringLiteral("a&#150;b"))) << false;
         QTest::newRow("hidden by a style")
             << written(paragraph(QStringLiteral("a <span style=\"display:none\">b</span>"))) << false;
         QTest::newRow("text after the body") << (written(paragraph(QStringLiteral("a"))) + QStringLiteral("b")) << false;
         QTest::newRow("stray tag end") << written(paragraph(QStringLiteral("a > b"))) << false;
+        QTest::newRow("end of a block never started")
+            << written(paragraph(QStringLiteral("one")) + QStringLiteral("cafont-family</h1>f-z")) << false;
         QTest::newRow("other tag") << written(paragraph(QStringLiteral("<blink>a</blink>"))) << false;
         QTest::newRow("tag left open") << written(paragraph(QStringLiteral("a <span"))) << false;
         QTest::newRow("combining accent") << written(paragraph(QStringLiteral("nai\u0308ve"))) << false;
