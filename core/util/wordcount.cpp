@@ -529,7 +529,9 @@ int countDocumentHtmlWords(QStringView html)
                         const QLatin1String raw = sameAscii(name, QLatin1String("style")) ? QLatin1String("</style")
                                                                                          : QLatin1String("</title");
                         const qsizetype close = indexOfAscii(html, raw, at);
-                        if (close < 0)
+                        // Nor a "<" within: Qt may read a comment there that
+                        // runs on past the end.
+                        if (close < 0 || html.mid(at, close - at).contains(QLatin1Char('<')))
                             return -1;
                         const std::optional<HtmlTag> closing = readTag(html, close);
                         if (!closing || closing->name.size() != name.size())

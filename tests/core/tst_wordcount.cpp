@@ -240,6 +240,9 @@ private slots:
         QTest::newRow("table") << written(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>")) << false;
         QTest::newRow("picture") << written(paragraph(QStringLiteral("a<img src=\"x.png\" />b"))) << false;
         QTest::newRow("comment") << written(paragraph(QStringLiteral("a<!-- b -->c"))) << false;
+        QTest::newRow("comment in the style sheet")
+            << QStringLiteral("<html><head><style>p <!--{ margin: 0; }</style></head><body><p>one</p></body></html>")
+            << false;
         QTest::newRow("comment in a quoted value")
             << written(paragraph(QStringLiteral("one <a href=\"#x<!--StartFragment-->y\">two</a></p><p>three four")))
             << false;
