@@ -300,6 +300,11 @@ std::optional<HtmlTag> readTag(QStringView html, qsizetype at)
     if (i == nameStart || !html.at(nameStart).isLetter())
         return std::nullopt;
     tag.name = html.mid(nameStart, i - nameStart);
+    // The name ends where the writer ends it: at a space, the tag's end or
+    // its "/>"; Qt reads a name run on into other characters its own way.
+    if (i < size && !html.at(i).isSpace() && html.at(i) != QLatin1Char('>')
+        && !(html.at(i) == QLatin1Char('/') && i + 1 < size && html.at(i + 1) == QLatin1Char('>')))
+        return std::nullopt;
     const qsizetype attributesStart = i;
     QChar quote;
     for (; i < size; ++i) {
