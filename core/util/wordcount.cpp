@@ -317,6 +317,13 @@ std::optional<HtmlTag> readTag(QStringView html, qsizetype at)
             if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // A value's quote follows its "="; Qt reads a quote elsewhere
+            // its own way.
+            qsizetype before = i - 1;
+            while (before > attributesStart && html.at(before).isSpace())
+                --before;
+            if (before < attributesStart || html.at(before) != QLatin1Char('='))
+                return std::nullopt;
             quote = c;
         } else if (c == QLatin1Char('>')) {
             tag.attributes = html.mid(attributesStart, i - attributesStart);

@@ -252,6 +252,8 @@ private slots:
             << written(paragraph(QStringLiteral("a <span style=\"display:none\">b</span>"))) << false;
         QTest::newRow("text after the body") << (written(paragraph(QStringLiteral("a"))) + QStringLiteral("b")) << false;
         QTest::newRow("stray tag end") << written(paragraph(QStringLiteral("a > b"))) << false;
+        QTest::newRow("quote not after an equals sign")
+            << written(paragraph(QStringLiteral("one <a href5\"x'>two</a> three\" title=\"y\">four</a>"))) << false;
         QTest::newRow("name run on")
             << written(paragraph(QStringLiteral("one<br/rrrr>two three"))) << false;
         QTest::newRow("end of a block never started")
