@@ -459,6 +459,7 @@ int countSimpleHtmlWords(QStringView html)
                                                     QLatin1String("<br>"), QLatin1String("<br/>"),
                                                     QLatin1String("<br />") };
     WordScanner scanner;
+    bool inParagraph = false;
     const qsizetype size = html.size();
     qsizetype at = 0;
     while (at < size) {
@@ -481,6 +482,12 @@ int countSimpleHtmlWords(QStringView html)
         bool known = false;
         for (const QLatin1String tag : breaks) {
             if (startsWithTag(html, next, tag)) {
+                // An end with no paragraph to end breaks no words in Qt's
+                // reader: left to it.
+                if (tag == QLatin1String("</p>") && !inParagraph)
+                    return -1;
+                if (tag == QLatin1String("<p>") || tag == QLatin1String("</p>"))
+                    inParagraph = tag == QLatin1String("<p>");
                 scanner.breakHere();
                 at = next + tag.size();
                 known = true;

@@ -162,6 +162,7 @@ private slots:
         QTest::newRow("line breaks") << QStringLiteral("a<br>b<br/>c<br />d<BR>e") << true;
         QTest::newRow("white space across lines") << QStringLiteral("<p>\n  one\ttwo\r\n</p>\n<p>three</p>") << true;
         QTest::newRow("text before a paragraph") << QStringLiteral("one<p>two</p>three") << true;
+        QTest::newRow("end of no paragraph") << QStringLiteral("one</p>two<p>three</p></p>four") << false;
         QTest::newRow("whitespace only") << QStringLiteral("<p> \n </p>") << true;
         QTest::newRow("apostrophes and numbers") << QStringLiteral("<p>don't 3.14 1,000 a.b a:b</p>") << true;
         QTest::newRow("CJK and emoji") << QStringLiteral("<p>\u65e5\u672c \U0001D49Cxiom \U0001F4A1 Gr\u00fcnde</p>") << true;
