@@ -2,8 +2,10 @@
 // own scanners: plain text and entities, tags cut out by the tag finders and
 // parsed as tags, the split at headings and the styles read from spans, the
 // clean-up edits, the filter of what a browser would run, and the browser
-// fragments that paste as an image or link.
+// fragments that paste as an image or link. A body's word count taken
+// without a document must be the count of the document's text.
 #include "core/util/htmltext.h"
+#include "core/util/wordcount.h"
 #include "fuzz/fuzzsupport.h"
 #include "media/markup/activehtml.h"
 #include "media/markup/anchortag.h"
@@ -19,6 +21,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <cstdio>
@@ -113,6 +116,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (UIUtil::removeActiveHtml(safe) != safe) {
             std::fprintf(stderr, "filtered text changed when filtered again\n");
             std::abort();
+        }
+    }
+
+    {
+        const int simple = Util::countSimpleHtmlWords(html);
+        const int written = Util::countDocumentHtmlWords(html);
+        if (simple >= 0 || written >= 0) {
+            QTextDocument document;
+            document.setHtml(html);
+            const int words = Util::countWords(document.toPlainText());
+            if ((simple >= 0 && simple != words) || (written >= 0 && written != words)) {
+                std::fprintf(stderr, "body counted as %d and %d words without a document, %d with one\n", simple,
+                             written, words);
+                std::abort();
+            }
         }
     }
 

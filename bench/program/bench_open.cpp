@@ -19,7 +19,9 @@
 //
 // Times are processor time of this process (the machine is shared; wall
 // time says more about its load than about the work) and wall time beside
-// it. ORBEL_BENCH_IDEAS scales the map down.
+// it. ORBEL_BENCH_IDEAS scales the map down. Under callgrind
+// (--instr-atstart=no) each measured open into a window is a dump, the
+// model's deletes and each close after Discard others.
 #include "app/appenv.h"
 #include "app/commandline.h"
 #include "core/util/singleton.h"
@@ -342,9 +344,13 @@ void BenchOpen::openLayOutAndPaint()
     for (int run = -1; run < runs; ++run) {
         Clock clock;
         OpenMoments moments(clock);
+        if (run >= 0)
+            ORBEL_CALLGRIND_START();
         DocWindow* window = open(clock, &moments);
         const double total = clock.processor();
         const double wall = clock.wallMs();
+        if (run >= 0)
+            ORBEL_CALLGRIND_STOP("open into a window");
         QVERIFY2(window, "the map did not open into a window");
         QVERIFY(moments.reading >= 0 && moments.loaded >= moments.reading && moments.shown >= moments.loaded
                 && moments.paintStarted >= moments.shown);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <optional>
@@ -299,17 +300,31 @@ std::optional<HtmlTag> readTag(QStringView html, qsizetype at)
     if (i == nameStart || !html.at(nameStart).isLetter())
         return std::nullopt;
     tag.name = html.mid(nameStart, i - nameStart);
+    // The name ends where the writer ends it: at a space, the tag's end or
+    // its "/>"; Qt reads a name run on into other characters its own way.
+    if (i < size && !html.at(i).isSpace() && html.at(i) != QLatin1Char('>')
+        && !(html.at(i) == QLatin1Char('/') && i + 1 < size && html.at(i + 1) == QLatin1Char('>')))
+        return std::nullopt;
     const qsizetype attributesStart = i;
     QChar quote;
     for (; i < size; ++i) {
         const QChar c = html.at(i);
+        // Not even within quotes: Qt's reader may take a "<" there for the
+        // start of a comment or a tag and lose the text after it.
+        if (c == QLatin1Char('<'))
+            return std::nullopt;
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // A value's quote follows its "="; Qt reads a quote elsewhere
+            // its own way.
+            qsizetype before = i - 1;
+            while (before > attributesStart && html.at(before).isSpace())
+                --before;
+            if (before < attributesStart || html.at(before) != QLatin1Char('='))
+                return std::nullopt;
             quote = c;
-        } else if (c == QLatin1Char('<')) {
-            return std::nullopt;
         } else if (c == QLatin1Char('>')) {
             tag.attributes = html.mid(attributesStart, i - attributesStart);
             tag.end = i + 1;
@@ -444,6 +459,7 @@ int countSimpleHtmlWords(QStringView html)
                                                     QLatin1String("<br>"), QLatin1String("<br/>"),
                                                     QLatin1String("<br />") };
     WordScanner scanner;
+    bool inParagraph = false;
     const qsizetype size = html.size();
     qsizetype at = 0;
     while (at < size) {
@@ -466,6 +482,12 @@ int countSimpleHtmlWords(QStringView html)
         bool known = false;
         for (const QLatin1String tag : breaks) {
             if (startsWithTag(html, next, tag)) {
+                // An end with no paragraph to end breaks no words in Qt's
+                // reader: left to it.
+                if (tag == QLatin1String("</p>") && !inParagraph)
+                    return -1;
+                if (tag == QLatin1String("<p>") || tag == QLatin1String("</p>"))
+                    inParagraph = tag == QLatin1String("<p>");
                 scanner.breakHere();
                 at = next + tag.size();
                 known = true;
@@ -487,6 +509,7 @@ int countDocumentHtmlWords(QStringView html)
     bool opened = false; // anything but white space met
     bool afterBreak = false; // in the body, at the start of a block or line
     WordScanner scanner;
+    QVarLengthArray<QStringView, 8> blocks; // the blocks started and not yet ended
     const qsizetype size = html.size();
     qsizetype at = 0;
     while (at < size) {
@@ -525,7 +548,9 @@ int countDocumentHtmlWords(QStringView html)
                         const QLatin1String raw = sameAscii(name, QLatin1String("style")) ? QLatin1String("</style")
                                                                                          : QLatin1String("</title");
                         const qsizetype close = indexOfAscii(html, raw, at);
-                        if (close < 0)
+                        // Nor a "<" within: Qt may read a comment there that
+                        // runs on past the end.
+                        if (close < 0 || html.mid(at, close - at).contains(QLatin1Char('<')))
                             return -1;
                         const std::optional<HtmlTag> closing = readTag(html, close);
                         if (!closing || closing->name.size() != name.size())
@@ -558,6 +583,19 @@ int countDocumentHtmlWords(QStringView html)
                 || indexOfAscii(tag->attributes, QLatin1String("visibility")) >= 0)
                 return -1;
             if (isBreakingTag(name)) {
+                // The writer ends each block it starts, in order; Qt reads a
+                // stray or crossed end its own way (one with nothing to end
+                // breaks no words).
+                if (isOneOf(name, { QLatin1String("br"), QLatin1String("hr") })) {
+                    if (tag->closing)
+                        return -1;
+                } else if (!tag->closing) {
+                    blocks.push_back(name);
+                } else if (blocks.isEmpty() || blocks.back().compare(name, Qt::CaseInsensitive) != 0) {
+                    return -1;
+                } else {
+                    blocks.pop_back();
+                }
                 scanner.breakHere();
                 afterBreak = true;
                 continue;
@@ -629,6 +667,8 @@ int countDocumentHtmlWords(QStringView html)
             at = reference->second;
         }
     }
+    if (!blocks.isEmpty())
+        return -1;
     return scanner.finish();
 }
 

@@ -508,6 +508,8 @@ public slots:
     // From an idea item whose local move starts, so that the end of the
     // move finds the moving items without a walk over every item.
     void noteLocalMoveItem(CanvasIdeaNode* item);
+    // Whether ideas follow the pointer now, in a drag not yet written back.
+    bool isDraggingItems() const;
     void selectedCanvasIdeasLocalMoveBy(const Orbel::UIUtil::Vec2D& delta,
                                         Orbel::MMView::CanvasIdeaNode* pExceptThisOne);
     void selectedCanvasIdeasEndLocalMove();

@@ -148,6 +148,13 @@ void Canvas::noteLocalMoveItem(CanvasIdeaNode* item)
     m_localMoveItems.append(item);
 }
 
+bool Canvas::isDraggingItems() const
+{
+    return std::any_of(m_localMoveItems.cbegin(), m_localMoveItems.cend(), [this](const QPointer<CanvasIdeaNode>& item) {
+        return item && item->scene() == this && item->isLocalMoveActive();
+    });
+}
+
 void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasIdeaNode* pExceptThisOne)
 {
     m_sceneRectRecalcEnabled = false;

@@ -139,9 +139,7 @@ void CanvasView::repaintWhole()
     // whole: otherwise thousands of them are added to a region one
     // rectangle at a time, which costs more than the paint.
     setViewportUpdateMode(FullViewportUpdate);
-    QMetaObject::invokeMethod(
-        this, [this] { setViewportUpdateMode(m_turned ? FullViewportUpdate : MinimalViewportUpdate); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { chooseUpdateMode(); }, Qt::QueuedConnection);
 }
 
 void CanvasView::setDocumentNode(Document::Node* node)
@@ -164,10 +162,19 @@ Document::CanvasNode* CanvasView::canvasNode() const
 void CanvasView::chooseUpdateMode()
 {
     // Painting only what changed is the cheap way while the map lies flat;
-    // a tilted or rotated map moves every item anyway.
+    // a tilted or rotated map moves every item anyway. A drag changes the
+    // dragged ideas' old and new places and the rectangles of their links,
+    // which lie close together: painted as one rectangle, the long links
+    // crossing it are drawn on the raster engine's fast path for a clip of
+    // one rectangle, several times cheaper at a small zoom than within the
+    // region of those rectangles, for little more area.
     const CanvasStateRoot* state = root();
     m_turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
-    setViewportUpdateMode(m_turned ? FullViewportUpdate : MinimalViewportUpdate);
+    const ViewportUpdateMode mode = m_turned ? FullViewportUpdate
+        : (m_canvas && m_canvas->isDraggingItems()) ? BoundingRectViewportUpdate
+                                                     : MinimalViewportUpdate;
+    if (mode != viewportUpdateMode())
+        setViewportUpdateMode(mode);
 }
 
 void CanvasView::holdSceneRect()
@@ -540,6 +547,7 @@ bool CanvasView::viewportEvent(QEvent* event)
             // After the scene's own leave, as Qt orders them.
             if (CanvasHover* hover = CanvasHover::of(m_canvas.data()))
                 hover->pointerLeft(viewport());
+            chooseUpdateMode();
             return handled;
         }
         break;
@@ -579,6 +587,15 @@ bool CanvasView::viewportEvent(QEvent* event)
     case QEvent::MouseMove: {
         const bool handled = QGraphicsView::viewportEvent(event);
         miniCanvasViewSeesEvent(event);
+        // A drag starts and goes on with moves; the scene hands the view
+        // what changed only later, in the mode chosen now.
+        if (event->type() == QEvent::MouseMove)
+            chooseUpdateMode();
+        return handled;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool handled = QGraphicsView::viewportEvent(event);
+        chooseUpdateMode();
         return handled;
     }
     default:

@@ -154,7 +154,8 @@ private:
     // overview.
     void miniCanvasViewSeesEvent(const QEvent* event);
     void paintTouchPoints();
-    // Tilt and rotation move every item; the rest repaints what changed.
+    // Tilt and rotation move every item; a drag repaints the bounds of
+    // what it changed; the rest repaints what changed.
     void chooseUpdateMode();
     // The view's own scene rectangle: the scene's, reaching a little past
     // what the viewport shows (see the definition).

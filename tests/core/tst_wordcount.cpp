@@ -162,6 +162,7 @@ private slots:
         QTest::newRow("line breaks") << QStringLiteral("a<br>b<br/>c<br />d<BR>e") << true;
         QTest::newRow("white space across lines") << QStringLiteral("<p>\n  one\ttwo\r\n</p>\n<p>three</p>") << true;
         QTest::newRow("text before a paragraph") << QStringLiteral("one<p>two</p>three") << true;
+        QTest::newRow("end of no paragraph") << QStringLiteral("one</p>two<p>three</p></p>four") << false;
         QTest::newRow("whitespace only") << QStringLiteral("<p> \n </p>") << true;
         QTest::newRow("apostrophes and numbers") << QStringLiteral("<p>don't 3.14 1,000 a.b a:b</p>") << true;
         QTest::newRow("CJK and emoji") << QStringLiteral("<p>\u65e5\u672c \U0001D49Cxiom \U0001F4A1 Gr\u00fcnde</p>") << true;
@@ -240,12 +241,24 @@ private slots:
         QTest::newRow("table") << written(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>")) << false;
         QTest::newRow("picture") << written(paragraph(QStringLiteral("a<img src=\"x.png\" />b"))) << false;
         QTest::newRow("comment") << written(paragraph(QStringLiteral("a<!-- b -->c"))) << false;
+        QTest::newRow("comment in the style sheet")
+            << QStringLiteral("<html><head><style>p <!--{ margin: 0; }</style></head><body><p>one</p></body></html>")
+            << false;
+        QTest::newRow("comment in a quoted value")
+            << written(paragraph(QStringLiteral("one <a href=\"#x<!--StartFragment-->y\">two</a></p><p>three four")))
+            << false;
         QTest::newRow("other reference") << written(paragraph(QStringLiteral("caf&eacute;"))) << false;
         QTest::newRow("Windows-1252 reference") << written(paragraph(QStringLiteral("a&#150;b"))) << false;
         QTest::newRow("hidden by a style")
             << written(paragraph(QStringLiteral("a <span style=\"display:none\">b</span>"))) << false;
         QTest::newRow("text after the body") << (written(paragraph(QStringLiteral("a"))) + QStringLiteral("b")) << false;
         QTest::newRow("stray tag end") << written(paragraph(QStringLiteral("a > b"))) << false;
+        QTest::newRow("quote not after an equals sign")
+            << written(paragraph(QStringLiteral("one <a href5\"x'>two</a> three\" title=\"y\">four</a>"))) << false;
+        QTest::newRow("name run on")
+            << written(paragraph(QStringLiteral("one<br/rrrr>two three"))) << false;
+        QTest::newRow("end of a block never started")
+            << written(paragraph(QStringLiteral("one")) + QStringLiteral("cafont-family</h1>f-z")) << false;
         QTest::newRow("other tag") << written(paragraph(QStringLiteral("<blink>a</blink>"))) << false;
         QTest::newRow("tag left open") << written(paragraph(QStringLiteral("a <span"))) << false;
         QTest::newRow("combining accent") << written(paragraph(QStringLiteral("nai\u0308ve"))) << false;

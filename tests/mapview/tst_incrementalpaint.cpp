@@ -599,6 +599,23 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
     settle();
     holdAt(650, "a step after the title changed");
 
+    // A drag of the idea paints the bounds of what it changes; once it is
+    // written back, the pulse keeps what lies beneath it again.
+    QWidget* viewport = m_fixture->viewport();
+    const QPoint from = view->mapFromScene(beta->scenePos());
+    const QPoint to = from + QPoint(40, 30);
+    Orbel::Test::sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        Orbel::Test::sendMouse(viewport, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton,
+                               Qt::LeftButton);
+        settle();
+    }
+    compareWithFreshPicture("a drag of the idea");
+    Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("Move Ideas"));
+    holdAt(500, "a step after the drag");
+
     // With a second idea selected, each pulse asks for its own repaint.
     map.alpha->setSelected(true, false);
     settle();
