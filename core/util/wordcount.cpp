@@ -503,8 +503,9 @@ int countSimpleHtmlWords(QStringView html)
 int countDocumentHtmlWords(QStringView html)
 {
     // Where in the document the text stands: before the body (the document
-    // type, the head), in the head, in the body, after it.
-    enum class Part { Prolog, Head, Body, Epilog };
+    // type, the head), in the head, between the head and the body, in the
+    // body, after it.
+    enum class Part { Prolog, Head, AfterHead, Body, Epilog };
     Part part = Part::Prolog;
     bool opened = false; // anything but white space met
     bool afterBreak = false; // in the body, at the start of a block or line
@@ -529,7 +530,7 @@ int countDocumentHtmlWords(QStringView html)
             opened = true;
             const QStringView name = tag->name;
             at = tag->end;
-            if (part == Part::Prolog || part == Part::Head) {
+            if (part == Part::Prolog || part == Part::Head || part == Part::AfterHead) {
                 if (part == Part::Prolog && isOneOf(name, { QLatin1String("html") }) && !tag->closing)
                     continue;
                 if (part == Part::Prolog && isOneOf(name, { QLatin1String("head") }) && !tag->closing) {
@@ -538,7 +539,7 @@ int countDocumentHtmlWords(QStringView html)
                 }
                 if (part == Part::Head) {
                     if (tag->closing && isOneOf(name, { QLatin1String("head") })) {
-                        part = Part::Prolog;
+                        part = Part::AfterHead;
                         continue;
                     }
                     if (isOneOf(name, { QLatin1String("meta") }))
@@ -567,7 +568,11 @@ int countDocumentHtmlWords(QStringView html)
                     afterBreak = true;
                     continue;
                 }
-                // Content without a body tag stands in the body.
+                // Content without a body tag stands in the body, unless a
+                // head came first: Qt drops text between the head and the
+                // body, and the writer puts nothing there.
+                if (part == Part::AfterHead)
+                    return -1;
                 part = Part::Body;
             } else if (part == Part::Epilog) {
                 if (tag->closing && isOneOf(name, { QLatin1String("html") }))

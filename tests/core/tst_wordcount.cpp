@@ -232,6 +232,10 @@ private slots:
             << true;
         QTest::newRow("no document type") << QStringLiteral("<html><body><p>one <b>two</b></p></body></html>") << true;
         QTest::newRow("no body tag") << QStringLiteral("<p><b>bold</b>face</p>") << true;
+        QTest::newRow("text between the head and the body")
+            << QStringLiteral("<html><head><title>x</title></head>word") << false;
+        QTest::newRow("paragraph between the head and the body")
+            << QStringLiteral("<html><head></head><p>word</p></html>") << false;
         QTest::newRow("space of its own format")
             << written(paragraph(QStringLiteral("<span style=\" font-weight:700;\">one</span><span style=\" "
                                                 "font-style:italic;\"> </span>two")))
