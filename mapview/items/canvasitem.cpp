@@ -197,7 +197,7 @@ void CanvasItem::setNode(Document::DrawableNode* drawable)
 void CanvasItem::beginGeometryChange()
 {
     if (m_geometryChangeDepth == 0) {
-        prepareGeometryChange();
+        announceBoundsChange();
         CanvasHoverIndex::noteGeometry(this);
     }
     ++m_geometryChangeDepth;
@@ -205,8 +205,8 @@ void CanvasItem::beginGeometryChange()
 
 void CanvasItem::endGeometryChange()
 {
-    if (m_geometryChangeDepth > 0)
-        --m_geometryChangeDepth;
+    if (m_geometryChangeDepth > 0 && --m_geometryChangeDepth == 0)
+        boundsChangeEnded();
     update(boundingRect());
 }
 

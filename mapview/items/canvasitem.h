@@ -241,6 +241,11 @@ protected:
     // style by connectToNode. Every item of a map shares the style: a unique
     // connection would walk all the other items' connections each time.
     virtual void connectToStyle(Document::IdeaMapStyle* style);
+    // The first level of a geometry bracket tells the scene the bounds are
+    // about to change; an item that learns its new bounds only at the end
+    // tells it in boundsChangeEnded instead.
+    virtual void announceBoundsChange() { prepareGeometryChange(); }
+    virtual void boundsChangeEnded() {}
     // Creates the title editor when there is none; none by default.
     virtual void createTitleEdit() {}
     virtual void applyDefaultTitleAlignment(int) {}

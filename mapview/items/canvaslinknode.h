@@ -251,6 +251,10 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     void createTitleEdit() override;
+    // The scene learns the link's bounds once its rebuild has ended, and only
+    // when they changed: see fileBounds.
+    void announceBoundsChange() override {}
+    void boundsChangeEnded() override { fileBounds(); }
     // Watches the handles' presses and releases: one drag is one step.
     bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
@@ -406,6 +410,10 @@ private:
     double m_handleSize = 0.0;
     QColor m_backgroundColor = Qt::white;
     QRectF m_bounds;
+    // The bounds the scene knows, which boundingRect answers: m_bounds once
+    // the change that made them has ended.
+    QRectF m_filedBounds;
+    void fileBounds();
     // How far from the centre line the drawing reaches, kept with m_bounds.
     double m_reach = 0.0;
     double m_tangentAngle = 0.0;

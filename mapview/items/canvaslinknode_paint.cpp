@@ -96,7 +96,21 @@ QRectF CanvasLinkNode::boundingRect() const
 {
     if (!m_linkNode)
         return {};
-    return m_bounds;
+    return m_filedBounds;
+}
+
+// Qt's index files an item in every cell its bounds meet, and on a large map
+// those cells list thousands of links: taking a link out and filing it again
+// costs far more than its rebuild. Most rebuilds keep the bounds (a parent's
+// links, refreshed when a child comes or goes), and those leave the link
+// filed where it is; the rest tell the scene before it learns them.
+void CanvasLinkNode::fileBounds()
+{
+    if (m_filedBounds.x() == m_bounds.x() && m_filedBounds.y() == m_bounds.y()
+        && m_filedBounds.width() == m_bounds.width() && m_filedBounds.height() == m_bounds.height())
+        return;
+    prepareGeometryChange();
+    m_filedBounds = m_bounds;
 }
 
 void CanvasLinkNode::updateBounds()
@@ -108,6 +122,8 @@ void CanvasLinkNode::updateBounds()
     m_bandPaths.made.clear();
     if (m_centreLine.isEmpty()) {
         m_bounds = QRectF();
+        if (geometryChangeDepth() == 0)
+            fileBounds();
         return;
     }
     // Tight about the band, the pen and an arrow head at either end.
@@ -131,6 +147,8 @@ void CanvasLinkNode::updateBounds()
     if (!LinkPath::isFinite(area.topLeft()) || !LinkPath::isFinite(area.bottomRight()))
         area = QRectF();
     m_bounds = area;
+    if (geometryChangeDepth() == 0)
+        fileBounds();
 }
 
 bool CanvasLinkNode::reachesInto(const QRectF& exposed) const

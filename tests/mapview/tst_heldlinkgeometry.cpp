@@ -1,7 +1,8 @@
 // A map command holds the rebuilding of its links until it ends: each link
 // whose ends moved or resized is built once, and comes out as the same
 // changes made one at a time outside any command leave it. An AI answer is
-// one repaint of the scene.
+// one repaint of the scene. However a link is rebuilt, the scene finds it by
+// the bounds of what it draws now.
 #include "app/ai/airequest.h"
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -203,6 +205,41 @@ bool samePolygons(const QList<QPolygonF>& a, const QList<QPolygonF>& b, QString&
     return true;
 }
 
+// Where the scene's index and the links disagree: each link's bounds must
+// hold what it draws, and a search of the scene cell by cell over the map
+// must find a shown link in exactly the cells its bounds meet. Empty when
+// they agree.
+QString indexMismatch(const Map& map)
+{
+    QGraphicsScene* scene = map.view->canvas();
+    QRectF area;
+    for (const CanvasLinkNode* link : map.linkItems()) {
+        const QRectF drawn = link->centreLine().boundingRect() | link->outline().boundingRect();
+        if (!link->boundingRect().contains(drawn))
+            return QStringLiteral("a link draws outside its bounds");
+        area |= link->sceneBoundingRect();
+    }
+    constexpr int cells = 24;
+    const double w = area.width() / cells;
+    const double h = area.height() / cells;
+    for (int i = 0; i < cells; ++i) {
+        for (int j = 0; j < cells; ++j) {
+            const QRectF cell(area.left() + i * w, area.top() + j * h, w, h);
+            const QList<QGraphicsItem*> found = scene->items(cell, Qt::IntersectsItemBoundingRect);
+            for (CanvasLinkNode* link : map.linkItems()) {
+                if (!link->isVisible())
+                    continue;
+                if (link->sceneBoundingRect().intersects(cell) != found.contains(link))
+                    return QStringLiteral("cell (%1, %2) %3 a link")
+                        .arg(i)
+                        .arg(j)
+                        .arg(found.contains(link) ? QStringLiteral("finds") : QStringLiteral("misses"));
+            }
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestHeldLinkGeometry : public QObject
@@ -224,6 +261,8 @@ private slots:
     void commandEqualsChangesOneByOne_data();
     void commandEqualsChangesOneByOne();
     void oneRepaintPerAnswer();
+    void sceneFindsLinksWhereTheyAre_data();
+    void sceneFindsLinksWhereTheyAre();
 
 private:
     std::unique_ptr<MapWindowFixture> m_fixture;
@@ -378,6 +417,63 @@ void TestHeldLinkGeometry::oneRepaintPerAnswer()
     QCoreApplication::processEvents();
     QCOMPARE(paints.count, 1);
     QCOMPARE(fixture.ideas().size(), 7);
+}
+
+void TestHeldLinkGeometry::sceneFindsLinksWhereTheyAre_data()
+{
+    QTest::addColumn<int>("change");
+    // A new child refreshes its parent's links, which mostly keep their
+    // bounds; the other changes move or widen links.
+    QTest::newRow("a child added") << 0;
+    QTest::newRow("an idea moved far") << 1;
+    QTest::newRow("a move undone") << 2;
+    QTest::newRow("link type") << 3;
+    QTest::newRow("font size") << 4;
+    QTest::newRow("line width") << 5;
+}
+
+void TestHeldLinkGeometry::sceneFindsLinksWhereTheyAre()
+{
+    QFETCH(int, change);
+    Map map;
+    QCOMPARE(indexMismatch(map), QString());
+    switch (change) {
+    case 0:
+        map.child(map.centre, QStringLiteral("A new child"), -300, 500);
+        map.child(map.tree, QStringLiteral("A new leaf"), -500, 400);
+        break;
+    case 1:
+    case 2:
+        map.tree->moveTo(0, Orbel::UIUtil::Vec2D(-1600, 900), true, false, false);
+        if (change == 2) {
+            Map::settle();
+            QVERIFY(map.document->undoStack()->canUndo());
+            map.document->undoStack()->undo();
+        }
+        break;
+    case 3: {
+        QList<DrawableNode*> links;
+        for (LinkNode* link : map.centre->links(0))
+            links << link;
+        map.select(links);
+        map.view->setLinkLineStyle(Enums::LineSpline);
+        break;
+    }
+    case 4: {
+        QList<DrawableNode*> ideas;
+        for (IdeaNode* idea : map.ideas())
+            ideas << idea;
+        map.select(ideas);
+        map.view->setTextPointSize(30);
+        break;
+    }
+    default:
+        for (LinkNode* link : map.centre->links(0))
+            link->setLineWidth(40);
+        break;
+    }
+    Map::settle();
+    QCOMPARE(indexMismatch(map), QString());
 }
 
 ORBEL_TEST_MAIN(TestHeldLinkGeometry)
