@@ -39,6 +39,8 @@
 #include <QGraphicsItem>
 #include <QGraphicsObject>
 #include <QList>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -131,12 +133,16 @@ public:
             m_widget->removeEventFilter(this);
     }
     int count = 0;
+    // The area each paint covered, in the widget's coordinates.
+    std::vector<QRegion> areas;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_widget && event->type() == QEvent::Paint)
+        if (watched == m_widget && event->type() == QEvent::Paint) {
             ++count;
+            areas.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
         return false;
     }
 
@@ -160,6 +166,20 @@ QList<QVariantAnimation*> runningPulses(MindmapViewImpl* view)
             running.append(pulse);
     }
     return running;
+}
+
+// The part of the viewport where the running pulses' items stand (with a
+// margin for their antialiased edges).
+QRegion pulseArea(MindmapViewImpl* view)
+{
+    QRegion area;
+    for (QVariantAnimation* pulse : runningPulses(view)) {
+        if (auto* item = qobject_cast<QGraphicsObject*>(pulse->parent())) {
+            const QRect rect = view->canvasView()->mapFromScene(item->sceneBoundingRect()).boundingRect();
+            area += rect.adjusted(-3, -3, 3, 3);
+        }
+    }
+    return area;
 }
 
 // Holds every pulse still where it stands, also those a paint starts (an
@@ -202,6 +222,11 @@ struct Turns
     int paintsInSecondTurn = 0;
     bool animating = false;
     bool pulsing = false;
+    // Every paint of the second turn lay inside the running pulses' items.
+    bool secondTurnInPulses = true;
+    // The bounding rectangle of the second turn's paints, and the viewport's.
+    QRect secondTurnArea;
+    QRect viewport;
 };
 
 Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
@@ -211,11 +236,18 @@ Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
     QCoreApplication::processEvents();
     Turns turns;
     turns.animating = !settled(view);
-    turns.pulsing = !runningPulses(view).isEmpty();
+    const QRegion pulses = pulseArea(view);
+    turns.pulsing = !pulses.isEmpty();
     const int first = paints.count;
     QCoreApplication::processEvents();
     turns.paints = paints.count;
     turns.paintsInSecondTurn = paints.count - first;
+    turns.viewport = view->canvasView()->viewport()->rect();
+    for (size_t i = size_t(first); i < paints.areas.size(); ++i) {
+        turns.secondTurnArea |= paints.areas[i].boundingRect();
+        if (!(paints.areas[i] - pulses).isEmpty())
+            turns.secondTurnInPulses = false;
+    }
     return turns;
 }
 
@@ -229,10 +261,12 @@ struct Applied
     int idlePaints = 0;
 
     // The answer's own paints: those of its turn, and those of the next
-    // unless an animation's frame explains them.
+    // unless an animation's frame explains them: a move or scroll running,
+    // or a pulse whose items hold all that the second turn painted.
     int ownPaints() const
     {
-        return turns.paints - ((turns.animating || turns.pulsing) ? turns.paintsInSecondTurn : 0);
+        const bool explained = turns.animating || (turns.pulsing && turns.secondTurnInPulses);
+        return turns.paints - (explained ? turns.paintsInSecondTurn : 0);
     }
 };
 
@@ -241,7 +275,8 @@ Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray&
     QPointer<Orbel::AI::AIRequest> request = fake.sent(fake.count() - 1).request;
     // What the last round's undo and the new selection started ends first:
     // its frames are not the answer's.
-    QTest::qWaitFor([view] { return settled(view); }, 5000);
+    if (!QTest::qWaitFor([view] { return settled(view); }, 5000))
+        qWarning("the map still moves after five seconds");
     holdPulses(view);
     QCoreApplication::processEvents();
     Applied applied;
@@ -277,6 +312,18 @@ void report(const char* what, std::vector<double> measured, std::vector<double> 
             ran += QStringLiteral(", a move or scroll running");
         if (applied.turns.pulsing)
             ran += QStringLiteral(", a selection pulse running");
+        if (applied.turns.paintsInSecondTurn > 0) {
+            const QRect a = applied.turns.secondTurnArea;
+            ran += QStringLiteral(", the second turn painted %1x%2 at %3,%4 of %5x%6%7")
+                       .arg(a.width())
+                       .arg(a.height())
+                       .arg(a.x())
+                       .arg(a.y())
+                       .arg(applied.turns.viewport.width())
+                       .arg(applied.turns.viewport.height())
+                       .arg(applied.turns.secondTurnInPulses ? QStringLiteral(", inside the pulsing items")
+                                                             : QStringLiteral(", outside the pulsing items"));
+        }
         repaints << QStringLiteral("%1 (%2 in the second turn%3)")
                         .arg(applied.turns.paints)
                         .arg(applied.turns.paintsInSecondTurn)

@@ -231,7 +231,8 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
 
     AIStateInputs ai;
     if (view) {
-        expand = view->canExpandSubtreeIdeas() == 1;
+        const int expandAnswer = view->canExpandSubtreeIdeas();
+        expand = expandAnswer == 1;
         collapse = view->canCollapseSubtreeIdeas() == 1;
         centralEnabled = view->canSetAsCentral();
         const int selectedIdeas = view->selectedIdeaCount();
@@ -244,7 +245,11 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         branchThis = view->canCollapseEverythingButSubtreeIdeas();
         branchNext = view->canCollapseEverythingButNextSubtreeIdeas();
         branchPrevious = view->canCollapseEverythingButPreviousSubtreeIdeas();
-        m_expandNextLevelEnabled = m_expandAllLevelsEnabled = view->isSubtreeCollapsed();
+        // Both questions walk the selection's branches for a folded idea:
+        // the expand answer is the same one whenever some selected idea
+        // counts (it is -1 only while none does).
+        m_expandNextLevelEnabled = m_expandAllLevelsEnabled
+            = expandAnswer >= 0 ? expandAnswer == 1 : view->isSubtreeCollapsed();
         linkedIdeas = view->canCreateLinkedIdeas();
 
         // (The linked-ideas mode is checked with the other modes below.)

@@ -4,6 +4,7 @@
 // the focused view's state, closing the editing ones while another holder
 // locks the document.
 #include "app/base/container.h"
+#include "core/features/featuremanager.h"
 #include "core/uiutil/vec2dlist.h"
 #include "mapview/manager/commandicons.h"
 #include "mapview/manager/mindmapviewmanager.h"
@@ -137,6 +138,8 @@ private slots:
     void foreignLockClosesEditing();
     void ownLockChangesNothing();
     void lockText();
+    void expandLevelsFollowFoldedBranches_data();
+    void expandLevelsFollowFoldedBranches();
     void mixedWidthsUncheckAll();
     void linksDisableNoOutline();
     void oneModeAtATime();
@@ -520,6 +523,69 @@ void TestMapCommandStates::lockText()
     QVERIFY(!w.map.a->isLocked());
     QVERIFY(!w.map.b->isLocked());
     QCOMPARE(lock->text(), QStringLiteral("Lock"));
+}
+
+// The expand-by-levels commands open while a selected idea has a folded
+// idea below it, also when the selection counts no idea for the expand
+// command (a hidden idea): the refresh reads both from one walk when it can.
+void TestMapCommandStates::expandLevelsFollowFoldedBranches_data()
+{
+    QTest::addColumn<bool>("foldCentre");
+    QTest::addColumn<bool>("foldA");
+    QTest::addColumn<bool>("uncounted");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("nothing folded") << false << false << false << "centre" << false;
+    QTest::newRow("a branch folded below") << false << true << false << "centre" << true;
+    QTest::newRow("only the selected idea folded") << true << false << false << "centre" << false;
+    QTest::newRow("a leaf selected") << false << true << false << "b" << false;
+    QTest::newRow("not counted, a branch folded below") << false << true << true << "centre" << true;
+    QTest::newRow("not counted, nothing folded") << false << false << true << "centre" << false;
+}
+
+void TestMapCommandStates::expandLevelsFollowFoldedBranches()
+{
+    QFETCH(bool, foldCentre);
+    QFETCH(bool, foldA);
+    QFETCH(bool, uncounted);
+    QFETCH(QString, selected);
+    QFETCH(bool, open);
+
+    MapWindow w;
+    IdeaNode* belowA = MapWindowFixture::addIdea(w.map.document, QStringLiteral("Below A"), -500, 400);
+    addLinkBetween(w.map.document->documentNode(), 0, w.map.a->id(), belowA->id(), Orbel::UIUtil::Vec2DList(),
+                   w.map.a->id());
+    const int layer = w.view->currentLayer();
+    if (foldA)
+        w.map.a->setCollapsed(layer, true);
+    if (foldCentre)
+        w.map.centre->setCollapsed(layer, true);
+    IdeaNode* idea = selected == QLatin1String("centre") ? w.map.centre : w.map.b;
+    // A locked idea counts for no command while locking is no feature.
+    QList<int> features;
+    for (int id = 0; id < 254; ++id)
+        features.append(id);
+    const QList<int> kinds{ 1, 2, 4, 8, 16, 32, 64, 128, 256 };
+    if (uncounted) {
+        idea->setLocked(true);
+        features.removeAll(Orbel::FeatureMan::Features::LockItems);
+        Orbel::FeatureMan::FeatureManager::readjust(features, kinds);
+    }
+    w.map.select({ idea });
+    const int expand = w.view->canExpandSubtreeIdeas();
+    w.manager->updateButtons();
+    const bool collapsed = w.view->isSubtreeCollapsed();
+    const bool nextLevel = w.ui()->expandNextBranchLevelAction->isEnabled();
+    const bool allLevels = w.ui()->expandAllBranchLevelAction->isEnabled();
+    if (uncounted) {
+        features.append(Orbel::FeatureMan::Features::LockItems);
+        Orbel::FeatureMan::FeatureManager::readjust(features, kinds);
+    }
+    QCOMPARE(expand, uncounted ? -1 : int(open));
+    QCOMPARE(collapsed, open);
+    QCOMPARE(nextLevel, open);
+    QCOMPARE(allLevels, open);
 }
 
 void TestMapCommandStates::mixedWidthsUncheckAll()

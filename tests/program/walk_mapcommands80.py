@@ -95,14 +95,6 @@ class ThirtyIdeaWalk(CommandWalk):
 
     # The map as AT-SPI reads it.
 
-    def children(self, view):
-        found = []
-        for index in range(view.childCount):
-            child = view.getChildAtIndex(index)
-            if child is not None:
-                found.append(child)
-        return found
-
     def ideas(self, view):
         """The ideas on the map: (kind, title or None, visible, centre on the
         screen) each."""
@@ -138,10 +130,6 @@ class ThirtyIdeaWalk(CommandWalk):
         for kind, _, _, _ in self.ideas(view):
             counts[kind] = counts.get(kind, 0) + 1
         return counts
-
-    def wait_for(self, what, predicate, seconds=20.0):
-        if not self.pump(seconds, predicate):
-            raise WalkFailed(what)
 
     def fill_point(self, child):
         """A point on the idea's fill above its title, read on the screen
@@ -250,16 +238,6 @@ class ThirtyIdeaWalk(CommandWalk):
         self.click_part(item)
         self.pump(0.3)
 
-    def spin_box(self, name):
-        parts = self.parts_showing(("spin button",), name)
-        if not parts:
-            shown = sorted({part.name for part in self.ribbon_parts(("spin button",))})
-            raise WalkFailed("no spin box %r shows; the spin boxes: %r" % (name, shown))
-        return parts[0]
-
-    def spin_value(self, name):
-        return int(round(self.spin_box(name).queryValue().currentValue))
-
     # The steps.
 
     def undo_until(self, window, what, predicate):
@@ -290,13 +268,6 @@ class ThirtyIdeaWalk(CommandWalk):
         self.wait_for("the new-idea menu added no table idea; the kinds: %r" % self.kinds(view), added("Table"))
         self.screenshot("new-table-idea")
         self.undo_until(window, "new table idea", lambda: self.kinds(view) == before)
-
-    def step_up(self, extents):
-        """One step up of a spin box: a turn of the mouse wheel over it (a
-        click on its arrow repeats when a busy program takes the release
-        late)."""
-        self.move(extents.x + extents.width // 2, extents.y + extents.height // 2)
-        self.tool("click", "4")
 
     def grid(self, window, area):
         self.page("Map")
@@ -437,27 +408,6 @@ class ThirtyIdeaWalk(CommandWalk):
     # The line round the central idea: a program setting, read on the
     # screen where the ring stands (the settings dialog may lie over the
     # map, so no change of the whole map area proves anything).
-
-    def click_empty(self, view, area):
-        """A click on the map where no idea or link stands: nothing stays
-        selected, so that no selected idea's animation changes the screen."""
-        import pyatspi
-        boxes = []
-        for child in self.children(view):
-            box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            boxes.append((box.x - 30, box.y - 30, box.x + box.width + 30, box.y + box.height + 30))
-        left, top, right, bottom = area
-        # The mini map stands in the lower left corner: tried last.
-        for fy in (0.1, 0.5, 0.9):
-            for fx in (0.95, 0.05, 0.5):
-                x, y = int(left + (right - left) * fx), int(top + (bottom - top) * fy)
-                if not any(l <= x <= r and t <= y <= b for l, t, r, b in boxes):
-                    self.click(x, y)
-                    self.wait_for("a click on the empty map left items selected",
-                                  lambda: not any(child.getState().contains(pyatspi.STATE_SELECTED)
-                                                  for child in self.children(view)))
-                    return
-        raise WalkFailed("no empty place on the map")
 
     def central_ring(self, view, title):
         """The centre of the central idea on the screen and the radius of
