@@ -587,15 +587,11 @@ bool CanvasView::viewportEvent(QEvent* event)
     case QEvent::MouseMove: {
         const bool handled = QGraphicsView::viewportEvent(event);
         miniCanvasViewSeesEvent(event);
-        // A drag starts and goes on with moves; the scene hands the view
-        // what changed only later, in the mode chosen now.
-        if (event->type() == QEvent::MouseMove)
+        // A drag starts and goes on with moves and ends with the release;
+        // the scene hands the view what changed only later, in the mode
+        // chosen now.
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)
             chooseUpdateMode();
-        return handled;
-    }
-    case QEvent::MouseButtonRelease: {
-        const bool handled = QGraphicsView::viewportEvent(event);
-        chooseUpdateMode();
         return handled;
     }
     default:
