@@ -3,6 +3,7 @@
 // and a title change with its undo and redo keeps every idea at the size it
 // was shown with for each title.
 #include "app/logwindowsingleton.h"
+#include "core/global/enums.h"
 #include "format/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
@@ -116,13 +117,18 @@ void TestStoredFit::retitleAndUndoKeepShownSizes_data()
 {
     QTest::addColumn<QString>("matrix");
     QTest::addColumn<QString>("fit");
-    QTest::newRow("identity") << "id" << QString();
-    QTest::newRow("identity, one line") << "id"
-                                        << "adjustsingleline";
-    QTest::newRow("fitted font") << "120 0 0 60 0 0"
-                                 << "adjustfont";
-    // Saved by the program: the shape already fits its title.
-    QTest::newRow("near its fit") << "80 0 0 40 0 0" << QString();
+    // A new title, or the title placed above the idea by the map command.
+    QTest::addColumn<bool>("retitle");
+    for (const bool retitle : { true, false }) {
+        const char* change = retitle ? "retitle" : "title above";
+        QTest::addRow("identity, %s", change) << "id" << QString() << retitle;
+        QTest::addRow("identity, one line, %s", change) << "id"
+                                                        << "adjustsingleline" << retitle;
+        QTest::addRow("fitted font, %s", change) << "120 0 0 60 0 0"
+                                                 << "adjustfont" << retitle;
+        // Saved by the program: the shape already fits its title.
+        QTest::addRow("near its fit, %s", change) << "80 0 0 40 0 0" << QString() << retitle;
+    }
 }
 
 void TestStoredFit::retitleAndUndoKeepShownSizes()
@@ -151,16 +157,26 @@ void TestStoredFit::retitleAndUndoKeepShownSizes()
     const Shown centreOpened = shownOf(centreItem);
     QVERIFY2(opened.size.width() > 30 && opened.size.height() > 15, qPrintable(describe(opened)));
 
-    // As the title editor gives the idea its new title.
-    branch->setTitle(QStringLiteral("A much longer title for the first branch"));
+    QFETCH(bool, retitle);
+    if (retitle) {
+        // As the title editor gives the idea its new title.
+        branch->setTitle(QStringLiteral("A much longer title for the first branch"));
+    } else {
+        document->documentNode()->clearSelection();
+        branch->setSelected(true, false);
+        view->setTitleLocation(Orbel::Global::Enums::TitleAbove);
+        QCOMPARE(branch->titleLocation(), int(Orbel::Global::Enums::TitleAbove));
+    }
     const Shown retitled = shownOf(item);
-    QVERIFY2(!(retitled == opened), qPrintable(describe(retitled)));
+    if (retitle)
+        QVERIFY2(!(retitled == opened), qPrintable(describe(retitled)));
 
     Orbel::Document::DocumentUndoStack* stack = document->undoStack();
     for (int round = 0; round < 2; ++round) {
         QVERIFY(stack->canUndo());
         stack->undo();
         QCOMPARE(branch->title(), QStringLiteral("Branch 1"));
+        QCOMPARE(branch->titleLocation(), int(Orbel::Global::Enums::TitleOnTop));
         // The document is as it was read: what it saves is unchanged.
         QCOMPARE(branch->wMatrix(), stored);
         QCOMPARE(branch->font(), storedFont);
@@ -169,6 +185,10 @@ void TestStoredFit::retitleAndUndoKeepShownSizes()
         QVERIFY(shownOf(centreItem) == centreOpened);
         QVERIFY(stack->canRedo());
         stack->redo();
+        if (!retitle) {
+            QCOMPARE(branch->titleLocation(), int(Orbel::Global::Enums::TitleAbove));
+            continue;
+        }
         QVERIFY2(shownOf(item) == retitled,
                  qPrintable(QStringLiteral("redo %1: %2, retitled %3").arg(round).arg(describe(shownOf(item)), describe(retitled))));
     }
