@@ -82,14 +82,14 @@ class OutsideWalk(Walk):
         poll("%d ideas on the screen after %s" % (count, title),
              lambda: not self.title_editor_open(area) and len(self.locate_any(area)) == count)
 
-    def locate(self, area):
+    def locate(self, area, timeout=30):
         """The three ideas on the screen, named by their places from left to
         right as they were added: Alpha, Centre, Beta."""
         def found():
             picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
             shapes = idea_shapes(picture, area) if picture else []
             return shapes if len(shapes) == 3 else None
-        shapes = poll("three ideas on the screen", found, 30)
+        shapes = poll("three ideas on the screen", found, timeout)
         return {"Alpha": shapes[0], "Centre": shapes[1], "Beta": shapes[2]}
 
     # The walk.
@@ -191,7 +191,9 @@ class OutsideWalk(Walk):
         name = self.window_name(reopened)
         if "*" in name:
             raise WalkFailed("the reopened document is marked as changed: %r" % name)
-        self.locate(self.canvas_area(reopened))
+        # The read and the first paint of a sanitizer build on a loaded
+        # machine took longer than half a minute once.
+        self.locate(self.canvas_area(reopened), 120)
         self.screenshot("reopened")
         code = self.end_program(self.orbel)
         self.check_sanitizers()
