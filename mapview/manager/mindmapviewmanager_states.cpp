@@ -185,6 +185,9 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     if (!ui || !Manager::container())
         return;
     ++m_refreshCount;
+    // Some seventy queries of one selection: one reading serves them all.
+    auto* impl = dynamic_cast<MindmapViewImpl*>(view);
+    const MindmapViewImpl::SelectionReading reading(impl);
     const bool wereBlocked = blockSignals(true);
     m_updatingActions = true;
     MindmapViewManagerUI& r = *ui;
@@ -449,10 +452,8 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     // The AI commands keep their own states.
     refreshAIStates(ui, ai, locked);
     bool rotateAndTilt = hasView;
-    if (rotateAndTilt) {
-        if (auto* impl = dynamic_cast<MindmapViewImpl*>(view))
-            rotateAndTilt = impl->is3DEnabled();
-    }
+    if (rotateAndTilt && impl)
+        rotateAndTilt = impl->is3DEnabled();
 
     setEnabledIfChanged(r.createLinksAction, hasView);
     setEnabledIfChanged(r.brainstormAction, hasView);
@@ -591,6 +592,7 @@ void MindmapViewManager::selectionChanged()
     }
     MindmapViewManagerUI& r = *m_ui;
     MindmapView* view = currentMindmapView();
+    const MindmapViewImpl::SelectionReading reading(dynamic_cast<MindmapViewImpl*>(view));
     bool expand = false;
     bool collapse = false;
     bool linkedIdeas = false;

@@ -116,9 +116,27 @@ public:
     // A free scene point near the middle of the visible part of the map.
     QPointF viewCentreScenePoint() const;
     int selectionHoldCount() const { return m_selectionHoldCount; }
-    // While the view tells of a selection change, the one reading of the
-    // selection its queries share; none at other times.
+    // While the view tells of a selection change, or a SelectionReading is
+    // held, the one reading of the selection its queries share; none at
+    // other times.
     const SelectionSnapshot* selectionSnapshot() const;
+
+    // Held by a caller that asks many selection queries at once (a command
+    // manager's refresh): they share one reading of the selection, made on
+    // the first query and read again whenever the selection or the current
+    // layer has changed since. Dropped when the last reading ends, so that
+    // no share of the selection list is kept between refreshes.
+    class SelectionReading
+    {
+    public:
+        explicit SelectionReading(const MindmapViewImpl* view);
+        ~SelectionReading();
+        SelectionReading(const SelectionReading&) = delete;
+        SelectionReading& operator=(const SelectionReading&) = delete;
+
+    private:
+        QPointer<const MindmapViewImpl> m_view;
+    };
 
     // --- Document view frame ---
     void initConnections() override;
@@ -1091,10 +1109,10 @@ private:
     QList<const Document::Node*> m_selectionBeforePointer;
     bool m_selectionChangePending = false;
     bool m_scrollToSelectionPending = false;
-    // Depth of tellSelectionChanged, and the snapshot it offers (made on
-    // the first query, dropped at the end, so that it holds no share of
-    // the selection list while the selection changes).
-    int m_selectionNoticeDepth = 0;
+    // Depth of tellSelectionChanged and the readings held, and the snapshot
+    // they offer (made on the first query, dropped at the end, so that it
+    // holds no share of the selection list while the selection changes).
+    mutable int m_selectionNoticeDepth = 0;
     mutable std::unique_ptr<SelectionSnapshot> m_selectionSnapshot;
     QPixmap m_icon;
     bool m_animating = false;

@@ -5,6 +5,7 @@
 
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/commandwalk.h"
+#include "mapview/view/selectionsnapshot.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -75,13 +76,14 @@ bool MindmapViewImpl::canCollapseEverythingButSubtreeIdeas() const
 {
     if (!m_documentNode || m_documentNode->selectionCount() != 1)
         return false;
-    const Document::IdeaNode* idea = firstSelectedIdea();
-    Document::Node* first = nullptr;
-    forEachSelected(m_documentNode.data(), [&first](Document::Node* node) {
-        first = node;
-        return false;
-    });
-    return idea && first == idea && !idea->isVisibleCentral(currentLayer());
+    // The first selected entry is an idea.
+    const Document::IdeaNode* idea = nullptr;
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&idea](Document::Node*, Document::IdeaNode* first, Document::LinkNode*) {
+                             idea = first;
+                             return false;
+                         });
+    return idea && !idea->isVisibleCentral(currentLayer());
 }
 
 bool MindmapViewImpl::canCollapseEverythingButNextSubtreeIdeas() const

@@ -212,18 +212,21 @@ void MindmapViewImpl::emitSelectionChanged()
 void MindmapViewImpl::tellSelectionChanged()
 {
     // The managers' refreshes ask some thirty queries of one selection.
-    const QPointer<MindmapViewImpl> alive(this);
-    ++m_selectionNoticeDepth;
-    struct Leave
-    {
-        const QPointer<MindmapViewImpl>& view;
-        ~Leave()
-        {
-            if (view && --view->m_selectionNoticeDepth == 0)
-                view->m_selectionSnapshot.reset();
-        }
-    } leave{ alive };
+    const SelectionReading reading(this);
     emit selectionChanged();
+}
+
+MindmapViewImpl::SelectionReading::SelectionReading(const MindmapViewImpl* view)
+    : m_view(view)
+{
+    if (view)
+        ++view->m_selectionNoticeDepth;
+}
+
+MindmapViewImpl::SelectionReading::~SelectionReading()
+{
+    if (m_view && --m_view->m_selectionNoticeDepth == 0)
+        m_view->m_selectionSnapshot.reset();
 }
 
 namespace {

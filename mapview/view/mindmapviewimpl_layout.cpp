@@ -9,6 +9,7 @@
 #include "core/uiutil/mousecursorhandle.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/commandwalk.h"
+#include "mapview/view/selectionsnapshot.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -275,11 +276,12 @@ bool MindmapViewImpl::canSetAsCentral() const
     if (m_documentNode->layerType(layer) > Global::Enums::PresentationLayer)
         return true;
     bool text = false;
-    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        text = idea && idea->isVisible(layer) && idea->ideaType() == Document::IdeaNodeTypes::Text;
-        return !text;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
+                             text = idea && idea->isVisible(layer)
+                                    && idea->ideaType() == Document::IdeaNodeTypes::Text;
+                             return !text;
+                         });
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/view/selectionsnapshot.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -28,19 +29,21 @@ struct SelectedKinds
     Document::IdeaNode* idea = nullptr;
 };
 
-// The ideas and links of the selection list, until a second idea.
-SelectedKinds selectedKinds(const Document::Node* parent)
+// The ideas and links of the selection list, until a second idea: from the
+// view's shared reading of the selection while it holds one.
+SelectedKinds selectedKinds(const MindmapViewImpl* view)
 {
     SelectedKinds kinds;
-    forEachSelected(parent, [&kinds](Document::Node* node) {
-        if (Document::IdeaNode* idea = Document::ideaNodeCast(node)) {
-            ++kinds.ideas;
-            kinds.idea = idea;
-        } else if (Document::linkNodeCast(node)) {
-            ++kinds.links;
-        }
-        return kinds.ideas < 2;
-    });
+    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
+                         [&kinds](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
+                             if (idea) {
+                                 ++kinds.ideas;
+                                 kinds.idea = idea;
+                             } else if (link) {
+                                 ++kinds.links;
+                             }
+                             return kinds.ideas < 2;
+                         });
     return kinds;
 }
 
@@ -150,7 +153,7 @@ bool MindmapViewImpl::canCreateLinkedIdeas() const
         return false;
     if (!FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::CreateLinkedIdeas))
         return false;
-    const SelectedKinds kinds = selectedKinds(m_documentNode.data());
+    const SelectedKinds kinds = selectedKinds(this);
     if (kinds.ideas > 1 || kinds.links > 0)
         return false;
     return !kinds.idea || Kind::acceptsLinkedIdeas(kinds.idea->ideaType());
@@ -251,7 +254,7 @@ void MindmapViewImpl::addSubSectionIdea(int kind)
 {
     if (!m_canvas || !commandAllowed())
         return;
-    const SelectedKinds kinds = selectedKinds(m_documentNode.data());
+    const SelectedKinds kinds = selectedKinds(this);
     if (kinds.ideas != 1 || !kinds.idea)
         return;
     const QPointer<Document::IdeaNode> idea(kinds.idea);
@@ -265,7 +268,7 @@ bool MindmapViewImpl::canAddSubSectionIdea(int kind) const
 {
     if (!m_documentNode)
         return false;
-    const SelectedKinds kinds = selectedKinds(m_documentNode.data());
+    const SelectedKinds kinds = selectedKinds(this);
     return kinds.ideas == 1 && kinds.idea && Kind::canLinkIdeaTypes(kinds.idea->ideaType(), kind);
 }
 

@@ -64,7 +64,29 @@ QVariantList answers(const MindmapViewImpl* view)
              view->useAutomaticFillColor(),
              view->useAutomaticLineColor(),
              view->useAutomaticTextColor(),
-             QVariant::fromValue(static_cast<QObject*>(view->firstSelectedIdea())) };
+             QVariant::fromValue(static_cast<QObject*>(view->firstSelectedIdea())),
+             view->canSetAsCentral(),
+             view->canCollapseEverythingButSubtreeIdeas(),
+             view->isSubtreeCollapsed(),
+             view->canCreateLinkedIdeas(),
+             view->linkTitleFillColor(),
+             view->linkTextColor(),
+             view->linkLineColorAlgorithm(),
+             view->linkLineWidthStyle(),
+             view->linkTitleLocation(),
+             view->linkTitleFillColorAlgorithm(),
+             view->linkTitleTextColorAlgorithm(),
+             view->canAddLinkPoint(),
+             view->canRemoveLinkPoint(),
+             view->canInsertTextIdea(),
+             view->canInsertTableIdea(),
+             view->canInsertHyperlinkIdea(),
+             view->canSelectAllIdeas(),
+             view->canSelectAllLinks(),
+             view->hasStyleIdeas(),
+             view->hasStyleLinks(),
+             view->visibleIdeaCount(),
+             view->currentLayer() };
 }
 
 } // namespace
@@ -79,6 +101,8 @@ private slots:
 
     void answersDuringNotice_data();
     void answersDuringNotice();
+    void answersWhileReading_data();
+    void answersWhileReading();
     void collapseAnswers_data();
     void collapseAnswers();
     void scrollIntoView_data();
@@ -209,6 +233,93 @@ void TestSelectionNotice::answersDuringNotice()
     if (meanwhile.isEmpty())
         QCOMPARE(before, answers(m_view));
     QCOMPARE(after, answers(m_view));
+}
+
+void TestSelectionNotice::answersWhileReading_data()
+{
+    QTest::addColumn<QStringList>("picks");
+    // What changes while the reading is held, between two sets of answers:
+    // nothing, the selection, the layer shown, a selected idea's lock or
+    // visibility, or a selected idea is deleted.
+    QTest::addColumn<QString>("meanwhile");
+    const QStringList changes{ "", "reselect", "clear", "layer", "lock", "hide", "delete" };
+    const QList<std::pair<const char*, QStringList>> selections{
+        { "nothing", {} },
+        { "one idea", { "leaf" } },
+        { "ideas and links", { "link", "root", "leaf" } },
+        { "locked", { "locked" } },
+        { "on another layer", { "other layer" } },
+    };
+    for (const auto& [name, picks] : selections) {
+        for (const QString& change : changes)
+            QTest::addRow("%s, %s", name, change.isEmpty() ? "nothing meanwhile" : qPrintable(change))
+                << picks << change;
+    }
+}
+
+// A reading held (as a command manager's refresh holds one) gives every
+// query the answer it gives without one, also after a change made while
+// it is held.
+void TestSelectionNotice::answersWhileReading()
+{
+    QFETCH(QStringList, picks);
+    QFETCH(QString, meanwhile);
+
+    Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
+    QHash<QString, DrawableNode*> nodes;
+    IdeaNode* root = idea(QStringLiteral("root"), 0);
+    IdeaNode* leaf = idea(QStringLiteral("leaf"), 300);
+    IdeaNode* locked = idea(QStringLiteral("locked"), 600);
+    IdeaNode* elsewhere = idea(QStringLiteral("other layer"), 900);
+    nodes.insert(QStringLiteral("root"), root);
+    nodes.insert(QStringLiteral("leaf"), leaf);
+    nodes.insert(QStringLiteral("locked"), locked);
+    nodes.insert(QStringLiteral("other layer"), elsewhere);
+    LinkNode* rootLeaf = link(root, leaf);
+    nodes.insert(QStringLiteral("link"), rootLeaf);
+    link(leaf, idea(QStringLiteral("below"), 300));
+    // A second layer showing every idea and link; one idea is shown there
+    // only.
+    documentNode->addLayer(0, false, true);
+    const int secondLayer = documentNode->layerCount() - 1;
+    QCOMPARE(secondLayer, 1);
+    QVERIFY(elsewhere->isVisible(secondLayer));
+    locked->setLocked(true);
+    elsewhere->setVisible(0, false);
+    rootLeaf->setLineWidth(3);
+    leaf->setFillColor(Qt::red);
+    documentNode->clearSelection();
+    for (const QString& pick : picks)
+        nodes.value(pick)->setSelected(true, false);
+
+    const QVariantList without = answers(m_view);
+    QVariantList changed;
+    {
+        const MindmapViewImpl::SelectionReading reading(m_view);
+        QVERIFY(m_view->selectionSnapshot());
+        QCOMPARE(answers(m_view), without);
+        if (meanwhile == QLatin1String("reselect")) {
+            documentNode->selectNodesById({ root->id(), locked->id() }, true);
+        } else if (meanwhile == QLatin1String("clear")) {
+            documentNode->clearSelection();
+        } else if (meanwhile == QLatin1String("layer")) {
+            m_view->setCurrentLayer(secondLayer);
+        } else if (meanwhile == QLatin1String("lock")) {
+            for (const QString& pick : picks)
+                nodes.value(pick)->setLocked(!nodes.value(pick)->isLocked());
+        } else if (meanwhile == QLatin1String("hide")) {
+            for (const QString& pick : picks)
+                nodes.value(pick)->setVisible(0, false);
+        } else if (meanwhile == QLatin1String("delete")) {
+            if (!picks.isEmpty())
+                documentNode->deleteChild(nodes.value(picks.last()));
+        }
+        changed = answers(m_view);
+    }
+    QVERIFY(!m_view->selectionSnapshot());
+    QCOMPARE(changed, answers(m_view));
+    if (meanwhile.isEmpty())
+        QCOMPARE(changed, without);
 }
 
 void TestSelectionNotice::collapseAnswers_data()

@@ -187,6 +187,10 @@ void TestStoredFit::retitleAndUndoKeepShownSizes()
         stack->redo();
         if (!retitle) {
             QCOMPARE(branch->titleLocation(), int(Orbel::Global::Enums::TitleAbove));
+            // Shown fitted again, never as a dot.
+            const Shown redone = shownOf(item);
+            QVERIFY2(redone.size.width() > 30 && redone.size.height() > 15,
+                     qPrintable(QStringLiteral("redo %1: %2").arg(round).arg(describe(redone))));
             continue;
         }
         QVERIFY2(shownOf(item) == retitled,
