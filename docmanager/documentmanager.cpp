@@ -266,8 +266,15 @@ void DocumentManager::doSaveFileAndClose()
 
 void DocumentManager::dontSaveFileAndClose(const QVariant& windowId)
 {
-    if (DocWindow* target = liveWindow(windowId))
-        target->forceClose();
+    DocWindow* target = liveWindow(windowId);
+    if (!target)
+        return;
+    // The changes are thrown away: an autosave tick while the window closes
+    // would write them to the copy the next start offers back. A document
+    // without a window container never autosaves.
+    if (DocumentObj* doc = documentOf(target))
+        doc->setWindowContainer(nullptr);
+    target->forceClose();
 }
 
 void DocumentManager::doFileRename(DocWindow*) {}

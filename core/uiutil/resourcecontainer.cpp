@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <utility>
+
 namespace Orbel::UIUtil {
 
 namespace {
@@ -36,14 +38,19 @@ QVariant ResourceContainer::resource(int type, const QString& name) const
 {
     if (m_owner)
         return m_owner->resource(type, name);
-    return m_resources.value(resourceKey(type, name));
+    const QString key = resourceKey(type, name);
+    decodeWaiting(key);
+    return m_resources.value(key);
 }
 
 void ResourceContainer::addResource(int type, const QString& name, const QVariant& value)
 {
     if (m_owner)
         m_owner->addResource(type, name, value);
-    m_resources.insert(resourceKey(type, name), value);
+    const QString key = resourceKey(type, name);
+    // A value given now replaces what was offered before it.
+    m_waitingImages.remove(key);
+    m_resources.insert(key, value);
 }
 
 bool ResourceContainer::hasResource(int type, const QUrl& url) const
@@ -57,7 +64,9 @@ bool ResourceContainer::hasResource(int type, const QString& name) const
 {
     if (m_owner)
         return m_owner->hasResource(type, name);
-    return m_resources.contains(resourceKey(type, name));
+    const QString key = resourceKey(type, name);
+    decodeWaiting(key);
+    return m_resources.contains(key);
 }
 
 QImage ResourceContainer::image(const QUrl& url) const
@@ -74,6 +83,39 @@ QString ResourceContainer::addImage(const QString& name, const QImage& image)
 {
     addResource(ImageResourceType, name, image);
     return name;
+}
+
+void ResourceContainer::addEncodedImage(const QString& name, const QByteArray& bytes, ImageDecoder decoder)
+{
+    if (m_owner)
+        m_owner->addEncodedImage(name, bytes, decoder);
+    if (bytes.isEmpty() || !decoder)
+        return;
+    QList<EncodedImage>& waiting = m_waitingImages[resourceKey(ImageResourceType, name)];
+    // The same bytes offered again are decoded once.
+    if (!waiting.isEmpty() && waiting.constLast().decoder == decoder && waiting.constLast().bytes == bytes)
+        return;
+    waiting.append({ bytes, decoder });
+}
+
+void ResourceContainer::decodeWaiting(const QString& key) const
+{
+    if (m_waitingImages.isEmpty())
+        return;
+    const auto found = m_waitingImages.find(key);
+    if (found == m_waitingImages.end())
+        return;
+    const QList<EncodedImage> waiting = std::move(found.value());
+    m_waitingImages.erase(found);
+    // The latest picture that decodes is the one registered; those that do
+    // not decode leave the value before them.
+    for (auto it = waiting.crbegin(); it != waiting.crend(); ++it) {
+        const QImage image = it->decoder(it->bytes);
+        if (!image.isNull()) {
+            m_resources.insert(key, image);
+            return;
+        }
+    }
 }
 
 bool ResourceContainer::hasImage(const QUrl& url) const
@@ -116,6 +158,11 @@ void ResourceContainer::addResourcesToDocument(QTextDocument* document, const QS
 {
     if (!document)
         return;
+    while (!m_waitingImages.isEmpty()) {
+        // A copy: settling takes the entry that holds the key.
+        const QString key = m_waitingImages.cbegin().key();
+        decodeWaiting(key);
+    }
     for (auto it = m_resources.cbegin(); it != m_resources.cend(); ++it) {
         const QString& key = it.key();
         const qsizetype dash = key.indexOf(QLatin1Char('-'));

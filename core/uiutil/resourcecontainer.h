@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -45,6 +47,13 @@ public:
     virtual QImage image(const QString& name) const;
     // Returns the name.
     virtual QString addImage(const QString& name, const QImage& image);
+    // Gives the picture for encoded bytes; a null image when they hold none.
+    using ImageDecoder = QImage (*)(const QByteArray& bytes);
+    // Registers a picture by its encoded bytes, so that a document read
+    // decodes none of its pictures: the first lookup of the name decodes
+    // them, once. Bytes that decode to no picture register nothing, as
+    // though they had never been offered.
+    void addEncodedImage(const QString& name, const QByteArray& bytes, ImageDecoder decoder);
     virtual bool hasImage(const QUrl& url) const;
     virtual bool hasImage(const QString& name) const;
     virtual QByteArray data(const QUrl& url) const;
@@ -63,8 +72,20 @@ public:
     ResourceContainer* owner() const { return m_owner; }
 
 private:
+    struct EncodedImage
+    {
+        QByteArray bytes;
+        ImageDecoder decoder = nullptr;
+    };
+
+    // Settles the pictures waiting under the key.
+    void decodeWaiting(const QString& key) const;
+
     ResourceContainer* m_owner = nullptr;
-    QMap<QString, QVariant> m_resources;
+    // Lookups are const but settle what waits to be decoded.
+    mutable QMap<QString, QVariant> m_resources;
+    // Pictures not yet decoded, by key, the latest last.
+    mutable QHash<QString, QList<EncodedImage>> m_waitingImages;
 };
 
 } // namespace Orbel::UIUtil

@@ -127,12 +127,10 @@ int BlobNode::emitBlobSignals()
 
 void BlobNode::registerImage()
 {
-    DocumentObj* doc = document();
-    if (!doc)
-        return;
-    const QImage image = decodeImage(m_data);
-    if (!image.isNull())
-        doc->addResourceImage(title(), image);
+    // Decoded when first asked for: a read would otherwise decode every
+    // picture of the document, most of which nobody looks at.
+    if (DocumentObj* doc = document())
+        doc->addEncodedImage(title(), m_data, decodeImage);
 }
 
 void BlobNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bool, bool, bool, QList<Node*>*)

@@ -40,7 +40,8 @@ public:
     // Returns the change flags to report.
     int emitBlobSignals();
     // Offers the bytes, when they decode as a picture, to the document's
-    // resource container under the node's title.
+    // resource container under the node's title; they are decoded when the
+    // picture is first looked up.
     void registerImage();
 
     // The "blobz64" element inside the node's element: the bytes, compressed

@@ -5,9 +5,13 @@
 
 #include <QTest>
 
+#include <QColor>
 #include <QImage>
 #include <QMovie>
 #include <QTextDocument>
+#include <QUrl>
+
+#include <utility>
 
 using namespace Orbel::UIUtil;
 
@@ -29,6 +33,24 @@ QByteArray fixtureBytes(const QString& name)
 {
     QFile file(fixture(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Encoded pictures for the waiting-picture tests: a colour name decodes to a
+// picture of that colour, anything else to none; every call is counted.
+int decodedCount = 0;
+
+QImage decodeColourName(const QByteArray& bytes)
+{
+    ++decodedCount;
+    const QColor colour = QColor::fromString(QString::fromLatin1(bytes));
+    return colour.isValid() ? filled(2, 2, colour) : QImage();
+}
+
+// The colour name of the picture registered under the name, or "none".
+QString registeredColour(const ResourceContainer& container, const QString& name)
+{
+    const QImage image = container.image(name);
+    return image.isNull() ? QStringLiteral("none") : image.pixelColor(0, 0).name();
 }
 
 // A container that serves every image from elsewhere, as a document view
@@ -114,6 +136,96 @@ private slots:
         QVERIFY(container.hasImage(QStringLiteral("logo")) == false);
         QCOMPARE(container.image(QStringLiteral("logo")).size(), QSize(5, 6));
         QCOMPARE(container.image(QUrl(QStringLiteral("logo"))).size(), QSize(5, 6));
+    }
+
+    void encodedPicturesWaitForTheirFirstLookup_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::newRow("has image") << "hasImage";
+        QTest::newRow("image by name") << "image";
+        QTest::newRow("image by URL") << "url";
+        QTest::newRow("resource") << "resource";
+        QTest::newRow("fed to a text document") << "text";
+    }
+
+    void encodedPicturesWaitForTheirFirstLookup()
+    {
+        QFETCH(QString, lookup);
+        ResourceContainer container;
+        decodedCount = 0;
+        container.addEncodedImage(QStringLiteral("my pic.png"), QByteArray("#0000ff"), decodeColourName);
+        QCOMPARE(decodedCount, 0);
+
+        const auto look = [&]() -> QImage {
+            if (lookup == QLatin1String("hasImage"))
+                return container.hasImage(QStringLiteral("my pic.png")) ? filled(1, 1, Qt::blue) : QImage();
+            if (lookup == QLatin1String("image"))
+                return container.image(QStringLiteral("my pic.png"));
+            if (lookup == QLatin1String("url"))
+                return container.image(QUrl(QStringLiteral("my%20pic.png")));
+            if (lookup == QLatin1String("resource"))
+                return container.resource(ResourceContainer::ImageResourceType, QStringLiteral("my pic.png"))
+                    .value<QImage>();
+            QTextDocument text;
+            container.addResourcesToDocument(&text, QSize());
+            return text.resource(2, QUrl(QStringLiteral("my pic.png"))).value<QImage>();
+        };
+        QCOMPARE(look().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(decodedCount, 1);
+        // Decoded once: every later lookup finds the picture itself.
+        QCOMPARE(look().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(registeredColour(container, QStringLiteral("my pic.png")), QStringLiteral("#0000ff"));
+        QCOMPARE(decodedCount, 1);
+    }
+
+    void encodedPicturesThatDoNotDecodeRegisterNothing_data()
+    {
+        // Steps: "image:C" registers a decoded picture, "bytes:X" encoded bytes.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("decodes");
+        QTest::newRow("damaged alone") << QStringList{ "bytes:junk" } << "none" << 1;
+        QTest::newRow("damaged after a picture") << QStringList{ "image:#ff0000", "bytes:junk" } << "#ff0000" << 1;
+        QTest::newRow("damaged after good bytes") << QStringList{ "bytes:#00ff00", "bytes:junk" } << "#00ff00" << 2;
+        QTest::newRow("the same damaged bytes twice") << QStringList{ "bytes:junk", "bytes:junk" } << "none" << 1;
+        QTest::newRow("good bytes after a picture") << QStringList{ "image:#ff0000", "bytes:#00ff00" } << "#00ff00"
+                                                    << 1;
+        QTest::newRow("a picture after bytes") << QStringList{ "bytes:#00ff00", "image:#ff0000" } << "#ff0000" << 0;
+        QTest::newRow("empty bytes") << QStringList{ "image:#ff0000", "bytes:" } << "#ff0000" << 0;
+    }
+
+    void encodedPicturesThatDoNotDecodeRegisterNothing()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, colour);
+        QFETCH(int, decodes);
+        ResourceContainer container;
+        decodedCount = 0;
+        for (const QString& step : std::as_const(steps)) {
+            const QString value = step.section(QLatin1Char(':'), 1);
+            if (step.startsWith(QLatin1String("image:")))
+                container.addImage(QStringLiteral("p.png"), filled(2, 2, QColor::fromString(value)));
+            else
+                container.addEncodedImage(QStringLiteral("p.png"), value.toLatin1(), decodeColourName);
+        }
+
+        QCOMPARE(container.hasImage(QStringLiteral("p.png")), colour != QLatin1String("none"));
+        QCOMPARE(registeredColour(container, QStringLiteral("p.png")), colour);
+        QCOMPARE(decodedCount, decodes);
+    }
+
+    void encodedPicturesReachTheOwner()
+    {
+        ResourceContainer document;
+        ResourceContainer part(&document);
+        part.addEncodedImage(QStringLiteral("shared.png"), QByteArray("#123456"), decodeColourName);
+
+        QCOMPARE(registeredColour(document, QStringLiteral("shared.png")), QStringLiteral("#123456"));
+        QVERIFY(part.hasImage(QStringLiteral("shared.png")));
+        QTextDocument text;
+        part.addResourcesToDocument(&text, QSize());
+        QCOMPARE(text.resource(2, QUrl(QStringLiteral("shared.png"))).value<QImage>().pixelColor(1, 1),
+                 QColor(0x12, 0x34, 0x56));
     }
 
     void feedsATextDocument_data()

@@ -64,6 +64,7 @@ private slots:
     void failedAutosaveKeepsTheLastCopy();
     void restoredIdOnlyFromTheDocument();
     void restoredDocumentAsksBeforeClosing();
+    void discardedChangesAreNotWrittenWhileClosing();
     void autoSaveInfo();
 
 private:
@@ -304,6 +305,30 @@ void TestAutoSave::restoredDocumentAsksBeforeClosing()
     QTRY_VERIFY(!guarded || !guarded->isVisible());
     Orbel::Test::flushDeferredDeletes();
     QTRY_VERIFY(!QFileInfo::exists(copy));
+}
+
+void TestAutoSave::discardedChangesAreNotWrittenWhileClosing()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("discarded.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(doc->needsAutoSave());
+    const QString copy = documentPath(QStringLiteral("discarded.vlod~"));
+    QPointer<DocWindow> guarded = window;
+    QPointer<DocumentObj> guardedDoc = doc;
+
+    QVERIFY(!window->close());
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    box->button(QMessageBox::Discard)->click();
+    // The timer's tick on a close slow enough to let it come.
+    QVERIFY(guardedDoc);
+    doc->callAutoSave();
+
+    QVERIFY2(!QFileInfo::exists(copy), "the discarded change was written to the autosave copy");
+    QTRY_VERIFY(!guarded || !guarded->isVisible());
+    Orbel::Test::flushDeferredDeletes();
+    QVERIFY(!QFileInfo::exists(copy));
 }
 
 void TestAutoSave::autoSaveInfo()

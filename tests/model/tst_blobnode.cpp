@@ -1,3 +1,5 @@
+#include "core/uiutil/binarytext.h"
+#include "media/textdocument/textdocumentrc.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/node/blobnode.h"
@@ -21,6 +23,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QUrl>
 
 #include <memory>
 
@@ -329,6 +333,57 @@ private slots:
         BlobNode* blob = readBlob(fixture.document()->resourcesNode(), element);
         QVERIFY(blob);
         QCOMPARE(blob->blob(), expected);
+    }
+
+    // A read registers its pictures undecoded; a body, an export and a
+    // lookup by name then see each one as a read that decoded it would.
+    void readPicturesAreFoundAsWhenDecodedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("picture");
+        const QByteArray good = pngBytes(filledImage(Qt::darkGreen, 6, 4));
+        QTest::newRow("a picture") << good << true;
+        QTest::newRow("not a picture") << QByteArray("plain text, no picture") << false;
+        QTest::newRow("a picture cut short") << good.left(good.size() / 2) << false;
+        // One pixel past the widest side allowed: refused from its header.
+        QTest::newRow("too wide") << pngBytes(filledImage(Qt::red, 16385, 1)) << false;
+    }
+
+    void readPicturesAreFoundAsWhenDecodedAtOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, picture);
+        DocumentFixture fixture;
+        DocumentObj* doc = fixture.document();
+        const QString name = QStringLiteral("pic 1.png");
+        const QDomElement element =
+            parsedElement(QStringLiteral("<Blob title=\"%1\"><blobz64><![CDATA[%2]]></blobz64></Blob>")
+                              .arg(name, Orbel::UIUtil::byteArrayToCompressedBase64(bytes)));
+        QVERIFY(!element.isNull());
+        BlobNode* blob = readBlob(doc->resourcesNode(), element);
+        QVERIFY(blob);
+        QCOMPARE(blob->blob(), bytes);
+
+        // In a body, through the text document's resource lookup.
+        Orbel::UIUtil::TextDocumentRC body(doc);
+        body.setHtml(QStringLiteral("<p><img src=\"pic%201.png\"></p>"));
+        const QVariant shown = body.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic%201.png")));
+        QCOMPARE(shown.isValid(), picture);
+        // In an export, which embeds what it finds.
+        const QString html = QStringLiteral("<img src=\"pic%201.png\">");
+        const QString exported = doc->embedImagesAsDataUris(html);
+        QCOMPARE(exported != html, picture);
+        QCOMPARE(doc->hasImage(name), picture);
+        if (picture) {
+            const QImage image = shown.value<QImage>();
+            QCOMPARE(image.size(), QSize(6, 4));
+            QCOMPARE(image.pixelColor(2, 2), QColor(Qt::darkGreen));
+            QCOMPARE(exported,
+                     QStringLiteral("<img src=\"data:image/png;base64,%1\">")
+                         .arg(Orbel::UIUtil::imageToBase64(&image, QStringLiteral("PNG"))));
+        }
+        // What the file held is kept as it was, whatever was looked up.
+        QCOMPARE(blob->blob(), bytes);
     }
 
     void undoEmitsBothSignals()
