@@ -60,23 +60,33 @@ QRectF AxisRay::line() const
 qint64 AxisRay::firstFreeStep(std::initializer_list<const QList<QRectF>*> taken, int step) const
 {
     QList<QPair<qint64, qint64>> covered;
+    qint64 first = 0;
+    qint64 last = 0;
     for (const QList<QRectF>* list : taken) {
         for (const QRectF& bounds : *list) {
-            const double sideLow = alongX ? bounds.top() : bounds.left();
-            const double sideHigh = alongX ? bounds.bottom() : bounds.right();
-            if (across < sideLow || across > sideHigh)
-                continue;
-            const double low = alongX ? bounds.left() : bounds.top();
-            const double high = alongX ? bounds.right() : bounds.bottom();
-            // The steps whose point origin + sign * k * step lies in [low, high].
-            const double first = sign > 0 ? (low - origin) / step : (origin - high) / step;
-            const double last = sign > 0 ? (high - origin) / step : (origin - low) / step;
-            if (!std::isfinite(first) || !std::isfinite(last) || last < 1)
-                continue;
-            covered.append({ std::max<qint64>(1, qint64(std::ceil(first))), qint64(std::floor(last)) });
+            if (heldSteps(bounds, step, first, last))
+                covered.append({ first, last });
         }
     }
     return sweepCovered(covered);
+}
+
+bool AxisRay::heldSteps(const QRectF& bounds, int step, qint64& first, qint64& last) const
+{
+    const double sideLow = alongX ? bounds.top() : bounds.left();
+    const double sideHigh = alongX ? bounds.bottom() : bounds.right();
+    if (across < sideLow || across > sideHigh)
+        return false;
+    const double low = alongX ? bounds.left() : bounds.top();
+    const double high = alongX ? bounds.right() : bounds.bottom();
+    // The steps whose point origin + sign * k * step lies in [low, high].
+    const double from = sign > 0 ? (low - origin) / step : (origin - high) / step;
+    const double to = sign > 0 ? (high - origin) / step : (origin - low) / step;
+    if (!std::isfinite(from) || !std::isfinite(to) || to < 1)
+        return false;
+    first = std::max<qint64>(1, qint64(std::ceil(from)));
+    last = qint64(std::floor(to));
+    return true;
 }
 
 } // namespace Orbel::MMView

@@ -22,6 +22,9 @@ struct AxisRay
     // ray) no rectangle of the lists holds, edges included. The answer does
     // not depend on the order of the rectangles or on repeats.
     qint64 firstFreeStep(std::initializer_list<const QList<QRectF>*> taken, int step) const;
+    // The steps [first, last] (first >= 1) whose points the rectangle holds,
+    // edges included, as firstFreeStep counts them; false for none.
+    bool heldSteps(const QRectF& bounds, int step, qint64& first, qint64& last) const;
 
     bool alongX;
     double sign;

@@ -27,10 +27,11 @@
 #include <QGraphicsView>
 #include <QHash>
 #include <QMimeData>
+#include <QPair>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace Orbel::MMView {
 
@@ -343,35 +344,48 @@ struct Canvas::SpotIndex
     QList<QRectF> bounds;
     QHash<qint64, QList<qsizetype>> cells;
     QList<qsizetype> wide;
-    // Marks of the bounds one look along a line has taken.
-    mutable std::vector<quint32> stamps;
-    mutable quint32 stamp = 0;
+    // Items made since, filed by where they stood when first seen; one takes
+    // a point only if it holds it now, so a stale filing costs a look at the
+    // scene and never a wrong answer.
+    QList<QPointer<QGraphicsObject>> recentItems;
+    QHash<qint64, QList<qsizetype>> recentCells;
+    QList<qsizetype> recentWide;
+    qsizetype filedIdeas = 0;
+    qsizetype filedLinks = 0;
 
     static qint64 cellOf(double coordinate) { return qint64(std::floor(coordinate / SpotCell)); }
     static qint64 key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
 
     void add(const QRectF& rect)
     {
-        if (!std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
-            || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > MaxSceneCoordinate
-            || std::abs(rect.right()) > MaxSceneCoordinate || std::abs(rect.top()) > MaxSceneCoordinate
-            || std::abs(rect.bottom()) > MaxSceneCoordinate)
+        if (!isFiled(rect))
             return;
         const qsizetype index = bounds.size();
         bounds.append(rect);
-        if (unfiled)
-            return;
+        if (!unfiled)
+            file(rect, index, cells, wide);
+    }
+    static bool isFiled(const QRectF& rect)
+    {
+        return std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
+            && std::isfinite(rect.bottom()) && std::abs(rect.left()) <= MaxSceneCoordinate
+            && std::abs(rect.right()) <= MaxSceneCoordinate && std::abs(rect.top()) <= MaxSceneCoordinate
+            && std::abs(rect.bottom()) <= MaxSceneCoordinate;
+    }
+    static void file(const QRectF& rect, qsizetype index, QHash<qint64, QList<qsizetype>>& into,
+                     QList<qsizetype>& wideInto)
+    {
         const qint64 left = cellOf(rect.left());
         const qint64 right = cellOf(rect.right());
         const qint64 top = cellOf(rect.top());
         const qint64 bottom = cellOf(rect.bottom());
         if ((right - left + 1) * (bottom - top + 1) > MaxSpotCells) {
-            wide.append(index);
+            wideInto.append(index);
             return;
         }
         for (qint64 column = left; column <= right; ++column) {
             for (qint64 row = top; row <= bottom; ++row)
-                cells[key(column, row)].append(index);
+                into[key(column, row)].append(index);
         }
     }
     bool covers(const QPointF& point) const
@@ -382,51 +396,86 @@ struct Canvas::SpotIndex
             return true;
         return std::any_of(wide.cbegin(), wide.cend(), contains);
     }
-    // The bounds that may meet a line along an axis, each once: bounds are
-    // filed in every cell they meet, and a long line meets many of them.
-    QList<QRectF> boundsOn(const QRectF& line) const
+    void fileRecent(QGraphicsObject* item)
     {
-        QList<QRectF> found;
-        if (stamps.size() != size_t(bounds.size()))
-            stamps.assign(size_t(bounds.size()), 0);
-        if (++stamp == 0) {
-            std::fill(stamps.begin(), stamps.end(), 0);
-            stamp = 1;
-        }
-        const auto take = [&](qsizetype index) {
-            if (stamps[size_t(index)] == stamp)
-                return;
-            stamps[size_t(index)] = stamp;
-            found.append(bounds.at(index));
+        QRectF reach = item->sceneBoundingRect();
+        const auto unite = [&](const auto& self, const QGraphicsItem* part) -> void {
+            for (const QGraphicsItem* child : part->childItems()) {
+                reach |= child->sceneBoundingRect();
+                self(self, child);
+            }
         };
-        const qint64 left = cellOf(line.left());
-        const qint64 right = cellOf(line.right());
-        const qint64 top = cellOf(line.top());
-        const qint64 bottom = cellOf(line.bottom());
-        // The cells that hold anything, when there are fewer than the line meets.
-        if ((right - left + 1) * (bottom - top + 1) > cells.size()) {
-            for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
-                const qint64 column = cell.key() >> 32;
-                const qint64 row = qint64(qint32(cell.key() & 0xffffffff));
-                if (column >= left && column <= right && row >= top && row <= bottom) {
-                    for (qsizetype index : cell.value())
-                        take(index);
-                }
-            }
-        } else {
-            for (qint64 column = left; column <= right; ++column) {
-                for (qint64 row = top; row <= bottom; ++row) {
-                    const auto cell = cells.constFind(key(column, row));
-                    if (cell == cells.cend())
-                        continue;
-                    for (qsizetype index : *cell)
-                        take(index);
-                }
-            }
+        unite(unite, item);
+        if (!isFiled(reach))
+            return;
+        const qsizetype index = recentItems.size();
+        recentItems.append(item);
+        file(reach, index, recentCells, recentWide);
+    }
+    // Whether an item made since holds the point now, as the scene's point
+    // query would find it.
+    bool recentHolds(const QPointF& point) const
+    {
+        const auto holds = [&](qsizetype index) {
+            const QGraphicsObject* item = recentItems.at(index);
+            return item && treeHolds(item, point);
+        };
+        const auto found = recentCells.constFind(key(cellOf(point.x()), cellOf(point.y())));
+        if (found != recentCells.cend() && std::any_of(found->cbegin(), found->cend(), holds))
+            return true;
+        return std::any_of(recentWide.cbegin(), recentWide.cend(), holds);
+    }
+    static bool treeHolds(const QGraphicsItem* item, const QPointF& point)
+    {
+        if (!item->isVisible())
+            return false;
+        if (item->effectiveOpacity() > 0.001 && item->sceneBoundingRect().contains(point))
+            return true;
+        const QList<QGraphicsItem*> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(),
+                           [&](const QGraphicsItem* child) { return treeHolds(child, point); });
+    }
+    // The first free step of the ray: from step to step, each point tested
+    // against the bounds filed in its cell and those not filed by cell,
+    // leaping past the last step a bound holds. A ray that cannot come
+    // nearer than `limit` (when not negative), or whose steps leave the
+    // scene, is left with a step no nearer than the free one.
+    qint64 firstFreeStep(const AxisRay& ray, int step, const QList<QRectF>& others, qint64 limit) const
+    {
+        QList<QPair<qint64, qint64>> crossing;
+        qint64 first = 0;
+        qint64 last = 0;
+        for (const QRectF& rect : others) {
+            if (ray.heldSteps(rect, step, first, last))
+                crossing.append({ first, last });
         }
-        for (qsizetype index : wide)
-            take(index);
-        return found;
+        for (qsizetype index : wide) {
+            if (ray.heldSteps(bounds.at(index), step, first, last))
+                crossing.append({ first, last });
+        }
+        for (qint64 k = 1;;) {
+            if (double(k) * step > ray.reach || (limit >= 0 && k >= limit))
+                return k;
+            const double along = ray.origin + ray.sign * double(k) * step;
+            const QPointF point = ray.alongX ? QPointF(along, ray.across) : QPointF(ray.across, along);
+            qint64 next = k;
+            const auto cover = [&](qint64 from, qint64 to) {
+                if (from <= k && to >= k)
+                    next = std::max(next, to + 1);
+            };
+            const auto cell = cells.constFind(key(cellOf(point.x()), cellOf(point.y())));
+            if (cell != cells.cend()) {
+                for (qsizetype index : *cell) {
+                    if (ray.heldSteps(bounds.at(index), step, first, last))
+                        cover(first, last);
+                }
+            }
+            for (const auto& [from, to] : std::as_const(crossing))
+                cover(from, to);
+            if (next == k)
+                return k;
+            k = next;
+        }
     }
     // The item and what belongs to it, as the scene's point query sees them.
     void addTree(const QGraphicsItem* item)
@@ -457,6 +506,8 @@ bool Canvas::isSpotTaken(const QPointF& scenePoint)
             m_spotIndex->built = true;
             m_spotIndex->ideaItems = m_ideaItems.size();
             m_spotIndex->linkItems = m_linkItems.size();
+            m_spotIndex->filedIdeas = m_ideaItems.size();
+            m_spotIndex->filedLinks = m_linkItems.size();
             for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
                 if (item)
                     m_spotIndex->addTree(item);
@@ -467,8 +518,22 @@ bool Canvas::isSpotTaken(const QPointF& scenePoint)
             }
         }
         // Taken then is taken now unless the item moved; a point free then
-        // may have been taken since, which the scene answers.
+        // may have been taken since, by an item made since or one that moved,
+        // which the scene answers.
         if (m_spotIndex->covers(scenePoint))
+            return true;
+        SpotIndex& index = *m_spotIndex;
+        index.filedIdeas = std::min(index.filedIdeas, m_ideaItems.size());
+        index.filedLinks = std::min(index.filedLinks, m_linkItems.size());
+        for (; index.filedIdeas < m_ideaItems.size(); ++index.filedIdeas) {
+            if (CanvasIdeaNode* item = m_ideaItems.at(index.filedIdeas))
+                index.fileRecent(item);
+        }
+        for (; index.filedLinks < m_linkItems.size(); ++index.filedLinks) {
+            if (CanvasLinkNode* item = m_linkItems.at(index.filedLinks))
+                index.fileRecent(item);
+        }
+        if (index.recentHolds(scenePoint))
             return true;
     }
     return isSpotOccupied(scenePoint);
@@ -573,8 +638,7 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
                 continue;
             qint64 free = 0;
             if (gathered) {
-                const QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
-                free = ray.firstFreeStep({ &taken, &recent.bounds }, step);
+                free = m_spotIndex->firstFreeStep(ray, step, recent.bounds, nearest);
             } else {
                 const QList<QRectF> taken = spotBoundsOn(ray.line());
                 free = ray.firstFreeStep({ &taken }, step);

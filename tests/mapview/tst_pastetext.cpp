@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -281,6 +282,76 @@ private slots:
         while (m_fixture->stack()->canUndo())
             m_fixture->stack()->undo();
         QCOMPARE(canvas()->ideaItemCount(), before);
+    }
+
+    // The spots a run of new ideas takes, each the one a search asking the
+    // scene at every point finds (the strings were found so): on an empty
+    // map, on one crowded with ideas, on a tilted one, and where the shown
+    // part is full, so that every search walks outward past the ideas. No
+    // two ideas of one answer share a spot.
+    void runSpotsAreTheScenesOwn_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("spots");
+
+        QTest::newRow("empty") << 0 << 0.0 << false
+            << QStringLiteral("0,0 -150,0 150,0 0,-150 150,-150 -150,-150 0,150 -300,0 -150,150 150,150 -300,150 300,0 "
+                              "300,-150 -300,-150 300,150 165,1229 960,1452 -840,-479 2413,2348 -2010,3910 -3409,-2905");
+        QTest::newRow("crowded") << 9 << 0.0 << false
+            << QStringLiteral("3782,-1197 -2002,-2106 -1071,-2181 1097,2505 -1196,-3184 944,467 -2010,3910 -3409,-2905 "
+                              "1164,-3610 -2949,628 -3777,-3392 259,-3525 1139,-3779 -3171,709 -85,-3590 -3909,832 "
+                              "3892,1664 -2436,3089 -2969,3006 -2341,-3649 -3864,-2796");
+        QTest::newRow("crowded, tilted") << 9 << 2000.0 << false
+            << QStringLiteral("3682,-1240 -3195,-4155 -1873,-4254 1452,2965 -1998,-5537 1094,-453 5204,-1992 -4830,-2818 "
+                              "-3663,3563 -6890,4916 -1356,-5852 4408,-3622 -479,-6372 -6647,2000 4289,-684 -3355,-5574 "
+                              "-1660,-5887 5879,1494 -2786,5218 5635,3071 5205,-2240");
+        QTest::newRow("full") << 9 << 0.0 << true
+            << QStringLiteral("450,0 0,450 -450,0 0,-450 600,0 0,600 -600,0 0,-600 750,0 0,750 -750,0 0,-750 900,0 0,900 "
+                              "-900,0 0,-900 1050,0 0,1050 -1050,0 0,-1050 1200,0");
+        QTest::newRow("full, tilted") << 9 << 2000.0 << true
+            << QStringLiteral("450,0 446,-159 452,161 455,322 -445,-317 -297,-475 602,161 5,485 595,-159 751,161 897,0 "
+                              "309,649 589,-475 744,-159 291,-631 605,322 -297,-631 -594,-159 608,485 901,161 612,649");
+    }
+    void runSpotsAreTheScenesOwn()
+    {
+        QFETCH(int, side);
+        QFETCH(double, tilt);
+        QFETCH(bool, full);
+        QFETCH(QString, spots);
+        for (int column = 0; column < side; ++column) {
+            for (int row = 0; row < side; ++row)
+                m_fixture->addIdea(QStringLiteral("old %1 %2").arg(column).arg(row),
+                                   Vec2D((column - side / 2) * 90.0, (row - side / 2) * 90.0));
+        }
+        if (tilt != 0.0) {
+            canvas()->set3DMode(true);
+            canvas()->setTiltAndRotation(tilt, 0.0);
+        }
+        QTRY_VERIFY(m_fixture->settled());
+        m_fixture->centreOn(QPointF(0, 0));
+        if (full) {
+            // Hidden, the view shows the scene rectangle, which the middle
+            // idea covers whole.
+            m_fixture->view()->hide();
+            canvas()->setSceneRect(QRectF(-20, -20, 40, 40));
+            for (const QPointF& corner : { QPointF(-20, -20), QPointF(20, 20) })
+                QVERIFY(canvas()->isSpotOccupied(canvas()->mapTo3D(corner)));
+        }
+        canvas()->setFreeSpotSeed(7);
+        QString text;
+        for (int line = 0; line < 20; ++line)
+            text += QStringLiteral("answer %1\n").arg(line);
+        const int before = canvas()->ideaItemCount();
+        canvas()->insertMultipleIdeas(Canvas::textCookie(text, QPointF(0, 0)));
+        const QList<IdeaNode*> made = newIdeas(before);
+        QCOMPARE(made.size(), 21);
+        QStringList found;
+        for (const IdeaNode* idea : made)
+            found.append(QStringLiteral("%1,%2").arg(qRound(idea->position(0).x)).arg(qRound(idea->position(0).y)));
+        QCOMPARE(QSet<QString>(found.cbegin(), found.cend()).size(), found.size());
+        QCOMPARE(found.join(QLatin1Char(' ')), spots);
     }
 
     // Text beyond the bounds is refused with a message and makes nothing.
