@@ -7,6 +7,7 @@
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/rowrenumberhold.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/ideanodeneighbouriterator.h"
 
@@ -68,6 +69,44 @@ QList<QPointer<IdeaNode>> subtreeBelow(IdeaNode* idea, int layer, bool includeRo
 }
 
 } // namespace
+
+namespace {
+
+struct HeldRow
+{
+    const IdeaNode* parent = nullptr;
+    int layer = 0;
+    bool asked = false;
+};
+HeldRow heldRow;
+
+} // namespace
+
+HoldRowRenumbering::HoldRowRenumbering(IdeaNode* parent, int layer) : m_parent(parent), m_layer(layer)
+{
+    if (!parent || heldRow.parent)
+        return;
+    heldRow = HeldRow{ parent, layer, false };
+    m_holds = true;
+}
+
+HoldRowRenumbering::~HoldRowRenumbering()
+{
+    if (!m_holds)
+        return;
+    const bool asked = heldRow.asked;
+    heldRow = HeldRow();
+    if (asked && m_parent && !IdeaNode::holdSequenceUpdate(m_parent, m_layer))
+        m_parent->updateNeighbourSequenceBelow(m_layer);
+}
+
+bool HoldRowRenumbering::holds(const IdeaNode* tree, int layer)
+{
+    if (!tree || tree != heldRow.parent || layer != heldRow.layer)
+        return false;
+    heldRow.asked = true;
+    return true;
+}
 
 void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid)
 {
@@ -158,7 +197,7 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
         // During an arrangement's write-back the renumbering waits for its
         // end, once per tree, instead of once per moved idea. Otherwise the
         // move changed the order of no idea outside the parent's subtree.
-        if (!holdSequenceUpdate(tree, layer))
+        if (!holdSequenceUpdate(tree, layer) && !HoldRowRenumbering::holds(tree, layer))
             tree->updateNeighbourSequenceBelow(layer);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/rowrenumberhold.h"
 #include "model/node/canvasnode.h"
 #include "model/node/ideanodeneighbouriterator.h"
 
@@ -287,6 +288,7 @@ void IdeaNode::placeChildInTree(IdeaNode* child, IdeaNode* sibling, int layer, b
     centreRow(row);
     const UIUtil::Vec2D origin = position(layer);
     const double ownRadius = shapeRadius(false);
+    const HoldRowRenumbering renumberOnce(this, layer);
     for (const RowEntry& entry : std::as_const(row)) {
         const double depth = (entry.radius + ownRadius) * (mirrored ? -1.0 : 1.0);
         const UIUtil::Vec2D offset = horizontal ? UIUtil::Vec2D(depth, entry.along) : UIUtil::Vec2D(entry.along, depth);
@@ -390,6 +392,7 @@ void IdeaNode::placeChildInStar(IdeaNode* child, IdeaNode* sibling, int layer)
     const QList<RowEntry> row = rowOf(children, layer);
     const double radius = std::max(child->subtreeRadius(layer) + shapeRadius(false), diameterSum(row) / (end - start));
     const QList<double> angles = ringAngles(row, start, end);
+    const HoldRowRenumbering renumberOnce(this, layer);
     for (int i = 0; i < angles.size(); ++i)
         moveWithSubtree(row.at(i).idea, layer, plus(origin, rotated(scaled(direction, radius), angles.at(i))));
 }
@@ -427,6 +430,7 @@ void IdeaNode::placeChildInSidewaysOrSandwich(IdeaNode* child, IdeaNode* sibling
             moveWithSubtree(entry.idea, layer, plus(origin, rotated(offset, a)));
         }
     };
+    const HoldRowRenumbering renumberOnce(this, layer);
     place(firstSide, false);
     place(secondSide, true);
 }

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
 #include <QPointF>
 #include <QTest>
 
@@ -263,6 +264,63 @@ private slots:
         QVERIFY(!idea->isCentral(0));
         QCOMPARE(idea->centralIdea(0), image);
         QVERIFY(idea->title().isEmpty());
+    }
+
+    // Sub-sections added one by one below an idea of each row layout: every
+    // add re-lays the row, and the numbers stay those a whole renumbering
+    // gives; undoing the adds takes the row back to where it was.
+    void subSectionsRelayTheRow_data()
+    {
+        using namespace Orbel::Global::Enums;
+        QTest::addColumn<int>("layout");
+        QTest::newRow("star") << int(Star);
+        QTest::newRow("top down") << int(TopDown);
+        QTest::newRow("right to left") << int(RightToLeft);
+        QTest::newRow("sideways") << int(Sideways);
+        QTest::newRow("sandwich") << int(Sandwich);
+    }
+    void subSectionsRelayTheRow()
+    {
+        QFETCH(int, layout);
+        QVERIFY(Orbel::Test::documentCanvas(*m_fixture));
+        IdeaNode* central = addTreeIdea(m_layers);
+        IdeaNode* parent = addTreeIdea(m_layers);
+        addTreeLink(m_layers, central, parent);
+        parent->moveTo_p(0, Vec2D(200, 50), false, true, false);
+        IdeaNode* first = addTreeIdea(m_layers);
+        addTreeLink(m_layers, parent, first);
+        IdeaNode* below = addTreeIdea(m_layers);
+        addTreeLink(m_layers, first, below);
+        first->moveTo_p(0, Vec2D(300, 50), false, true, false);
+        below->moveTo_p(0, Vec2D(400, 50), false, true, false);
+        parent->setSubtreeLayout(0, layout, true);
+        central->updateNeighbourSequence(0, false, false);
+        const QPointF firstAt = asPoint(first->position(0));
+        const QPointF belowAt = asPoint(below->position(0));
+        const int steps = stack()->count();
+
+        const auto shown = [&] {
+            QStringList numbers;
+            for (IdeaNode* idea : central->subtreeIdeas(0, false))
+                numbers << idea->headingIdString(0);
+            return numbers;
+        };
+        const int adds = 9;
+        for (int add = 0; add < adds; ++add) {
+            IdeaNode* idea = parent->addSubSectionIdea(0, IdeaNodeTypes::Text);
+            QVERIFY(idea);
+            QCOMPARE(idea->parentIdea(0), parent);
+            const QStringList numbers = shown();
+            central->updateNeighbourSequence(0, false, false);
+            QCOMPARE(shown(), numbers);
+        }
+        QCOMPARE(stack()->count(), steps + adds);
+        for (int add = 0; add < adds; ++add)
+            stack()->undo();
+        QCOMPARE(parent->subtreeIdeas(0, true).size(), 1);
+        // Stored in single precision, turned there and back.
+        QVERIFY(QLineF(asPoint(first->position(0)), firstAt).length() < 0.01);
+        QVERIFY(QLineF(asPoint(below->position(0)), belowAt).length() < 0.01);
     }
 
     // Without a layered parent nothing is made.

@@ -103,6 +103,7 @@ private slots:
     void editBodyRequestBeforeTheBodyExists();
     void clickSelectsTheIdeaAlone();
     void mapSelectionScrollsOrFocuses();
+    void selectionsInOneTurnFocusTheLast();
     void selectionMadeWhilePaneClosedIsShownOnOpening();
     void selectionScrollOncePerTurn();
     void shownBodiesFollowALinkedRetitle();
@@ -389,6 +390,36 @@ void tst_TextEditing::mapSelectionScrollsOrFocuses()
     QVERIFY(freshBlock);
     QTRY_VERIFY(freshBlock->titleTextEdit() && freshBlock->titleTextEdit()->hasFocus());
     QCOMPARE(freshBlock->titleTextEdit()->textCursor().selectedText(), fresh->title());
+}
+
+void tst_TextEditing::selectionsInOneTurnFocusTheLast()
+{
+    // A split selects each idea it makes in turn: the title of the one
+    // selected last takes the cursor, and the blocks selected before it
+    // make no parts for it.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    QList<Document::IdeaNode*> ideas;
+    for (int i = 0; i < 80; ++i)
+        ideas.append(Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i)));
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    view->setActive(true);
+    QTRY_VERIFY(view->findEditor(root->id())->hasParts());
+    QCoreApplication::processEvents();
+
+    const int parts = view->partsMadeCount();
+    for (int i = 20; i < ideas.size(); ++i) {
+        document->documentNode()->clearSelection();
+        ideas.at(i)->setSelected(true, false);
+    }
+    TView::IdeaEditor* last = view->findEditor(ideas.last()->id());
+    QVERIFY(last);
+    QTRY_VERIFY(last->titleTextEdit() && last->titleTextEdit()->hasFocus());
+    QVERIFY(!view->findEditor(ideas.at(40)->id())->hasParts());
+    QVERIFY2(view->partsMadeCount() - parts < 30, qPrintable(QString::number(view->partsMadeCount() - parts)));
 }
 
 void tst_TextEditing::selectionMadeWhilePaneClosedIsShownOnOpening()

@@ -240,6 +240,7 @@ public slots:
     void handleDocumentChanged(int flags);
     void handleVariableChanged(int group, const QString& name);
     void handleDocumentSelectionChanged();
+    void focusSelectedTitle();
     void handleNodeReady(const QUuid& id);
     void handleNodeDeleted(const QUuid& id);
     // An idea asks for its body to take the cursor. A body already made
@@ -349,6 +350,7 @@ private:
     bool m_blocksDeferred = false;
     bool m_selectionScrollPending = false;
     bool m_selectionScrollQueued = false;
+    bool m_selectionFocusQueued = false;
     bool m_partsPassPending = false;
     bool m_numbersRefreshPending = false;
     bool m_scrolledSincePass = false;

@@ -716,6 +716,21 @@ void TextEditImpl::handleDocumentSelectionChanged()
         scheduleSelectionScroll();
         return;
     }
+    // Once per turn: a split or a paste selects each idea it makes in turn,
+    // and each focus would make that block's parts and settle the order.
+    if (m_selectionFocusQueued)
+        return;
+    m_selectionFocusQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_selectionFocusQueued = false;
+        focusSelectedTitle();
+    });
+}
+
+void TextEditImpl::focusSelectedTitle()
+{
+    if (!m_documentNode || m_blocksDeferred || !isActive())
+        return;
     QList<IdeaEditor*> selected;
     for (const QPointer<Node>& entry : m_documentNode->selectionEntries()) {
         if (IdeaEditor* editor = entry ? findEditor(entry->id()) : nullptr)
