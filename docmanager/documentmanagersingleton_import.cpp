@@ -10,6 +10,7 @@
 #include "format/importerfactory.h"
 #include "format/xmldocimporter.h"
 #include "model/document/documentobj.h"
+#include "model/document/versionannouncementhold.h"
 #include "widgets/dialogs/filedialog.h"
 #include "widgets/dialogs/messagebox.h"
 
@@ -126,7 +127,12 @@ bool DocumentManagerSingleton::importWithImporterThrow(DocumentObj* doc, const Q
     emitLogMessage(LogInfo, tr("Reading %1 %2...").arg(importer->displayName(), QDir::toNativeSeparators(file)));
     connectImporterLog(*importer, false);
     DocumentObj* target = doc;
-    importer->importFile(file, target, merge);
+    {
+        // Every step of the import raises the version: the window answers
+        // once, after the last.
+        const DocLib::VersionAnnouncementHold quiet(doc);
+        importer->importFile(file, target, merge);
+    }
     emitLogMessage(LogInfo, tr("Loaded document %1").arg(file));
     // The readers end a read clean; an import is a change to an open map
     // that must not be lost at close.
@@ -146,6 +152,9 @@ bool DocumentManagerSingleton::importNativeDocumentThrow(DocumentObj* doc, const
     connectImporterLog(importer, false);
     DocumentObj* target = doc;
     try {
+        // Every step of the import raises the version: the window answers
+        // once, after the last.
+        const DocLib::VersionAnnouncementHold quiet(doc);
         importer.importFile(file, target, merge);
     } catch (const Util::Exception& e) {
         emitLogMessage(LogError, tr("Failed to load document %1").arg(file));

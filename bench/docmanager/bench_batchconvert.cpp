@@ -11,7 +11,6 @@
 #include "tests/support/modaldriver.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,8 +40,10 @@ private slots:
         for (int round = 0; round < 5; ++round) {
             QVERIFY(QDir(output()).removeRecursively());
             QVERIFY(QDir().mkpath(output()));
-            QElapsedTimer timer;
-            timer.start();
+            // Processor time, as the other rows take it: both sides run on
+            // this thread alone, and on a busy machine the wall clock counts
+            // the waits for a core as well.
+            double start = Orbel::Bench::processorMilliseconds();
             for (const QString& name : QDir(input()).entryList({ QStringLiteral("*.vlod") }, QDir::Files)) {
                 auto doc = std::make_unique<Orbel::Document::DocumentObj>();
                 Orbel::Document::DocumentObj* target = doc.get();
@@ -53,7 +54,7 @@ private slots:
                 doc.reset();
                 Orbel::Bench::flushDeferredDeletes();
             }
-            loop.push_back(Orbel::Bench::elapsedMs(timer));
+            loop.push_back(Orbel::Bench::processorMilliseconds() - start);
 
             QVERIFY(QDir(output()).removeRecursively());
             QVERIFY(QDir().mkpath(output()));
@@ -62,9 +63,9 @@ private slots:
             dialog.form().outputFolderLE->setText(output());
             // The "Finished!" box at the end.
             Orbel::Test::ModalDriver driver({ Orbel::Test::ModalDriver::click(QMessageBox::Ok) });
-            timer.restart();
+            start = Orbel::Bench::processorMilliseconds();
             dialog.okClicked();
-            converter.push_back(Orbel::Bench::elapsedMs(timer));
+            converter.push_back(Orbel::Bench::processorMilliseconds() - start);
             QCOMPARE(dialog.fileList().size(), 50);
             QCOMPARE(driver.handledCount(), 1);
             Orbel::Bench::flushDeferredDeletes();

@@ -1,5 +1,7 @@
 #include "model/document/docmetaobject.h"
 
+#include "model/document/versionannouncementhold.h"
+
 #include <QMetaMethod>
 
 namespace Orbel::DocLib {
@@ -23,11 +25,72 @@ void DocMetaObject::setVersion(const Util::VersionId& version)
     if (version == this->version())
         return;
     DocMetaData::setVersion(version);
+    if (VersionAnnouncementHold::holdsChangeOf(this))
+        return;
     // Every applied operation raises the version: the text is only made for
     // someone who listens.
     if (isSignalConnected(QMetaMethod::fromSignal(&DocMetaObject::versionChanged)))
         emit versionChanged(versionText(this->version()));
     emit dirtyChanged(isDirty());
+}
+
+namespace {
+
+struct HeldDocument
+{
+    const DocMetaObject* document = nullptr;
+    int holds = 0;
+    bool changed = false;
+};
+
+// The documents held on this thread; rarely more than one.
+thread_local QList<HeldDocument> heldDocuments;
+
+HeldDocument* heldEntryOf(const DocMetaObject* document)
+{
+    for (HeldDocument& entry : heldDocuments) {
+        if (entry.document == document)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+VersionAnnouncementHold::VersionAnnouncementHold(DocMetaObject* document)
+    : m_document(document)
+    , m_key(document)
+{
+    if (!document)
+        return;
+    if (HeldDocument* entry = heldEntryOf(document))
+        ++entry->holds;
+    else
+        heldDocuments.append({ document, 1, false });
+}
+
+VersionAnnouncementHold::~VersionAnnouncementHold()
+{
+    HeldDocument* entry = m_key ? heldEntryOf(m_key) : nullptr;
+    if (!entry || --entry->holds > 0)
+        return;
+    const bool changed = entry->changed;
+    const DocMetaObject* key = m_key;
+    heldDocuments.removeIf([key](const HeldDocument& held) { return held.document == key; });
+    DocMetaObject* document = m_document.data();
+    if (!changed || !document)
+        return;
+    emit document->versionChanged(DocMetaObject::versionText(document->version()));
+    emit document->dirtyChanged(document->isDirty());
+}
+
+bool VersionAnnouncementHold::holdsChangeOf(const DocMetaObject* document)
+{
+    HeldDocument* entry = heldDocuments.isEmpty() ? nullptr : heldEntryOf(document);
+    if (!entry)
+        return false;
+    entry->changed = true;
+    return true;
 }
 
 bool DocMetaObject::isEmpty() const

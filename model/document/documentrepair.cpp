@@ -513,7 +513,14 @@ void DocumentObj::repairNodeTree(bool force)
     // ideas for the activation, which would count them again.
     if (m_state != Node::Active && !m_wordCountMemo)
         m_wordCountMemo = std::make_unique<WordCountMemo>();
-    const WordCountMemo::Scope counted(m_state != Node::Active ? m_wordCountMemo.get() : nullptr);
+    // A merge counts the merged ideas' words on each layer's recount and
+    // again as each becomes active, all from the same texts: once will do.
+    std::optional<WordCountMemo> mergeCounts;
+    if (m_state == Node::Active && m_repairingMerge)
+        mergeCounts.emplace();
+    const WordCountMemo::Scope counted(m_state != Node::Active ? m_wordCountMemo.get()
+                                       : mergeCounts               ? &*mergeCounts
+                                                                   : nullptr);
     // Nothing shows a document being read: between a tree's renumbering and
     // its word count nothing changes its links, so the count takes the walk
     // the renumbering made.

@@ -69,29 +69,43 @@ QVector2D toVector(const UIUtil::Vec2D& point)
     return QVector2D(float(point.x), float(point.y));
 }
 
+// Fits each of the layers' rects in one walk over the ideas: on a large map
+// the walk's cost is reaching each idea at all, far more than reading its
+// rect once more.
+void fitRectsToIdeas(CanvasNode& canvas, const QList<int>& layers)
+{
+    const Node* parent = canvas.parentNode();
+    if (!parent || layers.isEmpty())
+        return;
+    QList<QRectF> fitted(layers.size());
+    const QList<Node*> children = parent->childNodesOfType(Node::IdeaNodeType);
+    for (Node* child : children) {
+        const IdeaNode* idea = constIdeaNodeCast(child);
+        if (!idea || idea->state() == Node::Zombie)
+            continue;
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            const int layer = layers.at(i);
+            if (!isShownOn(idea, layer))
+                continue;
+            const QRectF rect = idea->rect(layer, false);
+            // An idea at a position that is no number would stretch the
+            // canvas without end.
+            if (std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
+                && std::isfinite(rect.bottom()))
+                fitted[i] = fitted.at(i).united(rect);
+        }
+    }
+    for (qsizetype i = 0; i < layers.size(); ++i)
+        canvas.setCanvasRect_p(layers.at(i), fitted.at(i).adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+}
+
 } // namespace
 
 // Canvas rect -----------------------------------------------------------
 
 void CanvasNode::fitCanvasRectToIdeas(int layer)
 {
-    const Node* parent = parentNode();
-    if (!parent)
-        return;
-    QRectF fitted;
-    const QList<Node*> children = parent->childNodesOfType(IdeaNodeType);
-    for (Node* child : children) {
-        const IdeaNode* idea = constIdeaNodeCast(child);
-        if (!idea || !isShownOn(idea, layer))
-            continue;
-        const QRectF rect = idea->rect(layer, false);
-        // An idea at a position that is no number would stretch the canvas
-        // without end.
-        if (std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
-            && std::isfinite(rect.bottom()))
-            fitted = fitted.united(rect);
-    }
-    setCanvasRect_p(layer, fitted.adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+    fitRectsToIdeas(*this, { layer });
 }
 
 void CanvasNode::holdFitToIdeas()
@@ -103,9 +117,7 @@ void CanvasNode::releaseFitToIdeas()
 {
     if (m_fitHolds <= 0 || --m_fitHolds > 0)
         return;
-    const QList<int> layers = std::exchange(m_pendingFitLayers, {});
-    for (int layer : layers)
-        fitCanvasRectToIdeas(layer);
+    fitRectsToIdeas(*this, std::exchange(m_pendingFitLayers, {}));
 }
 
 CanvasFitHold::CanvasFitHold(CanvasNode* canvas)

@@ -490,6 +490,15 @@ private slots:
         QCOMPARE(found.size(), expected.size());
         for (qsizetype i = 0; i < found.size(); ++i)
             QCOMPARE(found.at(i), expected.at(i));
+        // The merged map's canvas is fitted on every layer as a fit over all
+        // its ideas fits it.
+        CanvasNode* canvas = active->canvasNode();
+        QVERIFY(canvas);
+        for (int layer = 0; layer < canvas->layerCount(); ++layer) {
+            const QRectF merged = canvas->canvasRect(layer);
+            canvas->fitCanvasRectToIdeas(layer);
+            QCOMPARE(merged, canvas->canvasRect(layer));
+        }
         active.reset();
         whole.reset();
         flushDeferredDeletes();

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -116,6 +117,7 @@ private slots:
 
     void importIntoTheFocusedMap_data();
     void importIntoTheFocusedMap();
+    void theWindowHearsAnImportOnce();
     void cancelChangesNothing();
     void damagedFileLeavesTheMap();
     void viewWithoutTargetGetsTheUrl();
@@ -227,6 +229,39 @@ void TestMapImport::importIntoTheFocusedMap()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), fileBefore);
+}
+
+// Each idea merged moves and is numbered, each a raise of the map's
+// version: the window's title and every other listener hear the import as
+// one change, however many ideas it brings.
+void TestMapImport::theWindowHearsAnImportOnce()
+{
+    QList<qsizetype> heard;
+    for (int count : { 2, 40 }) {
+        QStringList titles;
+        for (int i = 0; i < count; ++i)
+            titles.append(QStringLiteral("Imported %1").arg(i));
+        const QString path = m_folder->filePath(QStringLiteral("other%1.vlod").arg(count));
+        QVERIFY(writeMap(path, DocExporter::NativeXML, titles));
+        DocWindow* window = focusedMap({ QStringLiteral("Mine") });
+        QVERIFY(window);
+        DocumentObj* document = qobject_cast<DocumentObj*>(window->doc());
+        QTRY_VERIFY(documentManagerOf(window)->currentDocView());
+        const QSignalSpy dirty(document, &DocumentObj::dirtyChanged);
+        {
+            const ChooseFile chooser(path);
+            commandOf(window, QStringLiteral("importideamapfile"))->trigger();
+        }
+        QCOMPARE(ideaIds(document).size(), count + 1);
+        QVERIFY(document->isDirty());
+        QVERIFY2(window->windowTitle().endsWith(QStringLiteral(" *")), qPrintable(window->windowTitle()));
+        QVERIFY(!dirty.isEmpty());
+        QVERIFY(dirty.constLast().at(0).toBool());
+        heard.append(dirty.size());
+        document->setClean();
+        delete window;
+    }
+    QCOMPARE(heard.constFirst(), heard.constLast());
 }
 
 void TestMapImport::cancelChangesNothing()

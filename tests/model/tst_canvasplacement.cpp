@@ -119,6 +119,57 @@ private slots:
         QCOMPARE(m_canvas->canvasRect(0), QRectF(QPointF(-150, -450), QPointF(550, 125)));
     }
 
+    // The last release fits every layer that asked, in one walk over the
+    // ideas, each as it fits alone: ideas placed apart on each layer, one
+    // hidden on a layer, one folded on another, one with a position that is
+    // no number, a layer with none shown.
+    void aReleaseFitsEachLayerAsAlone()
+    {
+        setLayerCount(4);
+        IdeaNode* first = addIdea(100, 50, Vec2D(0, 0));
+        IdeaNode* second = addIdea(60, 60, Vec2D(-500, 300));
+        IdeaNode* third = addIdea(80, 40, Vec2D(700, -200));
+        for (int layer = 1; layer < 4; ++layer) {
+            first->moveTo_p(layer, Vec2D(100.0 * layer, -50.0 * layer), false, true, false);
+            second->moveTo_p(layer, Vec2D(-300.0 * layer, 20.0), false, true, false);
+            third->moveTo_p(layer, Vec2D(40.0, 400.0 * layer), false, true, false);
+        }
+        IdeaNode* broken = addIdea(100, 100, Vec2D(0, 0));
+        broken->setPositionList({ IdeaLayerPosition{ 10.0F, 10.0F, 0.0F }, IdeaLayerPosition{ -20.0F, 900.0F, 0.0F },
+                                  IdeaLayerPosition{ float(qInf()), 0.0F, 0.0F } });
+        const QList<IdeaNode*> ideas{ first, second, third, broken };
+        const auto arrange = [&] {
+            second->setVisible_p(1, false);
+            third->setCollapsed_p(2, true);
+            for (IdeaNode* idea : ideas)
+                idea->setVisible_p(3, false);
+        };
+        arrange();
+        QList<QRectF> alone;
+        for (int layer = 0; layer < 4; ++layer) {
+            m_canvas->fitCanvasRectToIdeas(layer);
+            alone.append(m_canvas->canvasRect(layer));
+        }
+        QCOMPARE(alone.at(3), QRectF(-100, -100, 200, 200));
+
+        // Every layer asks, in another order, and its rect is set apart
+        // meanwhile.
+        m_canvas->holdFitToIdeas();
+        for (int layer : { 2, 0, 3, 1 }) {
+            for (IdeaNode* idea : ideas)
+                idea->setVisible_p(layer, false);
+            m_canvas->setCanvasRect_p(layer, QRectF(1, 2, 3, 4));
+        }
+        for (int layer = 0; layer < 4; ++layer) {
+            for (IdeaNode* idea : ideas)
+                idea->setVisible_p(layer, true);
+        }
+        arrange();
+        m_canvas->releaseFitToIdeas();
+        for (int layer = 0; layer < 4; ++layer)
+            QCOMPARE(m_canvas->canvasRect(layer), alone.at(layer));
+    }
+
     void heldFittingWaitsForTheLastRelease()
     {
         addIdea(100, 50, Vec2D(0, 0));

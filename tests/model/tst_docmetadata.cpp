@@ -10,6 +10,7 @@
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentmanagerdocif.h"
 #include "model/document/documentobj.h"
+#include "model/document/versionannouncementhold.h"
 #include "model/programoptions.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
@@ -27,6 +28,7 @@ using Orbel::DocLib::DocMetaData;
 using Orbel::DocLib::DocMetaObject;
 using Orbel::DocLib::DocRegistrySingleton;
 using Orbel::DocLib::DocumentManagerDocIF;
+using Orbel::DocLib::VersionAnnouncementHold;
 using Orbel::Document::DocumentObj;
 using Orbel::Util::VersionId;
 
@@ -164,6 +166,42 @@ private slots:
         QCOMPARE(versions.count(), 1);
         QCOMPARE(dirty.count(), 3);
         QVERIFY(meta.isDirty());
+    }
+
+    // Held, new versions are kept quiet; the last hold to end announces the
+    // version and the dirty state once, and only when the version changed.
+    void heldVersionsAreAnnouncedOnceAfterTheLastHold()
+    {
+        MetaObject meta;
+        meta.setVersion(VersionId("3.2.1"));
+        meta.setClean();
+        QSignalSpy versions(&meta, &DocMetaObject::versionChanged);
+        QSignalSpy dirty(&meta, &DocMetaObject::dirtyChanged);
+        {
+            const VersionAnnouncementHold outer(&meta);
+            {
+                const VersionAnnouncementHold inner(&meta);
+                meta.setVersion(VersionId("3.2.2"));
+                meta.setVersion(VersionId("3.2.3"));
+            }
+            meta.setVersion(VersionId("4.0.0"));
+            QCOMPARE(meta.version(), VersionId("4.0.0"));
+            QVERIFY(meta.isDirty());
+            QCOMPARE(versions.count(), 0);
+            QCOMPARE(dirty.count(), 0);
+        }
+        QCOMPARE(versions.count(), 1);
+        QCOMPARE(versions.at(0).at(0).toString(), QStringLiteral("4.0.0"));
+        QCOMPARE(dirty.count(), 1);
+        QVERIFY(dirty.at(0).at(0).toBool());
+        {
+            const VersionAnnouncementHold unchanged(&meta);
+        }
+        QCOMPARE(versions.count(), 1);
+        QCOMPARE(dirty.count(), 1);
+        meta.setVersion(VersionId("4.0.1"));
+        QCOMPARE(versions.count(), 2);
+        QCOMPARE(dirty.count(), 2);
     }
 
     void onlyTheHeldKeyUnlocks()
