@@ -108,7 +108,9 @@ private slots:
         std::vector<double> pictures;
         for (int run = 0; run < 3; ++run) {
             timer.start();
+            ORBEL_CALLGRIND_START();
             mini->miniView()->refreshPicture();
+            ORBEL_CALLGRIND_STOP("overview picture");
             pictures.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
 
