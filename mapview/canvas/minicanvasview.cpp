@@ -3,6 +3,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/pulsebackdrop.h"
+#include "mapview/items/titleshadow.h"
 #include "media/icons/icondatabase.h"
 #include "widgets/controls/thumbwheel.h"
 
@@ -142,6 +143,9 @@ void MiniCanvasView::refreshPicture()
     picture.fill(Qt::transparent);
     const QRectF area = mapToScene(port).boundingRect();
     {
+        // Titles' shadows are measured in screen pixels: at this size they
+        // would stand around titles a pixel high.
+        const TitleShadow::Omitted noShadows;
         QPainter painter(&picture);
         painter.setRenderHints(renderHints());
         shown->render(&painter, QRectF(port), area, Qt::IgnoreAspectRatio);

@@ -9,6 +9,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/minicanvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -30,6 +32,7 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 using Orbel::MMView::CanvasView;
 using Orbel::MMView::MiniCanvasView;
@@ -375,6 +378,58 @@ private slots:
         QCOMPARE(scrolled.size(), port->size() * window->devicePixelRatio());
         port->repaint();
         QCOMPARE(differingPixels(scrolled, screen()), 0);
+    }
+
+    // The overview draws the map without the titles' shadows, which are
+    // measured in screen pixels and would stand around titles a pixel high;
+    // otherwise its picture is what a render of the scene at its size gives.
+    void pictureLeavesOutTitlesShadows()
+    {
+        options().setUseDropShadowEffect(true);
+        for (int i = 0; i < 12; ++i) {
+            m_fixture->addIdea(QStringLiteral("A title long enough to be seen %1").arg(i),
+                               Orbel::UIUtil::Vec2D(-1800 + 330 * i, -900 + 160 * i));
+        }
+        QTRY_VERIFY(m_fixture->settled());
+        m_fixture->canvas()->clearSelection();
+        QCoreApplication::processEvents();
+        mini()->refreshPicture();
+        // Without the outline of what the main view shows.
+        mini()->setHorizontalOverflow(false);
+        mini()->setVerticalOverflow(false);
+        QWidget* port = mini()->viewport();
+        const QImage overview = port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The same area rendered with the shadows and without.
+        const auto render = [&](bool shadows) {
+            QImage image(port->size(), QImage::Format_RGB32);
+            image.fill(mini()->palette().window().color());
+            std::optional<Orbel::MMView::TitleShadow::Omitted> omitted;
+            if (!shadows)
+                omitted.emplace();
+            QPainter painter(&image);
+            painter.setRenderHints(mini()->renderHints());
+            m_fixture->canvas()->render(&painter, QRectF(port->rect()),
+                                        mini()->mapToScene(port->rect()).boundingRect(), Qt::IgnoreAspectRatio);
+            return image;
+        };
+        const QImage without = render(false);
+        const QImage full = render(true);
+        // The overview shows the render without them (up to the scaling of
+        // its picture into place): nearer to it than to the one with them.
+        const int toWithout = differingPixels(without, overview);
+        const int toFull = differingPixels(full, overview);
+        QVERIFY2(toWithout < toFull, qPrintable(QStringLiteral("%1, %2").arg(toWithout).arg(toFull)));
+        // Each shadow is a faint halo of a few pixels about a title a pixel
+        // high: at most one pixel in a hundred is more than a shade (48 of
+        // 255 in a channel) apart from the picture with the shadows.
+        int far = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            for (int x = 0; x < full.width(); ++x) {
+                if (!nearColours(full.pixel(x, y), without.pixel(x, y), 48))
+                    ++far;
+            }
+        }
+        QVERIFY2(far * 100 <= full.width() * full.height(), qPrintable(QString::number(far)));
     }
 
     // An overview hidden before its pause ends draws no picture; shown
