@@ -4,8 +4,9 @@
 // asks for, a release) with the overview shown, against the same drag with
 // it switched off, in the same run. Printed: the median step with its paint
 // both ways, their ratio (goal <= 1.5), the same by the processor time of
-// the whole drag, and what the overview's picture of the whole map costs
-// when it is drawn anew once the steps pause.
+// the whole drag, a scroll of a few pixels with its paint both ways (goal <=
+// 1.5), and what the overview's picture of the whole map costs when it is
+// drawn anew once the steps pause.
 #include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -19,8 +20,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -102,13 +105,46 @@ private slots:
                 QCoreApplication::processEvents();
             }
         }
+        // Scrolls of a few pixels, each with its paint, the overview shown
+        // and switched off, alternating; its pause is held long enough that
+        // no picture of the map falls within them, even under valgrind.
+        QScrollBar* bar = view->horizontalScrollBar();
+        // At fit zoom the view holds a little room to scroll.
+        const int by = std::min(4, bar->maximum() - bar->minimum());
+        QVERIFY(by > 0);
+        bar->setValue(bar->minimum());
+        QCoreApplication::processEvents();
+        mini->miniView()->setRefreshPause(600000);
+        const int scrollCount = 20;
+        std::vector<double> scrollShown;
+        std::vector<double> scrollHidden;
+        for (int round = 0; round < 3; ++round) {
+            for (const bool on : {true, false}) {
+                showOverview(on);
+                QVERIFY(mini->isVisible() == on);
+                const int start = bar->value();
+                const double processorBefore = Orbel::Bench::processorMilliseconds();
+                ORBEL_CALLGRIND_START();
+                for (int step = 0; step < scrollCount; ++step) {
+                    bar->setValue(start + (step % 2 == 0 ? by : 0));
+                    QCoreApplication::processEvents();
+                }
+                ORBEL_CALLGRIND_STOP(on ? "scroll, overview shown" : "scroll, overview hidden");
+                (on ? scrollShown : scrollHidden)
+                    .push_back((Orbel::Bench::processorMilliseconds() - processorBefore) / scrollCount);
+            }
+        }
+        mini->miniView()->setRefreshPause(1000);
+
         // What the overview pays once the drag pauses.
         showOverview(true);
         QElapsedTimer timer;
         std::vector<double> pictures;
         for (int run = 0; run < 3; ++run) {
             timer.start();
+            ORBEL_CALLGRIND_START();
             mini->miniView()->refreshPicture();
+            ORBEL_CALLGRIND_STOP("overview picture");
             pictures.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
 
@@ -141,6 +177,12 @@ private slots:
         qInfo("processor time of a whole drag per step, overview hidden (baseline): %.2f ms, shown: %.2f ms, "
               "ratio %.2f (goal <= 1.5) %s",
               hiddenSteps, shownSteps, processorRatio, processorRatio <= 1.5 ? "met" : "MISSED");
+        const double scrollWith = Orbel::Bench::median(scrollShown);
+        const double scrollWithout = Orbel::Bench::median(scrollHidden);
+        const double scrollRatio = scrollWithout > 0 ? scrollWith / scrollWithout : 0.0;
+        qInfo("scroll of %d pixels with its paint, processor time, overview hidden (baseline): %.2f ms, shown: %.2f ms, "
+              "ratio %.2f (goal <= 1.5) %s",
+              by, scrollWithout, scrollWith, scrollRatio, scrollRatio <= 1.5 ? "met" : "MISSED");
         qInfo("the overview's picture drawn anew once changes pause: %.2f ms", Orbel::Bench::median(pictures));
         qInfo("drag step with its paint, no overview made at all: %.2f ms", Orbel::Bench::median(without));
 

@@ -22,7 +22,9 @@ MiniCanvasViewWidget* CanvasView::miniCanvasView() const
 
 void CanvasView::createMiniCanvasView()
 {
-    m_miniView = new MiniCanvasViewWidget(this, this);
+    // A child of the viewport, not a sibling lying over it: Qt scrolls a
+    // viewport that another widget overlaps by repainting all of it.
+    m_miniView = new MiniCanvasViewWidget(viewport(), this);
     if (!m_canvas)
         return;
     MiniCanvasViewWidget* mini = m_miniView.data();
@@ -89,8 +91,8 @@ void CanvasView::placeMiniCanvasView()
     const QSize port = viewport()->size();
     const int w = int(port.width() * factor);
     const int h = int(port.height() * factor);
-    const int right = width() - verticalScrollBar()->width() - w;
-    const int bottom = height() - horizontalScrollBar()->height() - h;
+    const int right = port.width() - w;
+    const int bottom = port.height() - h;
     QPoint at(0, 0);
     switch (mini->corner()) {
     case Qt::TopRightCorner:
@@ -105,7 +107,7 @@ void CanvasView::placeMiniCanvasView()
     default:
         break;
     }
-    mini->setGeometry(QRect(at, QSize(w, h)));
+    mini->place(QRect(at, QSize(w, h)));
     mini->arrangeForCorner(mini->corner());
     mini->raise();
     mini->setVisible(mini->isMiniCanvasViewEnabled());

@@ -3,6 +3,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/pulsebackdrop.h"
+#include "mapview/items/titleshadow.h"
 #include "media/icons/icondatabase.h"
 #include "widgets/controls/thumbwheel.h"
 
@@ -55,6 +56,43 @@ MiniCanvasView::MiniCanvasView(QWidget* parent)
     connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshWhenShown);
 }
 
+void MiniCanvasView::showScene(QGraphicsScene* shown)
+{
+    if (QGraphicsScene* before = scene())
+        before->removeEventFilter(this);
+    setScene(shown);
+    if (shown)
+        shown->installEventFilter(this);
+}
+
+bool MiniCanvasView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MetaCall && watched == scene())
+        askForPicture();
+    return QGraphicsView::eventFilter(watched, event);
+}
+
+void MiniCanvasView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    askForPicture();
+}
+
+void MiniCanvasView::askForPicture()
+{
+    if (m_refreshHeld) {
+        m_refreshOwed = true;
+        return;
+    }
+    // Each change starts the pause again, for up to three pauses.
+    if (!m_refreshTimer.isActive()) {
+        m_firstAsked.start();
+        m_refreshTimer.start();
+    } else if (m_firstAsked.elapsed() + m_refreshTimer.interval() <= 3 * qint64(m_refreshTimer.interval())) {
+        m_refreshTimer.start();
+    }
+}
+
 void MiniCanvasView::updateOutline()
 {
     viewport()->update();
@@ -74,7 +112,7 @@ void MiniCanvasView::holdPictureRefresh(bool held)
     }
     if (m_refreshOwed) {
         m_refreshOwed = false;
-        m_refreshTimer.start();
+        askForPicture();
     }
 }
 
@@ -105,6 +143,9 @@ void MiniCanvasView::refreshPicture()
     picture.fill(Qt::transparent);
     const QRectF area = mapToScene(port).boundingRect();
     {
+        // Titles' shadows are measured in screen pixels: at this size they
+        // would stand around titles a pixel high.
+        const TitleShadow::Omitted noShadows;
         QPainter painter(&picture);
         painter.setRenderHints(renderHints());
         shown->render(&painter, QRectF(port), area, Qt::IgnoreAspectRatio);
@@ -112,7 +153,6 @@ void MiniCanvasView::refreshPicture()
     m_picture = picture;
     m_pictureArea = area;
     ++m_picturesDrawn;
-    m_pictureShown = true;
     viewport()->update();
 }
 
@@ -126,19 +166,10 @@ bool MiniCanvasView::viewportEvent(QEvent* event)
 
 void MiniCanvasView::paintViewport(const QRect& exposed)
 {
-    const bool ownPaint = m_pictureShown;
-    m_pictureShown = false;
     if (!scene())
         return;
-    if (m_picture.isNull()) {
+    if (m_picture.isNull())
         refreshPicture();
-        m_pictureShown = false;
-    } else if (!ownPaint) {
-        if (m_refreshHeld)
-            m_refreshOwed = true;
-        else
-            m_refreshTimer.start();
-    }
     QPainter painter(viewport());
     painter.setClipRect(exposed);
     painter.fillRect(exposed, palette().window());
@@ -420,6 +451,9 @@ MiniCanvasViewWidget::MiniCanvasViewWidget(QWidget* parent, CanvasView* mainView
     tilt->setVisible(m_threeDControlsVisible);
     rotate->setVisible(m_threeDControlsVisible);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // What the overview leaves, a wheel's turn for one, is not the map's
+    // beneath it.
+    setAttribute(Qt::WA_NoMousePropagation);
     setLineWidth(3);
     setAutoFillBackground(true);
     tilt->setFocusPolicy(Qt::ClickFocus);
@@ -428,7 +462,7 @@ MiniCanvasViewWidget::MiniCanvasViewWidget(QWidget* parent, CanvasView* mainView
     if (m_mainView) {
         m_miniView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_miniView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_miniView->setScene(m_mainView->scene());
+        m_miniView->showScene(m_mainView->scene());
         const QScrollBar* horizontal = m_mainView->horizontalScrollBar();
         const QScrollBar* vertical = m_mainView->verticalScrollBar();
         connect(horizontal, &QScrollBar::valueChanged, this, &MiniCanvasViewWidget::onHorizontalScrollBarValueChanged);
@@ -568,8 +602,10 @@ void MiniCanvasViewWidget::updateScale()
                                                                                 : height() / s.height();
     const QTransform scale = QTransform::fromScale(factor, factor);
     const bool rescaled = m_miniView->transform() != scale;
-    if (rescaled)
+    if (rescaled) {
         m_miniView->setTransform(scale);
+        m_miniView->askForPicture();
+    }
     updateViewPolygon();
     if (rescaled && isVisible())
         update();
@@ -619,8 +655,18 @@ void MiniCanvasViewWidget::onViewResized()
         updateScale();
 }
 
+void MiniCanvasViewWidget::place(const QRect& geometry)
+{
+    m_placedAt = geometry.topLeft();
+    setGeometry(geometry);
+}
+
 void MiniCanvasViewWidget::onViewScrolled()
 {
+    // The viewport's scroll moved its children with the map: back to the
+    // corner, which repaints only the strips the move uncovers.
+    if (pos() != m_placedAt)
+        move(m_placedAt);
     if (m_enabled && m_miniView)
         updateScale();
 }

@@ -4,6 +4,7 @@
 // map in 3D.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QList>
@@ -30,18 +31,24 @@ class CanvasView;
 //
 // Drawing the whole scene again on every change of it would cost a large map
 // a full render per drag step: the overview shows a picture of the scene
-// instead, drawn anew once its paints pause. A paint does not say what asked
-// for it (a change of the scene or a move of the outline come as one), so
-// any paint but the picture's own asks for a new one. While a button is held
-// on the main view the pause does not count: the steps of a drag over a
-// large map are slower than the pause, and a picture between two of them
-// would cost a whole render; the picture waits for the release.
+// instead, drawn anew once the scene's changes pause. Every change of an
+// item reaches the scene as a queued call first; a paint of the overview
+// alone says nothing, since the main view's paints (a selection's pulse, a
+// scroll) paint the overview lying over it too. Changes that never pause (an
+// animation, a blinking cursor in a title) still get a picture after a few
+// pauses' time. While a button is held on the main view the pause does not
+// count: the steps of a drag over a large map are slower than the pause,
+// and a picture between two of them would cost a whole render; the picture
+// waits for the release.
 class MiniCanvasView : public QGraphicsView
 {
     Q_OBJECT
 
 public:
     explicit MiniCanvasView(QWidget* parent);
+
+    // Shows the scene and hears of its changes.
+    void showScene(QGraphicsScene* shown);
 
     QPolygonF viewPolygon() const { return m_viewPolygon; }
     void setViewPolygon(const QPolygonF& polygon);
@@ -64,6 +71,8 @@ public:
     QMenu* makeOptionsMenu();
 
     void updateOutline();
+    // A change of what the picture shows: a new one once the changes pause.
+    void askForPicture();
     // Draws the picture of the scene anew now.
     void refreshPicture();
     // Whether a new picture waits for the scene's changes to pause, or for
@@ -113,6 +122,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void mouseInput(QMouseEvent* event);
@@ -131,8 +142,8 @@ private:
     // The scene area the picture shows.
     QRectF m_pictureArea;
     QTimer m_refreshTimer;
-    // Set while the coming paint shows a new picture.
-    bool m_pictureShown = false;
+    // Since the first change the coming picture shows.
+    QElapsedTimer m_firstAsked;
     bool m_refreshHeld = false;
     // A paint asked for a new picture during the hold.
     bool m_refreshOwed = false;
@@ -140,7 +151,8 @@ private:
 };
 
 // The frame around the overview and its two wheels, a child of the canvas
-// view, which sizes and places it.
+// view's viewport; the view sizes and places it, and it stays there when
+// the viewport scrolls its children with its pixels.
 class MiniCanvasViewWidget : public QFrame
 {
     Q_OBJECT
@@ -163,6 +175,8 @@ public:
     int relativeSize() const;
     // Puts the wheels on the sides that face the middle of the main view.
     void arrangeForCorner(int corner);
+    // Where the overview stands in the viewport.
+    void place(const QRect& geometry);
 
     MiniCanvasView* miniView() const { return m_miniView.data(); }
     UIUtil::ThumbWheel* tiltWheel() const;
@@ -211,6 +225,7 @@ private:
     bool m_threeDControlsVisible = false;
     QTimer m_hideTimer;
     QGridLayout* m_layout = nullptr;
+    QPoint m_placedAt;
 };
 
 } // namespace Orbel::MMView

@@ -121,10 +121,32 @@ bool PulseBackdrop::repaintPulse(QGraphicsItem* item)
             return false;
         all.append(backdrop);
     }
-    bool repainted = true;
-    for (PulseBackdrop* backdrop : std::as_const(all))
-        repainted = backdrop->repaint(item) && repainted;
-    return repainted;
+    // A view that cannot keep what lies beneath repaints the item as Qt
+    // would; an item's own repaint would reach every view of the scene, the
+    // passed-over ones too, and an overview waiting for the scene's changes
+    // to pause would wait for as long as the item pulses.
+    for (PulseBackdrop* backdrop : std::as_const(all)) {
+        if (!backdrop->repaint(item))
+            backdrop->repaintPlainly(item);
+    }
+    return true;
+}
+
+void PulseBackdrop::repaintPlainly(const QGraphicsItem* item)
+{
+    switch (m_view->viewportUpdateMode()) {
+    case QGraphicsView::NoViewportUpdate:
+        return;
+    case QGraphicsView::FullViewportUpdate:
+        m_view->viewport()->update();
+        return;
+    default: {
+        const QRect area = areaOf(item);
+        if (!area.isEmpty())
+            m_view->viewport()->update(area);
+        return;
+    }
+    }
 }
 
 bool PulseBackdrop::setsAside(QGraphicsItem* item, QPainter* painter, const QStyleOptionGraphicsItem* option,

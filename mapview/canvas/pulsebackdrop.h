@@ -41,7 +41,8 @@ public:
     ~PulseBackdrop() override;
 
     // For each step of the pulse of item: true when every view of its scene
-    // repaints it, false when the item is to ask for its own repaint.
+    // that shows the pulse repaints it, false when the item is to ask for
+    // its own repaint (a view without a backdrop).
     static bool repaintPulse(QGraphicsItem* item);
     // The view shows no pulse: the steps repaint nothing of it.
     static void passOver(QGraphicsView* view);
@@ -81,6 +82,8 @@ private:
     };
 
     bool repaint(QGraphicsItem* item);
+    // The item's area repainted without keeping anything.
+    void repaintPlainly(const QGraphicsItem* item);
     // The viewport's area a repaint of the item covers.
     QRect areaOf(const QGraphicsItem* item) const;
     bool viewUnchanged() const;

@@ -130,10 +130,30 @@ void blurredSpan(std::vector<float>& out, int n, double a, double b, int r)
 
 } // namespace
 
+namespace {
+// Painting happens on the GUI thread only.
+int omittedDepth = 0;
+} // namespace
+
+TitleShadow::Omitted::Omitted()
+{
+    ++omittedDepth;
+}
+
+TitleShadow::Omitted::~Omitted()
+{
+    --omittedDepth;
+}
+
+bool TitleShadow::omitted()
+{
+    return omittedDepth > 0;
+}
+
 bool TitleShadow::picture(QPainter* painter, const QString& key, const QRectF& textRect, double radius,
                           const QPointF& offset, const QColor& colour, const MaskMaker& makeMask)
 {
-    if (!painter || textRect.isEmpty() || !colour.isValid() || colour.alpha() == 0)
+    if (omitted() || !painter || textRect.isEmpty() || !colour.isValid() || colour.alpha() == 0)
         return false;
     // The picture is made in device pixels, as a shadow is measured.
     const double scale = std::sqrt(std::abs(painter->worldTransform().determinant()));

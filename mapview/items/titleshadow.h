@@ -48,6 +48,17 @@ public:
     static void blurAlpha(QImage& mask, double radius);
     static int cachedCount();
     static void clearCache();
+    // While one lives, no shadow is drawn: for a picture too small to
+    // show them.
+    class Omitted
+    {
+    public:
+        Omitted();
+        ~Omitted();
+        Omitted(const Omitted&) = delete;
+        Omitted& operator=(const Omitted&) = delete;
+    };
+    static bool omitted();
     // How far beyond textRect (item coordinates) the shadow may reach when
     // drawn at the device scale given.
     static QMarginsF reach(double radius, const QPointF& offset, double scale);

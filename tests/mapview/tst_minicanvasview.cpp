@@ -9,6 +9,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/minicanvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
@@ -16,15 +17,22 @@
 #include "widgets/controls/thumbwheel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 using Orbel::MMView::CanvasView;
 using Orbel::MMView::MiniCanvasView;
@@ -63,6 +71,26 @@ bool nearColours(QRgb a, QRgb b, int tolerance)
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
            && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
+
+// Counts the paints of the main view's viewport and the area they cover.
+class MainPaints : public QObject
+{
+public:
+    explicit MainPaints(QWidget* port) { port->installEventFilter(this); }
+    int count = 0;
+    qint64 area = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                area += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -238,6 +266,172 @@ private slots:
         QVERIFY(nearColours(after.pixel(nowAt), ideaColour, 8));
     }
 
+    // A selected idea pulses, painting the main view over and over: the
+    // pulse changes nothing the overview shows, so the overview drawn before
+    // the ideas came still catches up with the map. Rows: one idea keeping
+    // what lies beneath its pulse, two selected ideas each asking for their
+    // own repaint, and one lying under the overview.
+    void pictureCatchesUpWhileASelectionPulses_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("underTheOverview");
+        QTest::newRow("one idea") << 1 << false;
+        QTest::newRow("two ideas") << 2 << false;
+        QTest::newRow("under the overview") << 1 << true;
+    }
+    void pictureCatchesUpWhileASelectionPulses()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, underTheOverview);
+        options().setAnimateOpacityOfSelectedItems(true);
+        mini()->refreshPicture();
+        const QImage empty = mini()->viewport()->grab().toImage();
+        mini()->setRefreshPause(100);
+        Orbel::Document::IdeaNode* first = m_fixture->addIdea(QStringLiteral("First"), Orbel::UIUtil::Vec2D(0, 0));
+        Orbel::Document::IdeaNode* second =
+            m_fixture->addIdea(QStringLiteral("Second"), Orbel::UIUtil::Vec2D(300, 200));
+        QTRY_VERIFY(m_fixture->settled());
+        if (underTheOverview) {
+            // The view moved so that the first idea lies in the middle of
+            // the overview's corner.
+            const QRect corner = widget()->geometry();
+            const QPoint wanted = m_fixture->viewport()->mapFrom(view(), corner.center());
+            const QPoint at = m_fixture->viewPoint(first);
+            m_fixture->centreOn(view()->mapToScene(view()->viewport()->rect().center() + at - wanted));
+            QVERIFY((m_fixture->viewPoint(first) - wanted).manhattanLength() <= 2);
+        }
+        first->setSelected(true, false);
+        if (selected > 1)
+            second->setSelected(true, false);
+        Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(first);
+        QVariantAnimation* pulse = nullptr;
+        QTRY_VERIFY((pulse = item->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse")))
+                    && pulse->state() == QAbstractAnimation::Running);
+        const int drawn = mini()->picturesDrawn();
+        // The overview's picture of the two ideas: it differs from the one
+        // of the empty map, in a pulse's step or another.
+        QTRY_VERIFY_WITH_TIMEOUT(mini()->picturesDrawn() > drawn, 5000);
+        QVERIFY(pulse->state() == QAbstractAnimation::Running);
+        QVERIFY(differingPixels(empty, mini()->viewport()->grab().toImage()) > 0);
+        // And it is drawn once, not again after the steps of the pulse:
+        // many steps, longer than the pause, ask for no other.
+        const int caughtUp = mini()->picturesDrawn();
+        const MainPaints mainPaints(m_fixture->viewport());
+        QTRY_VERIFY_WITH_TIMEOUT(mainPaints.count >= 20, 10000);
+        QVERIFY(pulse->state() == QAbstractAnimation::Running);
+        QCOMPARE(mini()->picturesDrawn(), caughtUp);
+        QVERIFY(!mini()->pictureRefreshPending());
+    }
+
+    // A scroll of a few pixels moves the main view's pixels and paints the
+    // strip it uncovers, the overview shown or not; the overview stays in
+    // its corner, and the screen shows what a full paint shows.
+    void scrollPaintsOnlyWhatItUncovers_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("shown, right") << true << QPoint(6, 0);
+        QTest::newRow("shown, down") << true << QPoint(0, 4);
+        QTest::newRow("hidden, right") << false << QPoint(6, 0);
+    }
+    void scrollPaintsOnlyWhatItUncovers()
+    {
+        QFETCH(bool, shown);
+        QFETCH(QPoint, by);
+        m_fixture->addIdea(QStringLiteral("First"), Orbel::UIUtil::Vec2D(0, 0));
+        m_fixture->addIdea(QStringLiteral("Second"), Orbel::UIUtil::Vec2D(300, 200));
+        QTRY_VERIFY(m_fixture->settled());
+        m_fixture->canvas()->clearSelection();
+        // Switched off, since a scroll shows it.
+        if (!shown)
+            widget()->setMiniCanvasViewEnabled(false);
+        QCOMPARE(widget()->isVisible(), shown);
+        mini()->refreshPicture();
+        QWidget* port = m_fixture->viewport();
+        QTRY_VERIFY(!mini()->pictureRefreshPending());
+        port->repaint();
+        QCoreApplication::processEvents();
+        const QPoint placed = widget()->pos();
+
+        const MainPaints paints(port);
+        QScrollBar* horizontal = view()->horizontalScrollBar();
+        QScrollBar* vertical = view()->verticalScrollBar();
+        QVERIFY(horizontal->value() + by.x() <= horizontal->maximum());
+        QVERIFY(vertical->value() + by.y() <= vertical->maximum());
+        horizontal->setValue(horizontal->value() + by.x());
+        vertical->setValue(vertical->value() + by.y());
+        QTRY_VERIFY(paints.count > 0);
+        QCoreApplication::processEvents();
+        const qint64 whole = qint64(port->width()) * port->height();
+        QVERIFY2(paints.area * 10 < whole, qPrintable(QStringLiteral("%1 of %2 pixels painted").arg(paints.area).arg(whole)));
+        QCOMPARE(widget()->pos(), placed);
+        QCOMPARE(widget()->isVisible(), shown);
+        // What the scroll left on the screen is what a full paint shows.
+        QWidget* window = view()->window();
+        const QRect onWindow(port->mapTo(window, QPoint(0, 0)), port->size());
+        const auto screen = [&] {
+            return window->screen()
+                ->grabWindow(window->winId(), onWindow.x(), onWindow.y(), onWindow.width(), onWindow.height())
+                .toImage();
+        };
+        const QImage scrolled = screen();
+        QCOMPARE(scrolled.size(), port->size() * window->devicePixelRatio());
+        port->repaint();
+        QCOMPARE(differingPixels(scrolled, screen()), 0);
+    }
+
+    // The overview draws the map without the titles' shadows, which are
+    // measured in screen pixels and would stand around titles a pixel high;
+    // otherwise its picture is what a render of the scene at its size gives.
+    void pictureLeavesOutTitlesShadows()
+    {
+        options().setUseDropShadowEffect(true);
+        for (int i = 0; i < 12; ++i) {
+            m_fixture->addIdea(QStringLiteral("A title long enough to be seen %1").arg(i),
+                               Orbel::UIUtil::Vec2D(-1800 + 330 * i, -900 + 160 * i));
+        }
+        QTRY_VERIFY(m_fixture->settled());
+        m_fixture->canvas()->clearSelection();
+        QCoreApplication::processEvents();
+        mini()->refreshPicture();
+        // Without the outline of what the main view shows.
+        mini()->setHorizontalOverflow(false);
+        mini()->setVerticalOverflow(false);
+        QWidget* port = mini()->viewport();
+        const QImage overview = port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The same area rendered with the shadows and without.
+        const auto render = [&](bool shadows) {
+            QImage image(port->size(), QImage::Format_RGB32);
+            image.fill(mini()->palette().window().color());
+            std::optional<Orbel::MMView::TitleShadow::Omitted> omitted;
+            if (!shadows)
+                omitted.emplace();
+            QPainter painter(&image);
+            painter.setRenderHints(mini()->renderHints());
+            m_fixture->canvas()->render(&painter, QRectF(port->rect()),
+                                        mini()->mapToScene(port->rect()).boundingRect(), Qt::IgnoreAspectRatio);
+            return image;
+        };
+        const QImage without = render(false);
+        const QImage full = render(true);
+        // The overview shows the render without them (up to the scaling of
+        // its picture into place): nearer to it than to the one with them.
+        const int toWithout = differingPixels(without, overview);
+        const int toFull = differingPixels(full, overview);
+        QVERIFY2(toWithout < toFull, qPrintable(QStringLiteral("%1, %2").arg(toWithout).arg(toFull)));
+        // Each shadow is a faint halo of a few pixels about a title a pixel
+        // high: at most one pixel in a hundred is more than a shade (48 of
+        // 255 in a channel) apart from the picture with the shadows.
+        int far = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            for (int x = 0; x < full.width(); ++x) {
+                if (!nearColours(full.pixel(x, y), without.pixel(x, y), 48))
+                    ++far;
+            }
+        }
+        QVERIFY2(far * 100 <= full.width() * full.height(), qPrintable(QString::number(far)));
+    }
+
     // An overview hidden before its pause ends draws no picture; shown
     // again, it draws one of the map as it is then.
     void hiddenOverviewDrawsNothing()
@@ -306,6 +500,27 @@ private slots:
         Orbel::Test::sendMouse(port, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(clicked.count(), 2);
         QCOMPARE(keep.count(), 5);
+    }
+
+    // A turn of the mouse wheel over the overview, plain or with Ctrl,
+    // neither scrolls nor zooms the map beneath it.
+    void wheelOverTheOverviewLeavesTheMap()
+    {
+        m_fixture->canvas()->setSceneRect(QRectF(-5000, -5000, 10000, 10000));
+        QCoreApplication::processEvents();
+        const QTransform zoom = view()->transform();
+        const int h = view()->horizontalScrollBar()->value();
+        const int v = view()->verticalScrollBar()->value();
+        QWidget* port = mini()->viewport();
+        const QPoint at(port->width() / 2, port->height() / 2);
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            QWheelEvent turn(at, port->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(port, &turn);
+        }
+        QCOMPARE(view()->transform(), zoom);
+        QCOMPARE(view()->horizontalScrollBar()->value(), h);
+        QCOMPARE(view()->verticalScrollBar()->value(), v);
     }
 
     // The wheels turn the map, and follow it when it turns otherwise
@@ -396,8 +611,10 @@ private slots:
         const QSize port = view()->viewport()->size();
         const QSize expected(int(port.width() * factor), int(port.height() * factor));
         QCOMPARE(widget()->size(), expected);
-        const int right = view()->width() - view()->verticalScrollBar()->width() - expected.width();
-        const int bottom = view()->height() - view()->horizontalScrollBar()->height() - expected.height();
+        // In the viewport's corner, within it.
+        QCOMPARE(widget()->parentWidget(), view()->viewport());
+        const int right = port.width() - expected.width();
+        const int bottom = port.height() - expected.height();
         const QPoint places[] = {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)};
         QCOMPARE(widget()->pos(), places[corner]);
         QVERIFY(widget()->isVisible());

@@ -12,6 +12,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/minicanvasview.h"
+#include "mapview/items/canvasideanode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
@@ -48,11 +49,12 @@ void dragFromTo(const QPoint& from, const QPoint& to)
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
-// Once the overview's picture has caught up and every paint is done.
-void screenshot(QWidget* window, const char* step)
+// Once the overview's picture has caught up (unless told otherwise) and
+// every paint is done.
+void screenshot(QWidget* window, const char* step, bool caughtUp = true)
 {
     const auto* view = qobject_cast<CanvasView*>(window);
-    if (view && view->miniCanvasView() && view->miniCanvasView()->isVisible())
+    if (caughtUp && view && view->miniCanvasView() && view->miniCanvasView()->isVisible())
         QTRY_VERIFY(!view->miniCanvasView()->miniView()->pictureRefreshPending());
     window->repaint();
     QCoreApplication::processEvents();
@@ -131,6 +133,34 @@ private slots:
         moveTo(port->mapToGlobal(QPoint(port->width() - 10, port->height() - 10)));
         QTRY_VERIFY(mini->isVisible());
         screenshot(view, "hovered");
+
+        // A click selects an idea, which pulses; the overview, shown again
+        // in its corner, still catches up with the map.
+        m_options->options().setAnimateOpacityOfSelectedItems(true);
+        Orbel::MMView::CanvasIdeaNode* picked = nullptr;
+        const QRect free = port->rect().adjusted(20, 20, -20, -20);
+        for (Orbel::MMView::CanvasIdeaNode* item : m_fixture->canvas()->ideaItems()) {
+            const QPoint at = view->mapFromScene(item->sceneBoundingRect().center());
+            if (free.contains(at) && !mini->geometry().contains(at)) {
+                picked = item;
+                break;
+            }
+        }
+        QVERIFY(picked);
+        const int drawn = mini->miniView()->picturesDrawn();
+        Orbel::Test::clickAt(port->mapToGlobal(view->mapFromScene(picked->sceneBoundingRect().center())));
+        QTRY_VERIFY(picked->isSelected());
+        moveTo(port->mapToGlobal(QPoint(port->width() - 10, port->height() - 10)));
+        QTRY_VERIFY(mini->isVisible());
+        // Kept shown: the title editor's blinking cursor changes the scene
+        // without a pause, and the overview draws after three pauses.
+        m_options->options().setMiniCanvasViewAlwaysVisible(true);
+        mini->stopHideTimer();
+        QVERIFY(mini->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(mini->miniView()->picturesDrawn() > drawn, 10000);
+        QVERIFY(picked->isSelected());
+        screenshot(view, "selected", false);
+        m_options->options().setMiniCanvasViewAlwaysVisible(false);
 
         // A click in the overview brings that part of the map into view.
         QWidget* overview = mini->miniView()->viewport();
