@@ -10,8 +10,8 @@
 //   lists them (goal at most 2x);
 // - find all with a regular expression, against QRegularExpression::match
 //   over the same titles (goal at most 1.5x); the selection of the matches and
-//   the view's repaint are part of the figure, which is printed also less one
-//   whole-view repaint of the map.
+//   the view's repaint are part of the figure, which is printed also without
+//   the repaint.
 #include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvasview.h"
@@ -255,10 +255,10 @@ private slots:
         }
         QCOMPARE(found, matched);
         qInfo("%d matches selected", found);
-        // The map's own whole paint is no part of finding: what is left.
-        qInfo("find all less one whole-view repaint of the map with the matches selected: %.1f ms, ratio %.2f",
-              Orbel::Bench::median(measured) - wholeSelected,
-              (Orbel::Bench::median(measured) - wholeSelected) / std::max(Orbel::Bench::median(baseline), 1e-3));
+        // The map's own whole paint is no part of finding: the selection
+        // alone against the same baseline.
+        qInfo("find all without the repaint: %.1f ms, ratio %.2f", Orbel::Bench::median(selecting),
+              Orbel::Bench::median(selecting) / std::max(Orbel::Bench::median(baseline), 1e-3));
         Orbel::Bench::reportAgainstBaseline("find all with a regular expression", Orbel::Bench::median(measured),
                                             Orbel::Bench::median(baseline), 1.5);
     }
