@@ -9,8 +9,9 @@
 //   most titles matching, where the matches are ordered as the map's walk
 //   lists them (goal at most 2x);
 // - find all with a regular expression, against QRegularExpression::match
-//   over the same titles (goal at most 1.5x); the selection of the matches is
-//   part of the figure.
+//   over the same titles (goal at most 1.5x); the selection of the matches and
+//   the view's repaint are part of the figure, which is printed also without
+//   the repaint.
 #include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvasview.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Orbel;
@@ -234,27 +236,6 @@ private slots:
               "selected %.1f ms",
               Orbel::Bench::median(selecting), Orbel::Bench::median(repainting), meter.region.rectCount(),
               meter.fullViewport ? "yes" : "no", wholeSelected, wholeViewRepaint());
-        // The view's updates gathered into one bounding rectangle past Qt's
-        // threshold instead of a region of every item's rectangle.
-        MMView::CanvasView* canvasView = view()->canvasView();
-        const QGraphicsView::ViewportUpdateMode mode = canvasView->viewportUpdateMode();
-        canvasView->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
-        std::vector<double> gathered;
-        for (int round = 0; round < rounds; ++round) {
-            layers()->clearSelection();
-            QCoreApplication::processEvents();
-            QElapsedTimer timer;
-            timer.start();
-            view()->find(pattern, findAll);
-            QCoreApplication::processEvents();
-            gathered.push_back(elapsedMs(timer));
-        }
-        canvasView->setViewportUpdateMode(mode);
-        layers()->clearSelection();
-        QCoreApplication::processEvents();
-        qInfo("find all with the repaint, updates gathered into one rectangle: %.1f ms",
-              Orbel::Bench::median(gathered));
-
         const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
         std::vector<double> baseline;
         int matched = 0;
@@ -274,6 +255,10 @@ private slots:
         }
         QCOMPARE(found, matched);
         qInfo("%d matches selected", found);
+        // The map's own whole paint is no part of finding: the selection
+        // alone against the same baseline.
+        qInfo("find all without the repaint: %.1f ms, ratio %.2f", Orbel::Bench::median(selecting),
+              Orbel::Bench::median(selecting) / std::max(Orbel::Bench::median(baseline), 1e-3));
         Orbel::Bench::reportAgainstBaseline("find all with a regular expression", Orbel::Bench::median(measured),
                                             Orbel::Bench::median(baseline), 1.5);
     }

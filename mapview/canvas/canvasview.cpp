@@ -95,6 +95,7 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     if (canvas) {
         connect(canvas, &QGraphicsScene::sceneRectChanged, this, &CanvasView::holdSceneRect);
         connect(canvas, &Canvas::chooseBackgroundColor, this, &CanvasView::chooseBackgroundColor);
+        connect(canvas, &QGraphicsScene::selectionChanged, this, &CanvasView::noteSelectionChange);
     }
     createMiniCanvasView();
 }
@@ -175,6 +176,19 @@ void CanvasView::chooseUpdateMode()
                                                      : MinimalViewportUpdate;
     if (mode != viewportUpdateMode())
         setViewportUpdateMode(mode);
+}
+
+void CanvasView::noteSelectionChange()
+{
+    // Selecting thousands of items at once (find all, select all) marks
+    // each of them changed, and Qt would gather their rectangles into a
+    // region one at a time, which costs more than painting the whole
+    // viewport. Qt's own bound for a region is 50 rectangles.
+    constexpr int manyChanges = 64;
+    if (m_selectionChanges++ == 0)
+        QMetaObject::invokeMethod(this, [this] { m_selectionChanges = 0; }, Qt::QueuedConnection);
+    if (m_selectionChanges == manyChanges && viewportUpdateMode() != FullViewportUpdate)
+        repaintWhole();
 }
 
 void CanvasView::holdSceneRect()

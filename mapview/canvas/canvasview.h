@@ -157,6 +157,9 @@ private:
     // Tilt and rotation move every item; a drag repaints the bounds of
     // what it changed; the rest repaints what changed.
     void chooseUpdateMode();
+    // Counts the scene's selection changes of this turn: past a few dozen
+    // the whole viewport repaints once.
+    void noteSelectionChange();
     // The view's own scene rectangle: the scene's, reaching a little past
     // what the viewport shows (see the definition).
     void holdSceneRect();
@@ -173,6 +176,8 @@ private:
     bool m_holdingSceneRect = false;
     // Whether the map is tilted or turned, as the update mode was chosen for.
     bool m_turned = false;
+    // The scene's selection changes since the turn began.
+    int m_selectionChanges = 0;
     QPointer<Canvas> m_canvas;
     QPointer<Document::Node> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;

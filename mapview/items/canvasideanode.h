@@ -335,6 +335,7 @@ protected:
     void disconnectFromNode() override;
     void connectToStyle(Document::IdeaMapStyle* style) override;
     void createTitleEdit() override;
+    void announceBoundsChange() override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
@@ -466,6 +467,8 @@ private:
     OrbelUtil::OperationHandle m_resizeOperation;
     bool m_jumpToNextPosition = true;
     bool m_localMoveActive = false;
+    // A selection change is under way: it leaves the bounds as they are.
+    bool m_changingSelection = false;
     // The local move's own place and the place shown for it (see
     // dragFlatPosition); kept while the item stands at the shown place.
     QPointF m_dragAt;

@@ -149,6 +149,13 @@ void CanvasIdeaNode::handleVisibilityChanged(const QUuid& id, int layer, bool vi
     updateTitleItem();
 }
 
+void CanvasIdeaNode::announceBoundsChange()
+{
+    // Closing an open title editor may refit the idea within the change.
+    if (!m_changingSelection || isTitleEditOpen())
+        prepareGeometryChange();
+}
+
 void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
 {
     if (layerTransitionRunning() || !isLive())
@@ -159,7 +166,11 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
         m_selectionNoticeHeld = true;
         return;
     }
+    // The selection frame is drawn inside the item: the scene need not
+    // refile thousands of items whose bounds stay as they were.
+    m_changingSelection = true;
     CanvasItem::handleIsSelectedChanged(id, selected);
+    m_changingSelection = false;
     // The state follows what the item now is, whichever way the change came.
     if (isSelected()) {
         setZValue(MaxZ);

@@ -20,6 +20,7 @@
 #include "model/idea/linksbetweenideas.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
+#include "model/node/collapsedideacounts.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/programoptions.h"
@@ -263,6 +264,8 @@ struct SelectionFacts
     bool anyBranch = false;
     Document::IdeaNode::CollapseState nextLevel;
     QList<const Document::IdeaNode*> unselectedBelow;
+    // Some idea of the map is folded on the layer.
+    bool anyFolded = true;
     bool anyShownInTextView = false;
     bool anyHiddenInTextView = false;
     bool anyTitleShown = false;
@@ -292,6 +295,9 @@ struct SelectionFacts
 
     void read(const Document::Node* documentNode, const MindmapViewImpl* view, int layer)
     {
+        // Nothing folded on the layer: an idea with a child shows its
+        // branch, and its first child tells.
+        anyFolded = Document::CollapsedIdeaCounts::count(documentNode, layer) > 0;
         int items = 0;
         forEachSelected(documentNode, [&](Document::Node* node) {
             if (Document::IdeaNode* idea = Document::ideaNodeCast(node)) {
@@ -325,6 +331,11 @@ struct SelectionFacts
             if (!child)
                 continue;
             below = true;
+            // Nothing below can be folded: whether a child exists is all.
+            if (!anyFolded) {
+                nextLevel.anyExpanded = true;
+                break;
+            }
             (child->isCollapsed(layer) ? nextLevel.anyCollapsed : nextLevel.anyExpanded) = true;
             if (!child->isSelected())
                 unselectedBelow.append(child);

@@ -11,6 +11,7 @@
 #include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/node/stylenodecounts.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 
@@ -24,19 +25,14 @@ namespace {
 
 constexpr int anyNode = 1;
 
-// Whether an idea (ideas) or a link (links) of the map has the style flag.
+// Whether an idea (ideas) or a link (links) of the map has the style flag;
+// the model keeps the counts, so no walk of the map.
 bool hasStyleNode(const Document::Node* documentNode, bool ideas, bool links)
 {
-    if (!documentNode)
-        return false;
-    for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::Node* node = it.currentNode();
-        const Document::IdeaNode* idea = ideas ? Document::constIdeaNodeCast(node) : nullptr;
-        const Document::LinkNode* link = links && !idea ? Document::constLinkNodeCast(node) : nullptr;
-        if ((idea && idea->isStyle()) || (link && link->isStyle()))
-            return true;
-    }
-    return false;
+    using Counts = Document::StyleNodeCounts;
+    return documentNode
+           && ((ideas && Counts::count(documentNode, Counts::Ideas) > 0)
+               || (links && Counts::count(documentNode, Counts::Links) > 0));
 }
 
 // The value shared by the entries a walk looked at.

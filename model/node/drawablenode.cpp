@@ -17,6 +17,7 @@
 #include "model/node/nodeactor.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/sharedlayerlists.h"
+#include "model/node/stylenodecounts.h"
 #include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/drawablenodecollapsedop.h"
@@ -1011,6 +1012,7 @@ void DrawableNode::setIsStyle_p(bool isStyle)
     if (isStyle == m_isStyle)
         return;
     m_isStyle = isStyle;
+    StyleNodeCounts::follow(this);
     if (state() == Active) {
         emit isStyleChanged(id(), m_isStyle);
         notifyNodeChanged(ChangeContent | ChangeAppearance);

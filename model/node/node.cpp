@@ -9,6 +9,7 @@
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/node/stylenodecounts.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodeblocksignalsop.h"
 #include "model/ops/nodeconnecttoop.h"
@@ -291,6 +292,7 @@ Node::~Node()
     uncountInParent();
     ChildTypeCounts::forget(this);
     CollapsedIdeaCounts::forget(this);
+    StyleNodeCounts::forget(this);
     if (Node* parent = m_parent.data())
         parent->removeFromSelection(this);
 }
@@ -480,6 +482,7 @@ void Node::setParentNode(Node* parent)
     if (parent)
         joinIdRelay(parent);
     CollapsedIdeaCounts::follow(this);
+    StyleNodeCounts::follow(this);
 }
 
 // A child tells its parent of its changes and id changes before anything
@@ -743,6 +746,7 @@ void Node::countInParent(bool withBody, bool withAnchors)
 void Node::uncountInParent()
 {
     CollapsedIdeaCounts::leave(this);
+    StyleNodeCounts::leave(this);
     if (!m_countedWithBody && !m_countedWithAnchors)
         return;
     Node* parent = m_parent.data();
@@ -1084,9 +1088,11 @@ void Node::setState(int state)
         return;
     const int oldState = m_state;
     m_state = state;
-    // A deleted idea no longer counts as folded.
-    if (state == Zombie || oldState == Zombie)
+    // A deleted idea no longer counts as folded or as a style item.
+    if (state == Zombie || oldState == Zombie) {
         CollapsedIdeaCounts::follow(this);
+        StyleNodeCounts::follow(this);
+    }
     onStateChanged(oldState, state);
     // What a class adds before any listener hears of the state, as a
     // handler of its own signal connected first would: not while blocked.

@@ -40,6 +40,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
 #include <QVariantAnimation>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,23 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Whether a paint of the watched widget covered all of it.
+class WholePaint : public QObject
+{
+public:
+    bool whole = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            whole = whole || static_cast<QPaintEvent*>(event)->region().contains(widget->rect());
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -310,7 +328,7 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged_data()
     const QList<QPair<const char*, double>> zooms = {
         { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
     };
-    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "fill every idea" }) {
+    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "fill every idea", "find all" }) {
         for (const auto& [name, zoom] : zooms)
             QTest::addRow("%s at %s", change, name) << QString::fromLatin1(change) << zoom;
     }
@@ -400,6 +418,25 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
         m_fixture->select({ map.delta });
         settle();
         view->setFillColor(QColor(60, 200, 60));
+    } else if (change == QLatin1String("find all")) {
+        // Many items selected at once repaint the whole view in one paint,
+        // not a region of every item's rectangle; then the view goes back
+        // to repainting what changes.
+        for (int i = 0; i < 100; ++i)
+            m_fixture->addIdea(QStringLiteral("Leaf %1").arg(i), Vec2D(-450 + 90 * (i % 10), 250 + 45 * (i / 10)));
+        settle();
+        compareWithFreshPicture("adding the leaves");
+        const QGraphicsView::ViewportUpdateMode mode = view->canvasView()->viewportUpdateMode();
+        WholePaint paint;
+        m_fixture->viewport()->installEventFilter(&paint);
+        constexpr int findAll = 0x08;
+        QCOMPARE(view->find(QStringLiteral("le*af"), findAll), 100);
+        settle();
+        m_fixture->viewport()->removeEventFilter(&paint);
+        QVERIFY(paint.whole);
+        QCOMPARE(view->canvasView()->viewportUpdateMode(), mode);
+        compareWithFreshPicture("finding all");
+        m_fixture->select({ map.delta });
     }
     compareWithFreshPicture(qPrintable(change));
 }

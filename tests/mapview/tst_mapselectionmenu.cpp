@@ -14,6 +14,7 @@
 #include "shapes/shapesfactory.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
@@ -213,7 +214,15 @@ private slots:
             << QStringList{ "&Copy", "&Delete", "&Set Rotation Center Here", "&Layout", "&Edit Title",
                             "Edit Required &Word Count", "C&ollapse Branch", "Re&number Orientation/C&lockwise",
                             "Re&number Orientation/&Counter-Clockwise" }
-            << QStringList{ "&Set As Central" };
+            << QStringList{ "&Set As Central", "E&xpand Next Branch Level" };
+        // The other tree's child folded: nothing below the selected idea is.
+        QTest::newRow("a central idea, a fold in another tree")
+            << Setup([](const Map& map, MindmapViewImpl* view) {
+                   map.e->setSubtreeExpanded(view->currentLayer(), false, true);
+                   return QList<Node*>{ map.a };
+               })
+            << "plain" << QStringList{ "C&ollapse Branch" }
+            << QStringList{ "E&xpand Next Branch Level", "Expand &All Branch Levels" };
         // A folded idea two levels down, below an unselected idea.
         QTest::newRow("a central idea with a folded grandchild")
             << Setup([](const Map& map, MindmapViewImpl* view) {
@@ -492,6 +501,30 @@ private slots:
         view()->showSelectionContextPieMenu(m_fixture->viewport()->mapToGlobal(QPoint(10, 10)));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(view()->children().size(), before);
+    }
+
+    // The style submenu is offered while the map holds a style item: it
+    // follows a style flag set, undone and redone, and the style idea's
+    // deletion, without any selected item being a style item.
+    void styleEntriesFollowTheMapsStyleItems()
+    {
+        const auto offered = [this] {
+            m_fixture->document()->documentNode()->clearSelection();
+            m_map.b->setSelected(true, false);
+            return entriesOf(plainMenu().get()).contains(QStringLiteral("&Style"));
+        };
+        QVERIFY(!offered());
+        m_map.f->setIsStyle(true);
+        QVERIFY(offered());
+        m_fixture->stack()->undo();
+        QVERIFY(!offered());
+        m_fixture->stack()->redo();
+        QVERIFY(offered());
+        m_map.ef->setIsStyle(true);
+        Orbel::Document::deleteIdea(m_map.f);
+        QVERIFY(!offered());
+        m_fixture->stack()->undo();
+        QVERIFY(offered());
     }
 
     // With the window's map view manager: an idea and a link selected
