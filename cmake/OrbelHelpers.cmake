@@ -277,7 +277,7 @@ endfunction()
 # source folder, except the EXCLUDE files (relative to the folder). PCH names
 # the Qt headers that nearly all of its sources include; with ORBEL_PCH they
 # are precompiled once for the library, with the Qt and lower-library headers
-# that most of its sources all reach, and a source or header that does not
+# that most of its sources all reach (those alone when PCH is not given), and a source or header that does not
 # include all of them compiles with the part it includes.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
@@ -306,13 +306,18 @@ function(orbel_add_library name)
     add_library(${target} ${ORBEL_LIBRARY_TYPE} ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     _orbel_automoc_where_needed(${target} ${sources} ${headers})
-    if(ORBEL_PCH AND ARG_PCH)
+    if(ORBEL_PCH)
         # Beside the headers named, the Qt headers and the lower libraries'
         # headers that most of its sources reach (not its own: the
         # precompiled header is a system header, which hides warnings, and
-        # its header check would then find them already included).
+        # its header check would then find them already included). A
+        # library that names none still gets those.
         _orbel_common_headers(common 0.7 ${sources})
-        set(pch_headers ${ARG_PCH} ${common})
+    endif()
+    if(ORBEL_PCH AND (ARG_PCH OR common))
+        # <QtGlobal> first: every Qt header includes it, so a file that fits
+        # no larger part still shares a small one of it (tools/pch-parts.py).
+        set(pch_headers <QtGlobal> ${ARG_PCH} ${common})
         list(REMOVE_DUPLICATES pch_headers)
         target_precompile_headers(${target} PRIVATE ${pch_headers})
         _orbel_pch_parts(${target} PCH ${pch_headers} FILES ${sources} ${headers})
@@ -527,7 +532,8 @@ int main(int argc, char* argv[])
         set(helper_sources ${helper_files})
         list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
         _orbel_common_headers(common_headers 0.75 ${test_sources} ${helper_sources})
-        set(pch_headers <QObject> <QString> <QTest> ${common_headers})
+        # (<QtGlobal> first, as for a library.)
+        set(pch_headers <QtGlobal> <QObject> <QString> <QTest> ${common_headers})
         list(REMOVE_DUPLICATES pch_headers)
         target_precompile_headers(${target} PRIVATE ${pch_headers})
         # A source that does not include all of it compiles with the part it

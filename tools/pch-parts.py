@@ -8,7 +8,8 @@ with it as it would without it. One that does not would hide a missing
 include; it is compiled instead with a precompiled header of only the lines
 it includes (a "part"), built once for every source that includes the same
 lines, or with the largest built part whose lines it includes, or without
-one. tools/check-pch.py still proves with the real preprocessor what this
+one. The files that no such part fits share parts of the lines that those
+including the most common line among them all include. tools/check-pch.py still proves with the real preprocessor what this
 decides from include lines alone (conditional includes count as taken, so
 a source may be taken to include more than it does: check-pch then compiles
 it again).
@@ -127,14 +128,27 @@ def main(argv):
         if core:
             cores[core] = cores.get(core, 0) + len(group)
     built += [core for core, count in cores.items() if count >= users and core not in built]
-    # The files that still fit no part share at least the lines they all
-    # include.
-    unfit = [present for present, group in groups.items()
-             for _ in group if not any(fits(part, present) for part in built)]
-    if len(unfit) >= users:
-        common = tuple(line for line in lines if all(line in present for present in unfit))
-        if common and common not in built:
-            built.append(common)
+    # The files that still fit no part: those that include the line most of
+    # them include share a part of the lines they all include, again until
+    # too few are left (a header that includes only <QPointF> still reaches
+    # <QtGlobal>, which every precompiled header names first).
+    while True:
+        unfit = [present for present, group in groups.items()
+                 for _ in group if not any(fits(part, present) for part in built)]
+        counts = {}
+        for present in unfit:
+            for line in present:
+                counts[line] = counts.get(line, 0) + 1
+        if not counts:
+            break
+        line = max(lines, key=lambda candidate: counts.get(candidate, 0))
+        if counts.get(line, 0) < users:
+            break
+        sharing = [present for present in unfit if line in present]
+        common = tuple(other for other in lines if all(other in present for present in sharing))
+        if common in built:
+            break
+        built.append(common)
     built.sort(key=lambda part: (-len(part), part))
 
     for index, part in enumerate(built):
