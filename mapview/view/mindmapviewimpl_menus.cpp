@@ -20,7 +20,7 @@
 #include "model/idea/linksbetweenideas.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
-#include "model/node/collapsedideacounts.h"
+#include "model/node/keptchildcounts.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/programoptions.h"
@@ -297,7 +297,7 @@ struct SelectionFacts
     {
         // Nothing folded on the layer: an idea with a child shows its
         // branch, and its first child tells.
-        anyFolded = Document::CollapsedIdeaCounts::count(documentNode, layer) > 0;
+        anyFolded = Document::KeptChildCounts::collapsed(documentNode, layer) > 0;
         int items = 0;
         forEachSelected(documentNode, [&](Document::Node* node) {
             if (Document::IdeaNode* idea = Document::ideaNodeCast(node)) {

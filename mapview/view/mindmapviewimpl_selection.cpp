@@ -7,11 +7,10 @@
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "model/node/collapsedideacounts.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
+#include "model/node/keptchildcounts.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
-#include "model/node/stylenodecounts.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 
@@ -29,10 +28,10 @@ constexpr int anyNode = 1;
 // the model keeps the counts, so no walk of the map.
 bool hasStyleNode(const Document::Node* documentNode, bool ideas, bool links)
 {
-    using Counts = Document::StyleNodeCounts;
+    using Counts = Document::KeptChildCounts;
     return documentNode
-           && ((ideas && Counts::count(documentNode, Counts::Ideas) > 0)
-               || (links && Counts::count(documentNode, Counts::Links) > 0));
+           && ((ideas && Counts::styled(documentNode, Counts::StyleIdeas) > 0)
+               || (links && Counts::styled(documentNode, Counts::StyleLinks) > 0));
 }
 
 // The value shared by the entries a walk looked at.
@@ -694,7 +693,7 @@ private:
 // below the selection".
 bool anyIdeaCollapsed(const Document::LayeredNode* parent, int layer)
 {
-    return layer >= 0 && layer < parent->layerCount() && Document::CollapsedIdeaCounts::count(parent, layer) > 0;
+    return layer >= 0 && layer < parent->layerCount() && Document::KeptChildCounts::collapsed(parent, layer) > 0;
 }
 
 // -1 while no idea counts as selected; else whether some selected idea has

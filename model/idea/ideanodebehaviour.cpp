@@ -11,7 +11,7 @@
 #include "model/idea/linknode.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
-#include "model/node/childtypecounts.h"
+#include "model/node/keptchildcounts.h"
 #include "model/node/shapenode.h"
 #include "model/settings/documentoptionscontainer.h"
 #include "model/settings/documentsettings.h"
@@ -109,7 +109,7 @@ void IdeaNode::setIdeaType_p(int kind)
     resetContent();
     const int oldType = type();
     m_kind = kind;
-    ChildTypeCounts::typeChanged(this, oldType);
+    KeptChildCounts::typeChanged(this, oldType);
     // A kind that follows its siblings meets the ones already there.
     if (watchesSiblings() && parentNode())
         startWatchingSiblings();

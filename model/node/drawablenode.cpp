@@ -10,14 +10,13 @@
 #include "model/idea/linknode.h"
 #include "model/idea/linknodevectoriterator.h"
 #include "model/node/canvasnode.h"
-#include "model/node/collapsedideacounts.h"
 #include "model/node/lastreading.h"
 #include "model/node/domattributes.h"
+#include "model/node/keptchildcounts.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/sharedlayerlists.h"
-#include "model/node/stylenodecounts.h"
 #include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/drawablenodecollapsedop.h"
@@ -462,7 +461,7 @@ void DrawableNode::insertLayer(int before, int templateLayer)
     insertAt(m_showInTextView, at, show);
     // The single visible layer may have moved up.
     updateOnlyOnLayer();
-    CollapsedIdeaCounts::follow(this);
+    KeptChildCounts::follow(this);
 }
 
 void DrawableNode::removeLayer(int layer)
@@ -473,7 +472,7 @@ void DrawableNode::removeLayer(int layer)
     removeAt(m_pendingNeighbourIds, layer);
     removeAt(m_showInTextView, layer);
     updateOnlyOnLayer();
-    CollapsedIdeaCounts::follow(this);
+    KeptChildCounts::follow(this);
 }
 
 void DrawableNode::pushLayerStateOps(int layer)
@@ -567,7 +566,7 @@ void DrawableNode::setCollapsedList(const QList<bool>& list)
 {
     m_collapsed = capped(list);
     ensureLayerCount(layerCount());
-    CollapsedIdeaCounts::follow(this);
+    KeptChildCounts::follow(this);
 }
 
 void DrawableNode::setExpandedList(const QList<bool>& list)
@@ -983,7 +982,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
         return;
     ensureLayerCount(layer + 1);
     m_collapsed[layer] = collapsed;
-    CollapsedIdeaCounts::follow(this);
+    KeptChildCounts::follow(this);
     if (state() == Active) {
         announceCollapsed(this, layer);
         notifyNodeChanged(ChangeContent | ChangeAppearance);
@@ -1012,7 +1011,7 @@ void DrawableNode::setIsStyle_p(bool isStyle)
     if (isStyle == m_isStyle)
         return;
     m_isStyle = isStyle;
-    StyleNodeCounts::follow(this);
+    KeptChildCounts::follow(this);
     if (state() == Active) {
         emit isStyleChanged(id(), m_isStyle);
         notifyNodeChanged(ChangeContent | ChangeAppearance);

@@ -3,13 +3,11 @@
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
-#include "model/node/childtypecounts.h"
-#include "model/node/collapsedideacounts.h"
+#include "model/node/keptchildcounts.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/nodevectoriterator.h"
-#include "model/node/stylenodecounts.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodeblocksignalsop.h"
 #include "model/ops/nodeconnecttoop.h"
@@ -290,9 +288,7 @@ Node::~Node()
         }
     }
     uncountInParent();
-    ChildTypeCounts::forget(this);
-    CollapsedIdeaCounts::forget(this);
-    StyleNodeCounts::forget(this);
+    KeptChildCounts::forget(this);
     if (Node* parent = m_parent.data())
         parent->removeFromSelection(this);
 }
@@ -444,7 +440,7 @@ void Node::replaceReferences(Node* old, Node* replacement)
     }
     for (QPointer<Node>& entry : m_children) {
         if (entry && entry.data() == old) {
-            ChildTypeCounts::lost(this);
+            KeptChildCounts::lost(this);
             entry = replacement;
             if (replacement && replacement->type() == PlainNodeType)
                 m_mayHavePlainChild = true;
@@ -466,7 +462,7 @@ void Node::setParentNode(Node* parent)
         for (QPointer<Node>& entry : old->m_children) {
             if (entry.data() == this) {
                 entry.clear();
-                ChildTypeCounts::left(old, type());
+                KeptChildCounts::left(old, type());
             }
         }
         setParent(nullptr);
@@ -481,8 +477,7 @@ void Node::setParentNode(Node* parent)
     // of every one.
     if (parent)
         joinIdRelay(parent);
-    CollapsedIdeaCounts::follow(this);
-    StyleNodeCounts::follow(this);
+    KeptChildCounts::follow(this);
 }
 
 // A child tells its parent of its changes and id changes before anything
@@ -622,7 +617,7 @@ void Node::createChild_p(int type, const QUuid& id)
     Node* child = made.release();
     const QUuid childId = child->id();
     m_children.append(child);
-    ChildTypeCounts::joined(this, child->type());
+    KeptChildCounts::joined(this, child->type());
     if (child->type() == PlainNodeType)
         m_mayHavePlainChild = true;
     m_childIdMap.insert(childId, child);
@@ -707,7 +702,7 @@ void Node::removeChild_p(Node* child)
     for (QPointer<Node>& entry : m_children) {
         if (entry.data() == child) {
             entry.clear();
-            ChildTypeCounts::left(this, child->type());
+            KeptChildCounts::left(this, child->type());
         }
     }
     if (child->m_parent == this)
@@ -745,8 +740,7 @@ void Node::countInParent(bool withBody, bool withAnchors)
 
 void Node::uncountInParent()
 {
-    CollapsedIdeaCounts::leave(this);
-    StyleNodeCounts::leave(this);
+    KeptChildCounts::leave(this);
     if (!m_countedWithBody && !m_countedWithAnchors)
         return;
     Node* parent = m_parent.data();
@@ -1090,8 +1084,7 @@ void Node::setState(int state)
     m_state = state;
     // A deleted idea no longer counts as folded or as a style item.
     if (state == Zombie || oldState == Zombie) {
-        CollapsedIdeaCounts::follow(this);
-        StyleNodeCounts::follow(this);
+        KeptChildCounts::follow(this);
     }
     onStateChanged(oldState, state);
     // What a class adds before any listener hears of the state, as a
@@ -1412,7 +1405,7 @@ QList<Node*> Node::childNodes() const
 QList<Node*> Node::childNodesOfType(int mask) const
 {
     // Most documents hold no idea of most kinds: then no walk.
-    if (!ChildTypeCounts::mayHold(this, mask))
+    if (!KeptChildCounts::mayHoldType(this, mask))
         return {};
     QList<Node*> nodes;
     for (const QPointer<Node>& child : m_children) {
