@@ -656,6 +656,13 @@ public:
         // Most selected ideas are leaves: no walk to set up for them.
         if (surelyNoChildIdea(top, m_layer) || m_walked.contains(top))
             return false;
+        // At a click one of the idea's own children mostly answers: then no
+        // set and no stack to make. The walk below looks at them again.
+        for (auto children = top->childIdeaConstIterator(m_layer); !children.atEnd(); children.next()) {
+            const Document::IdeaNode* child = children.neighbourIdea();
+            if (child && child->isCollapsed(m_layer) == m_lookForCollapsed)
+                return true;
+        }
         m_walked.insert(top);
         m_frames.clear();
         m_frames.push_back(top->childIdeaConstIterator(m_layer));
