@@ -200,7 +200,8 @@ private slots:
         QTest::addColumn<QString>("change");
         const QList<const char*> changes = {
             "marked", "unmarked", "mark undone", "mark redone", "marked quietly", "marked idea deleted",
-            "deletion undone", "deletion redone", "deleted idea destroyed", "copied from another",
+            "deletion undone", "deletion redone", "deleted idea destroyed", "made a zombie in place and back",
+            "copied from another",
             "taken off the list", "link unmarked", "link deleted", "link deletion undone", "layer inserted",
             "layer insertion undone", "layer deleted", "layer deletion undone"
         };
@@ -271,6 +272,13 @@ private slots:
                     Orbel::Test::flushDeferredDeletes();
                 }
             }
+        } else if (change == QLatin1String("made a zombie in place and back")) {
+            // As a replayed state operation does: still listed, no longer living.
+            second->setState(Node::Zombie);
+            step("a zombie in place");
+            QVERIFY(walked(kind, layers()) != start || kind == Kind::Types);
+            second->setState(Node::Active);
+            QCOMPARE(walked(kind, layers()), start);
         } else if (change == QLatin1String("copied from another")) {
             ideas.at(3)->copyFrom(second);
         } else if (change == QLatin1String("taken off the list")) {
