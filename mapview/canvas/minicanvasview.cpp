@@ -33,9 +33,7 @@ namespace Orbel::MMView {
 MiniCanvasView::MiniCanvasView(QWidget* parent)
     : QGraphicsView(parent)
 {
-    // It draws its picture, not the items: Qt's repaints of it show only
-    // where the scene changed.
-    setViewportUpdateMode(BoundingRectViewportUpdate);
+    setViewportUpdateMode(FullViewportUpdate);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
     setDragMode(NoDrag);
     setMouseTracking(false);
@@ -244,8 +242,9 @@ void MiniCanvasView::refreshPicture()
 
 void MiniCanvasView::paintEvent(QPaintEvent* event)
 {
-    // Through the view's own viewport event, which ends Qt's full repaint
-    // of it: without that, every change of the scene repainted all of it.
+    // Reached through the view's own viewport event, which clears Qt's
+    // pending full repaint of it: never cleared, every change of the scene
+    // repainted the whole overview.
     paintViewport(event->region());
 }
 
@@ -253,8 +252,6 @@ void MiniCanvasView::paintViewport(const QRegion& exposed)
 {
     if (!scene())
         return;
-    // A repaint for a change of the scene shows where it changed; one of
-    // the overview's own, or the main view's beneath it, may cover more.
     // The main view's first paint comes first; the picture of the whole map
     // after it.
     if (m_picture.isNull() && !m_firstPictureQueued) {
