@@ -192,8 +192,10 @@ void MiniCanvasView::refreshWhenShown()
         m_picture = QPixmap();
         return;
     }
-    // Only the focused editor changed: the picture still shows the map.
-    if (!m_changeSeen && !m_changeUnseen)
+    // None drawn yet: the first paint asks for one once the main view has
+    // painted. Or only the focused editor changed: the picture still shows
+    // the map.
+    if (m_picture.isNull() || (!m_changeSeen && !m_changeUnseen))
         return;
     refreshPicture();
 }
