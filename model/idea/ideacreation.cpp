@@ -256,11 +256,15 @@ IdeaNode* IdeaNode::addSubSectionIdea(int layer, int kind)
     // trees' central ideas, an image-centred tree would be hung below a
     // new text idea.
     addLinkBetween(layers, layer, id(), idea->id(), UIUtil::Vec2DList(), id());
-    idea->placeNear(layer, this);
-    if (level(layer) < idea->level(layer))
+    if (level(layer) < idea->level(layer)) {
+        // The parent's layout gives the place; a free spot searched first
+        // (at random beyond the first try) would only feed its angle into
+        // the row's placement.
         idea->placeAfterLastSibling(layer);
-    else
+    } else {
+        idea->placeNear(layer, this);
         placeAfterLastSibling(layer);
+    }
     layers->clearSelection();
     idea->setSelected(true, false);
 

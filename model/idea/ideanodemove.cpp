@@ -8,6 +8,7 @@
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/rowrenumberhold.h"
+#include "model/idea/sidemoves.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/ideanodeneighbouriterator.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -100,6 +102,23 @@ HoldRowRenumbering::~HoldRowRenumbering()
         m_parent->updateNeighbourSequenceBelow(m_layer);
 }
 
+namespace {
+
+// The record the next moveTo_p takes, set by a SideMovesScope.
+SideMoves* pendingSideMoves = nullptr;
+
+} // namespace
+
+SideMovesScope::SideMovesScope(SideMoves& moves)
+{
+    pendingSideMoves = &moves;
+}
+
+SideMovesScope::~SideMovesScope()
+{
+    pendingSideMoves = nullptr;
+}
+
 bool HoldRowRenumbering::holds(const IdeaNode* tree, int layer)
 {
     if (!tree || tree != heldRow.parent || layer != heldRow.layer)
@@ -110,6 +129,24 @@ bool HoldRowRenumbering::holds(const IdeaNode* tree, int layer)
 
 void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid)
 {
+    // Taken by this move alone: the moves it makes itself record nothing.
+    SideMoves* const pending = std::exchange(pendingSideMoves, nullptr);
+    SideMoves* const side = moveSubtree ? pending : nullptr;
+    const bool replaying = side && side->recorded;
+    // Each move it takes along is kept when a record is open.
+    const auto sideMove = [side, replaying, layer](IdeaNode* idea, const Vec2D& to, bool quiet) {
+        if (!side || replaying) {
+            idea->moveTo_p(layer, to, false, quiet, false);
+            return;
+        }
+        Vec2D before;
+        storedXY(idea, layer, before.x, before.y);
+        idea->moveTo_p(layer, to, false, quiet, false);
+        Vec2D after;
+        storedXY(idea, layer, after.x, after.y);
+        if (after.x != before.x || after.y != before.y)
+            side->moves.push_back(SideMoves::Move{ idea, before, after, quiet });
+    };
     // A position that is no number would poison every layout after it.
     if (!isStorableLayer(layer) || !std::isfinite(point.x) || !std::isfinite(point.y))
         return;
@@ -127,7 +164,7 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
     double angle = 0.0;
     Vec2D centre = old;
 
-    LinkNode* up = moveSubtree ? upLink(layer) : nullptr;
+    LinkNode* up = moveSubtree && !replaying ? upLink(layer) : nullptr;
     if (up) {
         // The up-link knows the parent's layout and tells how a dragged
         // child's subtree turns or flips with it.
@@ -153,8 +190,7 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
                     const Vec2D itemPosition = item->position(layer);
                     for (const QPointer<IdeaNode>& below : subtreeBelow(item, layer, false, taken)) {
                         if (below)
-                            below->moveTo_p(layer, turnedAbout(below->position(layer), itemPosition, turn), false,
-                                            false, false);
+                            sideMove(below, turnedAbout(below->position(layer), itemPosition, turn), false);
                     }
                 }
             }
@@ -174,21 +210,41 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
     if (!moveSubtree)
         return;
 
-    // Selected children are moved by whoever moves the selection, unless
-    // the move snaps to the grid.
-    QList<QPointer<IdeaNode>> followers;
-    QSet<const IdeaNode*> taken{ this };
-    for (IdeaNodeNeighbourIterator it = childIdeaIterator(layer); !it.atEnd(); it.next()) {
-        IdeaNode* child = it.neighbourIdea();
-        if (child && child != this && (snapToGrid || !child->isSelected()))
-            followers << subtreeBelow(child, layer, true, taken);
-    }
-    for (const QPointer<IdeaNode>& follower : std::as_const(followers)) {
-        if (!follower)
-            continue;
-        const Vec2D at = follower->position(layer);
-        const Vec2D turned = angle == 0.0 ? at : turnedAbout(at, centre, angle);
-        follower->moveTo_p(layer, Vec2D(turned.x + shift.x, turned.y + shift.y), false, autoArrange, false);
+    if (replaying) {
+        // The recorded places, set in the order they were left.
+        if (side->forward) {
+            for (const SideMoves::Move& move : side->moves) {
+                if (move.idea)
+                    move.idea->moveTo_p(layer, move.after, false, move.quiet, false);
+            }
+        } else {
+            for (auto move = side->moves.rbegin(); move != side->moves.rend(); ++move) {
+                if (move->idea)
+                    move->idea->moveTo_p(layer, move->before, false, move->quiet, false);
+            }
+        }
+        side->forward = !side->forward;
+    } else {
+        // Selected children are moved by whoever moves the selection,
+        // unless the move snaps to the grid.
+        QList<QPointer<IdeaNode>> followers;
+        QSet<const IdeaNode*> taken{ this };
+        for (IdeaNodeNeighbourIterator it = childIdeaIterator(layer); !it.atEnd(); it.next()) {
+            IdeaNode* child = it.neighbourIdea();
+            if (child && child != this && (snapToGrid || !child->isSelected()))
+                followers << subtreeBelow(child, layer, true, taken);
+        }
+        for (const QPointer<IdeaNode>& follower : std::as_const(followers)) {
+            if (!follower)
+                continue;
+            const Vec2D at = follower->position(layer);
+            const Vec2D turned = angle == 0.0 ? at : turnedAbout(at, centre, angle);
+            sideMove(follower, Vec2D(turned.x + shift.x, turned.y + shift.y), autoArrange);
+        }
+        if (side) {
+            side->recorded = true;
+            side->forward = false;
+        }
     }
 
     if (state() == Active && !autoArrange) {

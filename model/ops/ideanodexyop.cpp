@@ -3,6 +3,7 @@
 #include "core/uiutil/valuetext.h"
 #include "core/util/recycledblocks.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/sidemoves.h"
 
 #include <QDomElement>
 #include <QString>
@@ -123,7 +124,14 @@ void IdeaNodeXYOp::redoOnNode(Node* node)
 {
     if (IdeaNode* idea = ideaNodeCast(node)) {
         const UIUtil::Vec2D previous = idea->position(m_layer);
-        idea->moveTo_p(m_layer, m_position, m_moveSubtree, m_autoArrange, m_snapToGrid);
+        if (m_moveSubtree) {
+            if (!m_sideMoves)
+                m_sideMoves = std::make_unique<SideMoves>();
+            const SideMovesScope record(*m_sideMoves);
+            idea->moveTo_p(m_layer, m_position, m_moveSubtree, m_autoArrange, m_snapToGrid);
+        } else {
+            idea->moveTo_p(m_layer, m_position, m_moveSubtree, m_autoArrange, m_snapToGrid);
+        }
         m_position = previous;
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 
 class QDomElement;
 class QXmlStreamWriter;
@@ -14,11 +15,13 @@ namespace Orbel::Document {
 
 class IdeaNode;
 class Node;
+struct SideMoves;
 
 // Moves an idea on one layer. The position is swapped at every
 // application; the three flags (move the subtree along, part of an
 // automatic arrangement, snapping to the grid) are handed on unchanged each
-// time, so undo moves a subtree back the way redo moved it. Never merged.
+// time. What a move with the subtree took along is recorded at its first
+// application and set back exactly by undo and again by redo. Never merged.
 class IdeaNodeXYOp : public TypedNodeOp<IdeaNodeXYOp>
 {
 public:
@@ -89,6 +92,7 @@ private:
     bool m_moveSubtree = false;
     bool m_autoArrange = false;
     bool m_snapToGrid = false;
+    std::unique_ptr<SideMoves> m_sideMoves;
 };
 
 } // namespace Orbel::Document

@@ -5,6 +5,7 @@
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/rowrenumberhold.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/rootnode.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace Orbel::Document;
@@ -35,6 +37,35 @@ namespace {
 QPointF asPoint(const Vec2D& vector)
 {
     return QPointF(vector.x, vector.y);
+}
+
+// A tree whose central idea has one child, the parent, at (200, 50) laid
+// out as layout; the parent's first child stands at (300, 50) with one
+// child of its own at belowAt. Numbered.
+struct SmallRow
+{
+    IdeaNode* central = nullptr;
+    IdeaNode* parent = nullptr;
+    IdeaNode* first = nullptr;
+    IdeaNode* below = nullptr;
+};
+
+SmallRow makeSmallRow(LayeredNode* layers, int layout, const Vec2D& belowAt)
+{
+    SmallRow row;
+    row.central = addTreeIdea(layers);
+    row.parent = addTreeIdea(layers);
+    addTreeLink(layers, row.central, row.parent);
+    row.parent->moveTo_p(0, Vec2D(200, 50), false, true, false);
+    row.first = addTreeIdea(layers);
+    addTreeLink(layers, row.parent, row.first);
+    row.below = addTreeIdea(layers);
+    addTreeLink(layers, row.first, row.below);
+    row.first->moveTo_p(0, Vec2D(300, 50), false, true, false);
+    row.below->moveTo_p(0, belowAt, false, true, false);
+    row.parent->setSubtreeLayout(0, layout, true);
+    row.central->updateNeighbourSequence(0, false, false);
+    return row;
 }
 
 } // namespace
@@ -283,18 +314,11 @@ private slots:
     {
         QFETCH(int, layout);
         QVERIFY(Orbel::Test::documentCanvas(*m_fixture));
-        IdeaNode* central = addTreeIdea(m_layers);
-        IdeaNode* parent = addTreeIdea(m_layers);
-        addTreeLink(m_layers, central, parent);
-        parent->moveTo_p(0, Vec2D(200, 50), false, true, false);
-        IdeaNode* first = addTreeIdea(m_layers);
-        addTreeLink(m_layers, parent, first);
-        IdeaNode* below = addTreeIdea(m_layers);
-        addTreeLink(m_layers, first, below);
-        first->moveTo_p(0, Vec2D(300, 50), false, true, false);
-        below->moveTo_p(0, Vec2D(400, 50), false, true, false);
-        parent->setSubtreeLayout(0, layout, true);
-        central->updateNeighbourSequence(0, false, false);
+        const SmallRow row = makeSmallRow(m_layers, layout, Vec2D(400, 50));
+        IdeaNode* central = row.central;
+        IdeaNode* parent = row.parent;
+        IdeaNode* first = row.first;
+        IdeaNode* below = row.below;
         const QPointF firstAt = asPoint(first->position(0));
         const QPointF belowAt = asPoint(below->position(0));
         const int steps = stack()->count();
@@ -321,6 +345,77 @@ private slots:
         // Stored in single precision, turned there and back.
         QVERIFY(QLineF(asPoint(first->position(0)), firstAt).length() < 0.01);
         QVERIFY(QLineF(asPoint(below->position(0)), belowAt).length() < 0.01);
+    }
+
+    // Sub-sections below an idea whose children stand in a line, with a
+    // grandchild below its first item: the same adds place every idea alike
+    // in any document; undoing them brings back each place exactly and redo
+    // gives the places of the adds again.
+    void subSectionsInALine_data()
+    {
+        using namespace Orbel::Global::Enums;
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("held");
+        const QList<std::pair<const char*, int>> layouts{
+            { "list left", SimpleListLeft },
+            { "list right", SimpleListRight },
+            { "list alternating", SimpleListAlternating },
+            { "chain left", ChainLeft },
+            { "chain right", ChainRight },
+            { "chain alternating", ChainAlternating },
+            { "circular chain", CircularChainClockwise },
+            { "top down", TopDown },
+            { "star", Star },
+        };
+        for (const auto& [name, layout] : layouts) {
+            for (const bool held : { false, true }) {
+                const QByteArray row = QByteArray(name) + (held ? ", renumbering held" : "");
+                QTest::newRow(row.constData()) << layout << held;
+            }
+        }
+    }
+    void subSectionsInALine()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, held);
+        const auto places = [](DocumentFixture& fixture) {
+            QList<QPointF> points;
+            const QList<Node*> ideas = fixture.document()->documentNode()->childNodesOfType(Node::IdeaNodeType);
+            for (Node* node : ideas)
+                points << asPoint(ideaNodeCast(node)->position(0));
+            return points;
+        };
+        // The row made in the fixture's document and four sub-sections added
+        // below it; the places before the adds. Each document's free-spot
+        // search draws other spots.
+        const auto build = [&](DocumentFixture& fixture, qint64 seed) {
+            Orbel::Test::documentCanvas(fixture)->setSearchSeed(seed);
+            IdeaNode* parent = makeSmallRow(fixture.document()->documentNode(), layout, Vec2D(400, 80)).parent;
+            const QList<QPointF> start = places(fixture);
+            for (int add = 0; add < 4; ++add) {
+                // The parent's row renumbered once after the add instead.
+                std::optional<HoldRowRenumbering> hold;
+                if (held)
+                    hold.emplace(parent, 0);
+                parent->addSubSectionIdea(0, IdeaNodeTypes::Text);
+            }
+            return start;
+        };
+
+        const QList<QPointF> start = build(*m_fixture, 1);
+        const QList<QPointF> added = places(*m_fixture);
+        QCOMPARE(added.size(), 8);
+        {
+            DocumentFixture other;
+            build(other, 2);
+            QCOMPARE(places(other), added);
+        }
+        for (int add = 0; add < 4; ++add)
+            stack()->undo();
+        QCOMPARE(places(*m_fixture), start);
+        for (int add = 0; add < 4; ++add)
+            stack()->redo();
+        QCOMPARE(places(*m_fixture), added);
     }
 
     // Without a layered parent nothing is made.
