@@ -866,9 +866,9 @@ public:
     {
     }
 
-    // Whether the title is known not to fit at scale, the size of the given
-    // step of the search's growth (from 1, the first one asked here). The
-    // title is measured when first asked.
+    // Whether the title is known not to fit at scale, the size after the
+    // given number of the search's growth steps (0: the start). The title
+    // is measured when first asked.
     bool refuses(int step, double scale)
     {
         const TitleFitMemo::Step* size = sizeAt(step, scale);
@@ -909,7 +909,7 @@ private:
     const TitleFitMemo::Step* sizeAt(int step, double scale)
     {
         std::vector<TitleFitMemo::Step>& steps = m_ladder ? m_ladder->steps : m_own;
-        const size_t at = size_t(step - 1);
+        const size_t at = size_t(step);
         if (at < steps.size()) {
             const TitleFitMemo::Step& known = steps[at];
             return known.scale == scale ? &known : nullptr;
@@ -1077,7 +1077,14 @@ bool Shape::fitTitle(ShapeDrawData* data) const
 
     double b = 1.0;
     if (!title.isEmpty()) {
-        if (titleFits(1.0, data)) {
+        // Inside a memo, sizes the title's measure shows too small are passed
+        // without asking the layout, on sizes every fit from the same start
+        // shares; the layout has the last word on every other size. Outside
+        // one, each size's area is made once either way.
+        std::optional<GrowingFit> growing;
+        if (memo && data->titleLocation() == Global::Enums::TitleOnTop)
+            growing.emplace(*this, *data, *memo);
+        if (!(growing && growing->refuses(0, 1.0)) && titleFits(1.0, data)) {
             int steps = 0;
             do {
                 b /= 1.1;
@@ -1087,17 +1094,10 @@ bool Shape::fitTitle(ShapeDrawData* data) const
         } else {
             // The title may not fit at any scale (a degenerate transform, a
             // title area that holds no line): give up after a bounded growth.
-            // Inside a memo, past the first two questions (a fit that ends
-            // there is not worth measuring the title for), sizes known to be
-            // too small are passed without asking the layout. Outside one,
-            // each size's area is made once either way.
-            std::optional<GrowingFit> growing;
-            if (memo && data->titleLocation() == Global::Enums::TitleOnTop)
-                growing.emplace(*this, *data, *memo);
             bool fitted = false;
             for (int steps = 0; steps < kMaxFitSteps && !fitted; ++steps) {
                 b *= 1.1;
-                if (growing && steps >= 1 && growing->refuses(steps, b))
+                if (growing && growing->refuses(steps + 1, b))
                     continue;
                 fitted = titleFits(b, data);
             }

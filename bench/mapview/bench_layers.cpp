@@ -1,7 +1,7 @@
 // Layers on a shown map of 10,000 ideas (its second layer shows the same
 // tree), each against the model or canvas alone in the same run:
 // - switching to the second layer through the view against the canvas's own
-//   switch (goal at most 1.1x);
+//   switch, five rounds by turns, medians (goal at most 1.1x);
 // - deleting a layer on which 2,000 ideas are shown and nowhere else, the
 //   rescue of those ideas included, against the model's deletion alone
 //   (goal at most 2x), and against the canvas's switch to the layer below
@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <vector>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -27,6 +29,24 @@ using namespace Orbel;
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Test::GeneratedMap;
+
+namespace {
+
+// Processor time of work and the events it leaves; under callgrind, one
+// dump named mark.
+template <typename Work>
+double timed(const char* mark, const Work& work)
+{
+    Orbel::Test::ProcessorTimer timer;
+    timer.start();
+    ORBEL_CALLGRIND_START();
+    work();
+    QCoreApplication::processEvents();
+    ORBEL_CALLGRIND_STOP(mark);
+    return double(timer.elapsed());
+}
+
+} // namespace
 
 class BenchLayers : public QObject
 {
@@ -63,20 +83,21 @@ private slots:
         view()->setCurrentLayer(1);
         view()->setCurrentLayer(0);
         QCoreApplication::processEvents();
-        Orbel::Test::ProcessorTimer timer;
-        timer.start();
-        view()->setCurrentLayer(1);
-        QCoreApplication::processEvents();
-        const double measured = double(timer.elapsed());
-        canvas->setCurrentLayer(0);
-        QCoreApplication::processEvents();
-        timer.start();
-        canvas->setCurrentLayer(1);
-        QCoreApplication::processEvents();
-        const double baseline = double(timer.elapsed());
-        canvas->setCurrentLayer(0);
-        QCoreApplication::processEvents();
-        Orbel::Bench::reportAgainstBaseline("switch to a layer of 10,000 ideas", measured, baseline, 1.1);
+        // The rounds take turns, so that both sides meet the same load; the
+        // medians are compared, one switch each being at the mercy of the
+        // machine's other work.
+        std::vector<double> measured;
+        std::vector<double> baseline;
+        for (int round = 0; round < 5; ++round) {
+            measured.push_back(timed("view switches", [&] { view()->setCurrentLayer(1); }));
+            canvas->setCurrentLayer(0);
+            QCoreApplication::processEvents();
+            baseline.push_back(timed("canvas switches", [&] { canvas->setCurrentLayer(1); }));
+            canvas->setCurrentLayer(0);
+            QCoreApplication::processEvents();
+        }
+        Orbel::Bench::reportAgainstBaseline("switch to a layer of 10,000 ideas (median of 5)",
+                                            Orbel::Bench::median(measured), Orbel::Bench::median(baseline), 1.1);
     }
 
     void deleteLayerWithStrandedIdeas()
@@ -111,15 +132,6 @@ private slots:
 #if defined(__GLIBC__)
             malloc_trim(0);
 #endif
-        };
-        const auto timed = [](const char* mark, const auto& work) {
-            Orbel::Test::ProcessorTimer timer;
-            timer.start();
-            ORBEL_CALLGRIND_START();
-            work();
-            QCoreApplication::processEvents();
-            ORBEL_CALLGRIND_STOP(mark);
-            return double(timer.elapsed());
         };
         const int stepsBefore = m_map->stack()->index();
         settle(0);

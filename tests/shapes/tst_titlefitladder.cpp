@@ -1,7 +1,8 @@
-// Fits that grow a shape inside a memo pass the sizes their title is known
-// not to fit without laying the title out, on sizes shared by every fit
-// from the same start. Each must end where the same fit ends outside a
-// memo, which asks the layout at every size.
+// Fits inside a memo pass the sizes their title is known not to fit
+// without laying the title out, the start included, on sizes shared by
+// every fit from the same start. Each must end where the same fit ends
+// outside a memo, which asks the layout at every size, whether it grows
+// from its start or shrinks from it.
 #include "shapes/shapedrawdata.h"
 #include "shapes/shapeellipse.h"
 #include "shapes/shapepolygon.h"
@@ -101,14 +102,20 @@ void TestTitleFitLadder::fitsInsideAMemoEndWhereTheyEndOutside_data()
         {"16px", Orbel::Test::pinnedTitleFont()},
         {"9px", Orbel::Test::pinnedTitleFont(9)},
         {"16px merging", merging},
+        {"40px", Orbel::Test::pinnedTitleFont(40)},
     };
-    // Every start grows: items show a stored identity as 10 by 10.
+    // Small starts grow (items show a stored identity as 10 by 10); large
+    // ones, where most titles fit at once, shrink; a start between ends a
+    // step or two away either way, as a refit after a font change does.
     const QList<QPair<const char*, QTransform>> starts = {
         {"identity", QTransform()},
         {"ten", QTransform::fromScale(10, 10)},
         {"flat", QTransform::fromScale(30, 3)},
         {"sheared", QTransform(1.0, 0.3, 0.2, 0.8, 0, 0)},
         {"turned", QTransform().rotate(30).scale(8, 12)},
+        {"between", QTransform::fromScale(140, 140)},
+        {"large", QTransform::fromScale(400, 400)},
+        {"large turned", QTransform().rotate(-20).scale(300, 200)},
     };
     for (const char* shape : {"ellipse", "rectangle", "roundedrectangle", "star", "hollow"}) {
         for (const auto& [fontName, font] : fonts) {
