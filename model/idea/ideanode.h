@@ -1311,6 +1311,8 @@ private:
     int m_captionWordCount = 0;
     // Text content.
     QString m_text;
+    // Whether m_text holds an anchor's opening "<a": searched once per body.
+    bool m_storedTextMayHoldAnchors = false;
     QString m_phrasePath;
     QPointer<UIUtil::TextDocumentRC> m_textDocument;
     // The live document's HTML as last seen: the base of the next patch.

@@ -566,7 +566,8 @@ void IdeaNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
     // One pass over the body and one over the fragment, whatever the size
     // of the map: a large paste stays linear.
     const QString body = text();
-    if (body.contains(QLatin1String("<a"))) {
+    // The stored body was searched for an anchor when it was set.
+    if (!m_textDocument.isNull() ? body.contains(QLatin1String("<a")) : m_storedTextMayHoldAnchors) {
         const QString rewritten = UIUtil::replaceIdeaLinkIds(body, idMap);
         if (rewritten != body)
             setText_p(rewritten);
