@@ -51,28 +51,47 @@ char base36Byte(QStringView part)
 
 } // namespace
 
+namespace {
+
+// Pictures inside documents and settings come from untrusted files: a header
+// may claim any size, so the size is checked before anything is decoded, and
+// again after decoding for formats whose header does not tell it.
+// QImageReader's own allocation limit stays on behind this.
+bool withinImageLimits(const QSize& size)
+{
+    return size.width() <= maxImageSide && size.height() <= maxImageSide
+        && qint64(size.width()) * size.height() <= maxImagePixels;
+}
+
+} // namespace
+
 QImage imageFromBytes(QByteArray bytes, const QString& format)
 {
-    // Pictures inside documents and settings come from untrusted files: a
-    // header may claim any size, so the size is checked before anything is
-    // decoded, and again after decoding for formats whose header does not
-    // tell it. QImageReader's own allocation limit stays on behind this.
-    const auto withinLimits = [](const QSize& size) {
-        return size.width() <= maxImageSide && size.height() <= maxImageSide
-            && qint64(size.width()) * size.height() <= maxImagePixels;
-    };
     if (bytes.isEmpty())
         return QImage();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.toLatin1());
     const QSize declared = reader.size();
-    if (declared.isValid() && !withinLimits(declared))
+    if (declared.isValid() && !withinImageLimits(declared))
         return QImage();
     QImage image = reader.read();
-    if (image.isNull() || !withinLimits(image.size()))
+    if (image.isNull() || !withinImageLimits(image.size()))
         return QImage();
     return image;
+}
+
+bool imageBytesMayDecode(QByteArray bytes, const QString& format)
+{
+    if (bytes.isEmpty())
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.toLatin1());
+    const QSize declared = reader.size();
+    if (declared.isValid() && !withinImageLimits(declared))
+        return false;
+    return reader.canRead();
 }
 
 QString byteArrayToCompressedBase64(const QByteArray& bytes)

@@ -36,6 +36,11 @@ inline constexpr int maxImageSide = 16384;
 inline constexpr qint64 maxImagePixels = qint64(64) * 1024 * 1024;
 // The one reader behind every stored picture; empty format lets Qt guess.
 QImage imageFromBytes(QByteArray bytes, const QString& format);
+// Whether imageFromBytes may give a picture for bytes, told from the header
+// alone: false when no reader knows them or their declared size is refused.
+// A true answer still decodes to nothing when the data past the header is
+// damaged.
+bool imageBytesMayDecode(QByteArray bytes, const QString& format);
 // Leaves bytes unchanged for a null image or when writing fails.
 void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes);
 QString imageToCompressedBase64(const QImage* image, const QString& format);

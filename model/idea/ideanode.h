@@ -329,6 +329,11 @@ public:
     void updateResourceImage();
     void setCaption_p(const QString& caption);
     void setImage_p(const QImage& image);
+    // A read picture as its encoded bytes ("PNG", "JPEG" or "XPM"), decoded
+    // at its first use, so that a read decodes no picture nobody looks at;
+    // an active idea decodes at once. Bytes that decode to nothing leave
+    // the picture as it was.
+    void setEncodedImage_p(const QByteArray& bytes, const QString& format);
     void setMovie_p(const QByteArray& movie);
     void setImageSet_p(int set);
     void setFrameWidth_p(int width);
@@ -1306,6 +1311,8 @@ private:
     int m_captionWordCount = 0;
     // Text content.
     QString m_text;
+    // Whether m_text holds an anchor's opening "<a": searched once per body.
+    bool m_storedTextMayHoldAnchors = false;
     QString m_phrasePath;
     QPointer<UIUtil::TextDocumentRC> m_textDocument;
     // The live document's HTML as last seen: the base of the next patch.
@@ -1321,7 +1328,14 @@ private:
     mutable bool m_storedPlainTextValid = false;
     // Image, reference and table content.
     QString m_caption;
-    QImage m_image;
+    // Decoded on first use from the bytes below.
+    mutable QImage m_image;
+    // A read picture not yet decoded, and its format; the document's
+    // resource of the picture may wait on the same bytes.
+    mutable QByteArray m_encodedImage;
+    mutable QString m_encodedImageFormat;
+    mutable bool m_encodedImageRegistered = false;
+    void decodeEncodedImage() const;
     QByteArray m_movie;
     QSize m_printSize{ -1, -1 };
     int m_imageSet = 0;

@@ -7,6 +7,7 @@
 #include "core/uiutil/animatedimage.h"
 #include "core/uiutil/binarytext.h"
 #include "model/document/documentobj.h"
+#include "model/modellog.h"
 #include "model/ops/imagenodeimagecaptionop.h"
 #include "model/ops/imagenodeimageframewidthop.h"
 #include "model/ops/imagenodeimageop.h"
@@ -21,14 +22,88 @@
 #include <QSizeF>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orbel::Document {
+
+namespace {
+
+QImage decodePng(const QByteArray& bytes)
+{
+    return UIUtil::imageFromBytes(bytes, QStringLiteral("PNG"));
+}
+
+QImage decodeJpeg(const QByteArray& bytes)
+{
+    return UIUtil::imageFromBytes(bytes, QStringLiteral("JPEG"));
+}
+
+QImage decodeXpm(const QByteArray& bytes)
+{
+    return UIUtil::imageFromBytes(bytes, QStringLiteral("XPM"));
+}
+
+UIUtil::ResourceContainer::ImageDecoder decoderFor(const QString& format)
+{
+    if (format == QLatin1String("PNG"))
+        return decodePng;
+    if (format == QLatin1String("JPEG"))
+        return decodeJpeg;
+    if (format == QLatin1String("XPM"))
+        return decodeXpm;
+    return nullptr;
+}
+
+void warnUndecodable(const QString& title)
+{
+    qCWarning(lcModel, "IdeaNode::image(): the picture of idea \"%s\" is damaged or too large; not read",
+              qUtf8Printable(title.left(64)));
+}
+
+} // namespace
 
 QImage IdeaNode::image() const
 {
     if (!m_movie.isEmpty())
         return UIUtil::firstFrameOfAnimation(m_movie, QString());
+    decodeEncodedImage();
     return m_image;
+}
+
+void IdeaNode::decodeEncodedImage() const
+{
+    if (m_encodedImage.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(m_encodedImage, QByteArray());
+    const bool registered = std::exchange(m_encodedImageRegistered, false);
+    const QImage picture = UIUtil::imageFromBytes(bytes, m_encodedImageFormat);
+    if (picture.isNull()) {
+        warnUndecodable(title());
+        return;
+    }
+    m_image = picture;
+    // The resource waits on the same bytes: it takes this picture rather
+    // than decoding them a second time.
+    if (DocumentObj* owner = document(); owner && registered)
+        owner->addResourceImage(imageFileName(), m_image);
+}
+
+void IdeaNode::setEncodedImage_p(const QByteArray& bytes, const QString& format)
+{
+    const UIUtil::ResourceContainer::ImageDecoder decoder = decoderFor(format);
+    if (state() == Active || !decoder) {
+        const QImage picture = UIUtil::imageFromBytes(bytes, format);
+        if (!picture.isNull())
+            setImage_p(picture);
+        else
+            warnUndecodable(title());
+        return;
+    }
+    // An earlier picture of the same read stays if this one does not decode.
+    decodeEncodedImage();
+    m_encodedImage = bytes;
+    m_encodedImageFormat = format;
+    updateResourceImage();
 }
 
 QString IdeaNode::imageFileName() const
@@ -77,8 +152,19 @@ QImage IdeaNode::renderedImage() const
 
 void IdeaNode::updateResourceImage()
 {
-    if (DocumentObj* owner = document())
-        owner->addResourceImage(imageFileName(), renderedImage());
+    DocumentObj* owner = document();
+    if (!owner)
+        return;
+    // A picture shown as it is can wait in the resources undecoded too.
+    if (!m_encodedImage.isEmpty() && m_movie.isEmpty() && m_frameWidth <= 0 && m_printScale == 1.0) {
+        if (const auto decoder = decoderFor(m_encodedImageFormat)) {
+            owner->addEncodedImage(imageFileName(), m_encodedImage, decoder);
+            m_encodedImageRegistered = true;
+            return;
+        }
+    }
+    m_encodedImageRegistered = false;
+    owner->addResourceImage(imageFileName(), renderedImage());
 }
 
 void IdeaNode::setPrintScale(double scale)
@@ -104,6 +190,7 @@ void IdeaNode::setCaption_p(const QString& caption)
 
 void IdeaNode::setImage_p(const QImage& image)
 {
+    decodeEncodedImage();
     if (image == m_image)
         return;
     m_image = image;
@@ -245,6 +332,7 @@ void IdeaNode::setCaption(const QString& caption)
 
 void IdeaNode::setImage(const QImage& image)
 {
+    decodeEncodedImage();
     if (image == m_image)
         return;
     OrbelUtil::OperationHandle handle = startOperation(tr("change image"));

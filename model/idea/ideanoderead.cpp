@@ -319,28 +319,37 @@ void readBinaryContent(IdeaNode* idea, const QString& tag, const QDomElement& el
         else if (damaged)
             warnDamaged(what, idea->title());
     };
-    const auto setImage = [idea](const QImage& image) { idea->setImage_p(image); };
+    // The picture's bytes wait undecoded for its first use; what cannot be
+    // a picture is told apart by its header and refused now.
+    const auto readPicture = [&](const QByteArray& bytes, const QString& format) {
+        if (UIUtil::imageBytesMayDecode(bytes, format))
+            idea->setEncodedImage_p(bytes, format);
+        else if (damaged)
+            warnDamaged("picture", idea->title());
+    };
+    const QString png = QStringLiteral("PNG");
+    const QString jpeg = QStringLiteral("JPEG");
     if (tag == QLatin1String("blobz64")) {
         readBytes("contained file", [idea](const QByteArray& bytes) { idea->setFileBlob_p(bytes); });
     } else if (tag == QLatin1String("moviez64")) {
         readBytes("animation", [idea](const QByteArray& bytes) { idea->setMovie_p(bytes); });
     } else if (tag == QLatin1String("previewpngimagez64")) {
-        readImage("preview", UIUtil::imageFromCompressedBase64(text, QStringLiteral("PNG")),
+        readImage("preview", UIUtil::imageFromCompressedBase64(text, png),
                   [idea](const QImage& image) { idea->setPreview_p(image); });
     } else if (tag == QLatin1String("imagepngimagez64")) {
-        readImage("picture", UIUtil::imageFromCompressedBase64(text, QStringLiteral("PNG")), setImage);
+        readPicture(UIUtil::compressedBase64ToByteArray(text), png);
     } else if (tag == QLatin1String("jpegimagez64")) {
-        readImage("picture", UIUtil::imageFromCompressedBase64(text, QStringLiteral("JPEG")), setImage);
+        readPicture(UIUtil::compressedBase64ToByteArray(text), jpeg);
     } else if (tag == QLatin1String("pngimage64")) {
-        readImage("picture", UIUtil::imageFromBase64(text, QStringLiteral("PNG")), setImage);
+        readPicture(UIUtil::base64ToBytes(text), png);
     } else if (tag == QLatin1String("jpegimage64")) {
-        readImage("picture", UIUtil::imageFromBase64(text, QStringLiteral("JPEG")), setImage);
+        readPicture(UIUtil::base64ToBytes(text), jpeg);
     } else if (tag == QLatin1String("pngimage")) {
-        readImage("picture", UIUtil::stringToImage(text, QStringLiteral("PNG")), setImage);
+        readPicture(UIUtil::stringToByteArray(text), png);
     } else if (tag == QLatin1String("jpegimage")) {
-        readImage("picture", UIUtil::stringToImage(text, QStringLiteral("JPEG")), setImage);
+        readPicture(UIUtil::stringToByteArray(text), jpeg);
     } else if (tag == QLatin1String("xpmimage")) {
-        readImage("picture", UIUtil::stringToImage(text, QStringLiteral("XPM")), setImage);
+        readPicture(text.toLatin1(), QStringLiteral("XPM"));
     }
 }
 
@@ -557,7 +566,8 @@ void IdeaNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
     // One pass over the body and one over the fragment, whatever the size
     // of the map: a large paste stays linear.
     const QString body = text();
-    if (body.contains(QLatin1String("<a"))) {
+    // The stored body was searched for an anchor when it was set.
+    if (!m_textDocument.isNull() ? body.contains(QLatin1String("<a")) : m_storedTextMayHoldAnchors) {
         const QString rewritten = UIUtil::replaceIdeaLinkIds(body, idMap);
         if (rewritten != body)
             setText_p(rewritten);

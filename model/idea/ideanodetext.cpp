@@ -200,7 +200,7 @@ bool IdeaNode::bodyMayHoldAnchors() const
     // link rewriting to find one.
     if (m_textDocument)
         return !m_textDocument->isEmpty();
-    return m_text.contains(QLatin1String("<a"));
+    return m_storedTextMayHoldAnchors;
 }
 
 QString IdeaNode::text() const
@@ -227,6 +227,7 @@ void IdeaNode::setText_p(const QString& html)
     if (DocumentObj* owner = document(); owner && !undoStackBusy(this))
         DeferredStep::make(owner->undoStack());
     m_text = html;
+    m_storedTextMayHoldAnchors = html.contains(QLatin1String("<a"));
     m_storedPlainTextValid = false;
     if (m_textDocument) {
         // The document's change notice comes back at once; it is this
@@ -686,6 +687,8 @@ QList<QUuid> IdeaNode::textReferencedNodeIds(int layer) const
 {
     Q_UNUSED(layer)
     QList<QUuid> ids;
+    if (!m_textDocument && !m_storedTextMayHoldAnchors)
+        return ids;
     const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchorTags(text());
     for (const UIUtil::UuidAnchorTag& anchor : anchors) {
         const QUuid target = anchor.uuid();

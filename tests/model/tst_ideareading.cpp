@@ -115,6 +115,8 @@ QString stateOf(const IdeaNode* idea, const QString& probe)
         return imageText(idea->image());
     if (probe == QLatin1String("preview"))
         return imageText(idea->preview());
+    if (probe == QLatin1String("registered picture"))
+        return imageText(idea->document()->image(idea->imageFileName()));
     if (probe == QLatin1String("shape"))
         return idea->shapeName();
     if (probe == QLatin1String("matrix")) {
@@ -162,6 +164,35 @@ QImage smallPicture()
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(Qt::red);
     return image;
+}
+
+QString z64Png(const QImage& image)
+{
+    QByteArray bytes;
+    Orbel::UIUtil::imageToByteArray(image, QStringLiteral("PNG"), &bytes);
+    return Orbel::UIUtil::byteArrayToCompressedBase64(bytes);
+}
+
+// A PNG whose header is whole and whose pixel data breaks off: only
+// decoding tells that it holds no picture.
+QString z64PngCutShort()
+{
+    QByteArray bytes;
+    Orbel::UIUtil::imageToByteArray(smallPicture(), QStringLiteral("PNG"), &bytes);
+    bytes.chop(16);
+    return Orbel::UIUtil::byteArrayToCompressedBase64(bytes);
+}
+
+QImage pictureWiderThanTheLimit()
+{
+    QImage image(Orbel::UIUtil::maxImageSide + 1, 1, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    return image;
+}
+
+QString pictureElement(const QString& tag, const QString& text)
+{
+    return QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(tag, text);
 }
 
 // The flags of the first count parts of a ";"-separated list, each read as
@@ -466,6 +497,49 @@ private slots:
             << "image"
             << "null"
             << "picture of idea .* damaged or too large";
+        QTest::newRow("JPEGImageZ64")
+            << 1 << true
+            << "<Image>" + pictureElement("JPEGImageZ64", Orbel::UIUtil::imageToCompressedBase64(&picture, "JPEG"))
+                   + "</Image>"
+            << "image"
+            << "3x2" << "";
+        // The text view's picture, framed as the idea says.
+        QTest::newRow("registered picture")
+            << 1 << true << "<Image>" + pictureElement("ImagePNGImageZ64", z64Png(picture)) + "</Image>"
+            << "registered picture"
+            << "3x2" << "";
+        QTest::newRow("registered framed picture")
+            << 1 << true
+            << "<Image framewidth=\"2\">" + pictureElement("ImagePNGImageZ64", z64Png(picture)) + "</Image>"
+            << "registered picture"
+            << "7x6" << "";
+        QTest::newRow("XPMImage") << 1 << true
+                                  << "<Image>" + pictureElement("XPMImage", Orbel::UIUtil::imageToString(&picture, "XPM"))
+                                         + "</Image>"
+                                  << "image"
+                                  << "3x2" << "";
+        QTest::newRow("ImagePNGImageZ64 cut short")
+            << 1 << true << "<Image>" + pictureElement("ImagePNGImageZ64", z64PngCutShort()) + "</Image>"
+            << "image"
+            << "null"
+            << "picture of idea .* damaged or too large";
+        QTest::newRow("ImagePNGImageZ64 wider than the limit")
+            << 1 << true
+            << "<Image>"
+                   + pictureElement("ImagePNGImageZ64",
+                                    z64Png(pictureWiderThanTheLimit()))
+                   + "</Image>"
+            << "image"
+            << "null"
+            << "picture of idea .* damaged or too large";
+        // A picture that does not decode leaves the one before it.
+        QTest::newRow("damaged picture after a sound one")
+            << 1 << true
+            << "<Image>" + pictureElement("ImagePNGImageZ64", z64Png(picture))
+                   + pictureElement("ImagePNGImageZ64", z64PngCutShort()) + "</Image>"
+            << "image"
+            << "3x2"
+            << "picture of idea .* damaged or too large";
         QTest::newRow("PNGImage64") << 1 << true
                                     << "<Image><PNGImage64><![CDATA["
                                            + Orbel::UIUtil::imageToBase64(&picture, "PNG")
@@ -540,6 +614,20 @@ private slots:
 
         QVERIFY(idea);
         QCOMPARE(stateOf(idea, probe), expected);
+    }
+
+    // A read picture waits for its first use: one whose damage only its
+    // pixels show is refused then, with one warning; the read warns of
+    // nothing and the document registers no picture for it.
+    void damagedPictureIsRefusedAtItsFirstUse()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("picture")));
+        IdeaNode* idea = readIdea("<Image>" + pictureElement("ImagePNGImageZ64", z64PngCutShort()) + "</Image>");
+        QVERIFY(idea);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("picture of idea .* damaged or too large")));
+        QVERIFY(idea->image().isNull());
+        QVERIFY(idea->image().isNull());
+        QVERIFY(!m_fixture->document()->hasImage(idea->imageFileName()));
     }
 
     // Opening a file records nothing: the address is stored, not edited, and
