@@ -141,6 +141,18 @@ void PulseBackdrop::repaintPlainly(const QGraphicsItem* item)
         m_view->viewport()->update();
         return;
     default: {
+        // Thousands of selected items pulse in one step (after find all or
+        // select all), and Qt would gather their areas into a region one at
+        // a time, which costs more than painting the whole viewport: past a
+        // few dozen in one turn the viewport repaints once.
+        constexpr int manyRepaints = 64;
+        if (m_plainRepaints++ == 0)
+            QMetaObject::invokeMethod(this, [this] { m_plainRepaints = 0; }, Qt::QueuedConnection);
+        if (m_plainRepaints > manyRepaints) {
+            if (m_plainRepaints == manyRepaints + 1)
+                m_view->viewport()->update();
+            return;
+        }
         const QRect area = areaOf(item);
         if (!area.isEmpty())
             m_view->viewport()->update(area);

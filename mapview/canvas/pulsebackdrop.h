@@ -114,6 +114,9 @@ private:
     QRect m_refusedArea;
     QTransform m_refusedTransform;
 
+    // The items repainted plainly in this turn.
+    int m_plainRepaints = 0;
+
     // While keeping: the items to set aside, and whether one could not be.
     QSet<const QGraphicsItem*> m_aside;
     bool m_keepingFailed = false;
