@@ -307,10 +307,17 @@ bool BatchConvertDialog::convertFile(const QString& inputFolder, const QString& 
     // Each file's document and writer are its own, freed before the next.
     auto doc = std::make_unique<Document::DocumentObj>();
     std::unique_ptr<DocImporter> importer;
+    const QString fileName = QFileInfo(source).fileName();
     for (const int kind : checkedKinds()) {
         const int type = kinds[kind].importer;
-        const bool accepts = type == DocImporter::XMLDoc ? Persistence::XMLDocImporter::canImportFile(source)
-                                                         : Persistence::importerTypeForFile({ type }, source) == type;
+        // A map named as one is handed to the native reader, which checks the
+        // whole file as it reads it: parsing it once before, only to ask, made
+        // a run read every map twice. A damaged one still ends the run.
+        const bool accepts =
+            type == DocImporter::XMLDoc
+                ? QDir::match(QString::fromLatin1(kinds[kind].patterns).split(QLatin1Char(' ')), fileName)
+                      || Persistence::XMLDocImporter::canImportFile(source)
+                : Persistence::importerTypeForFile({ type }, source) == type;
         if (accepts) {
             importer = Persistence::createImporter(type);
             break;

@@ -14,6 +14,7 @@
 #include "docmanager/properties/embeddedshapeimageitem.h"
 #include "docmanager/properties/embeddedtextimageitem.h"
 #include "docmanager/properties/ideawordcounttreewidgetitem.h"
+#include "docmanager/properties/treecolumnfit.h"
 #include "media/markup/activehtml.h"
 #include "media/markup/htmltagfinders.h"
 #include "model/document/documentobj.h"
@@ -401,9 +402,8 @@ void DocumentPropertiesWidget::setUpWordCountPage()
             &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed);
     connect(ideaWordCountTW, &QTreeWidget::itemExpanded, this,
             &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded);
-    const TextSizeMemo::Scope memo(delegate->sizeMemo());
-    for (int column = 0; column < ideaWordCountTW->columnCount(); ++column)
-        ideaWordCountTW->resizeColumnToContents(column);
+    // Thousands of rows: only those that can be the widest are measured.
+    fitColumnsToContents(ideaWordCountTW);
 }
 
 void DocumentPropertiesWidget::setLayer(int layer)
@@ -414,7 +414,7 @@ void DocumentPropertiesWidget::setLayer(int layer)
 
 void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded(QTreeWidgetItem*)
 {
-    ideaWordCountTW->resizeColumnToContents(0);
+    fitColumnToContents(ideaWordCountTW, 0);
 }
 
 void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed(QTreeWidgetItem*) {}

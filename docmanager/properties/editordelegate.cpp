@@ -21,9 +21,4 @@ void EditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
     model->setData(index, spinBox->value(), Qt::EditRole);
 }
 
-QSize EditorDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    return m_sizeMemo.sizeOf(option, index, [&] { return QItemDelegate::sizeHint(option, index); });
-}
-
 } // namespace Orbel::DocMan

@@ -3,8 +3,6 @@
 // nothing.
 #pragma once
 
-#include "docmanager/properties/textsizememo.h"
-
 #include <QItemDelegate>
 #include <QPointer>
 
@@ -20,13 +18,9 @@ public:
     explicit EditorDelegate(QTreeWidget* tree);
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    TextSizeMemo& sizeMemo() { return m_sizeMemo; }
 
 private:
     QPointer<QTreeWidget> m_tree;
-    TextSizeMemo m_sizeMemo;
 };
 
 } // namespace Orbel::DocMan

@@ -103,6 +103,7 @@ private slots:
     void sectionNumbers_data();
     void sectionNumbers();
     void editingTheRequiredWordCount();
+    void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
 
 private:
@@ -430,29 +431,65 @@ void TestDocumentProperties::sectionNumbers()
     QCOMPARE(shown.size(), 8);
 }
 
-// Each column is as wide as its widest row measured on its own, also where
-// many rows show the same counts and shares.
+// Each column is as wide as its widest row measured on its own (every row
+// counts, also beyond the first thousand), where many rows show the same
+// counts and shares, where shaping makes a text narrower or wider than its
+// letters, and in other scripts; again after a row is expanded.
+void TestDocumentProperties::wordCountColumnsFitTheirRows_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("repeated counts") << QStringList{
+        QStringLiteral("Same words"), QStringLiteral("Same words"), QStringLiteral("Same words"),
+        QStringLiteral("A row of many more words than any other row of this tree shows")
+    };
+    QTest::newRow("kerning and ligatures") << QStringList{
+        QStringLiteral("AVAVAVAVAVAVAVAVAVAV"), QStringLiteral("WAWAWAWAWAWAWAWAWA"),
+        QStringLiteral("office affluent fiffle"), QStringLiteral("mmmmmmmmmmmmmmmm"), QStringLiteral("Ty To Va")
+    };
+    QTest::newRow("other scripts") << QStringList{ QStringLiteral("Short"),
+                                                   QString::fromUtf8("مرحبا بالعالم واحد اثنان ثلاثة أربعة"),
+                                                   QString::fromUtf8("नमस्ते दुनिया की किताब"),
+                                                   QString::fromUtf8("日本語の長いタイトルです") };
+    QStringList many;
+    for (int i = 0; i < 1050; ++i)
+        many.append(QStringLiteral("Row %1").arg(i));
+    many.append(QStringLiteral("The widest row of all lies far below the first thousand rows"));
+    QTest::newRow("more rows than a view samples") << many;
+}
+
 void TestDocumentProperties::wordCountColumnsFitTheirRows()
 {
+    QFETCH(QStringList, titles);
     DocWindow* window = savedWindow();
     QVERIFY(window);
     DocumentObj* doc = Orbel::Test::documentOf(window);
     const WordTree tree = makeWordTree(doc);
     QVERIFY(tree.central);
-    const QList<IdeaNode*> more = Orbel::Test::addIdeas(
-        doc, { QStringLiteral("Same words"), QStringLiteral("Same words"), QStringLiteral("Same words"),
-               QStringLiteral("A row of many more words than any other row of this tree shows") });
+    const QList<IdeaNode*> more = Orbel::Test::addIdeas(doc, titles);
     for (IdeaNode* idea : more)
         QVERIFY(link(tree.first, idea));
     DocumentPropertiesDialog dialog(doc, window);
     QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
     // Asked afresh, every row measured (public in the item view).
     const QAbstractItemView* rows = view;
+    auto fits = [&](int column) {
+        return view->columnWidth(column)
+               == std::max(rows->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
+    };
     QCOMPARE(view->columnCount(), 4);
-    for (int column = 0; column < view->columnCount(); ++column) {
-        QCOMPARE(view->columnWidth(column),
-                 std::max(rows->sizeHintForColumn(column), view->header()->sectionSizeHint(column)));
-    }
+    for (int column = 0; column < view->columnCount(); ++column)
+        QVERIFY2(fits(column), qPrintable(QStringLiteral("column %1").arg(column)));
+    // The longest title, a section two levels in, is shown whole.
+    const QString longest = *std::max_element(titles.cbegin(), titles.cend(), [](const QString& a, const QString& b) {
+        return a.size() < b.size();
+    });
+    QVERIFY(view->columnWidth(0) > 2 * view->indentation() + view->fontMetrics().horizontalAdvance(longest));
+
+    QTreeWidgetItem* firstRow = topRow(view, QStringLiteral("Essay"))->child(0);
+    firstRow->setExpanded(false);
+    view->setColumnWidth(0, 10);
+    firstRow->setExpanded(true);
+    QVERIFY(fits(0));
 }
 
 void TestDocumentProperties::editingTheRequiredWordCount()

@@ -1,0 +1,231 @@
+#include "docmanager/properties/treecolumnfit.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Orbel::DocMan {
+
+namespace {
+
+// The advance of a text laid out on one line, summed from its characters'
+// own advances. Shaping (kerning, ligatures) moves it by a little; a text
+// whose characters may shape into something else, or whose tab lands near
+// a tab stop, has no estimate.
+class WidthEstimate
+{
+public:
+    explicit WidthEstimate(const QFont& font)
+        : m_metrics(font)
+    {
+        const qreal zero = m_metrics.horizontalAdvance(QLatin1Char('0'));
+        m_evenDigits = true;
+        for (char digit = '1'; digit <= '9'; ++digit)
+            m_evenDigits = m_evenDigits && m_metrics.horizontalAdvance(QLatin1Char(digit)) == zero;
+    }
+
+    // Digits set in one width make texts that differ only in their digits
+    // equally wide: counts and shares then fall into a few patterns.
+    bool evenDigits() const { return m_evenDigits; }
+
+    std::optional<qreal> of(const QString& text)
+    {
+        qreal width = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
+            if (ch == QLatin1Char('\t')) {
+                // The layout's default tab stops.
+                const qreal next = (std::floor(width / tabStop) + 1) * tabStop;
+                if (next - width < slack(width) || width - (next - tabStop) < slack(width))
+                    return std::nullopt;
+                width = next;
+                continue;
+            }
+            char32_t code = ch.unicode();
+            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                code = QChar::surrogateToUcs4(ch, text.at(++i));
+            const qreal advance = advanceOf(code);
+            if (advance < 0)
+                return std::nullopt;
+            width += advance;
+        }
+        return width;
+    }
+
+    // How far shaping may plausibly widen a text of this estimate.
+    static qreal slack(qreal width) { return 2 + width / 50; }
+
+private:
+    qreal advanceOf(char32_t code)
+    {
+        // Most texts are of the first pages of Unicode: looked up directly.
+        if (code < m_firstPages.size() && m_firstPages[code] != unknown)
+            return m_firstPages[code];
+        const auto known = m_advances.constFind(code);
+        if (known != m_advances.constEnd())
+            return *known;
+        // Scripts whose letters keep their own shapes side by side; marks,
+        // joiners and controls join or vanish.
+        const QChar::Script script = QChar::script(code);
+        const QChar::Category category = QChar::category(code);
+        const bool simple = QChar::isPrint(code) && category != QChar::Mark_NonSpacing
+                            && category != QChar::Mark_SpacingCombining && category != QChar::Mark_Enclosing
+                            && (script == QChar::Script_Latin || script == QChar::Script_Common
+                                || script == QChar::Script_Greek || script == QChar::Script_Cyrillic
+                                || script == QChar::Script_Han || script == QChar::Script_Hiragana
+                                || script == QChar::Script_Katakana || script == QChar::Script_Hangul);
+        qreal advance = -1;
+        if (simple) {
+            advance = QChar::requiresSurrogates(code)
+                          ? m_metrics.horizontalAdvance(QString::fromUcs4(&code, 1))
+                          : m_metrics.horizontalAdvance(QChar(char16_t(code)));
+        }
+        if (code < m_firstPages.size())
+            m_firstPages[code] = advance;
+        else
+            m_advances.insert(code, advance);
+        return advance;
+    }
+
+    static constexpr qreal tabStop = 80;
+    static constexpr qreal unknown = -2;
+    QFontMetricsF m_metrics;
+    std::vector<qreal> m_firstPages = std::vector<qreal>(0x3000, unknown);
+    QHash<char32_t, qreal> m_advances;
+    bool m_evenDigits = false;
+};
+
+struct Shown
+{
+    QModelIndex index; // column 0
+    int level = 0;
+};
+
+// The rows the view shows, in its order.
+void collectShown(const QTreeView* tree, const QModelIndex& parent, int level, std::vector<Shown>& rows)
+{
+    const QAbstractItemModel* model = tree->model();
+    const int count = model->rowCount(parent);
+    for (int row = 0; row < count; ++row) {
+        if (tree->isRowHidden(row, parent))
+            continue;
+        const QModelIndex index = model->index(row, 0, parent);
+        rows.push_back({ index, level });
+        if (tree->isExpanded(index) && model->hasChildren(index))
+            collectShown(tree, index, level + 1, rows);
+    }
+}
+
+struct Candidate
+{
+    QModelIndex index;
+    int indent = 0;
+    qreal key = 0; // the indent and the text's estimate
+    QString text;
+};
+
+void fitColumn(QTreeView* tree, int column, const std::vector<Shown>& shown, WidthEstimate& estimate)
+{
+    QHeaderView* header = tree->header();
+    const int treeColumn = tree->treePosition() < 0 ? header->logicalIndex(0) : tree->treePosition();
+    const int indentation = tree->indentation();
+    const int rootLevel = tree->rootIsDecorated() ? 1 : 0;
+
+    const QLocale locale = tree->locale();
+    std::vector<Candidate> candidates;
+    candidates.reserve(shown.size());
+    int widest = shown.empty() ? -1 : 0;
+    // An empty cell is as wide as any other empty cell.
+    std::optional<int> empty;
+    for (const Shown& row : shown) {
+        if (tree->isFirstColumnSpanned(row.index.row(), row.index.parent()))
+            continue; // the view has no width for it either
+        const QModelIndex index = row.index.siblingAtColumn(column);
+        const int indent = column == treeColumn ? (row.level + rootLevel) * indentation : 0;
+        const QVariant value = index.data(Qt::DisplayRole);
+        if (!value.isValid()) {
+            if (!empty)
+                empty = tree->sizeHintForIndex(index).width();
+            widest = std::max(widest, indent + *empty);
+            continue;
+        }
+        // A number is shown as the view's locale writes it.
+        const bool plain = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int;
+        QString text = !plain ? QString()
+                       : value.typeId() == QMetaType::Int ? locale.toString(value.toInt())
+                                                           : value.toString();
+        const std::optional<qreal> textWidth = plain ? estimate.of(text) : std::nullopt;
+        if (!textWidth) {
+            widest = std::max(widest, indent + tree->sizeHintForIndex(index).width());
+            continue;
+        }
+        candidates.push_back({ index, indent, indent + *textWidth, std::move(text) });
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
+    // The delegate's margins are learnt from the rows measured (the largest
+    // seen, as kerning narrows some texts); a row is left out only when even
+    // a generous widening by shaping could not make it the widest.
+    std::optional<qreal> margins;
+    QHash<QString, int> exact;
+    for (const Candidate& candidate : candidates) {
+        if (margins && candidate.key + *margins + WidthEstimate::slack(candidate.key) + 1 < widest)
+            break;
+        QString pattern = candidate.text;
+        if (estimate.evenDigits()) {
+            for (QChar& ch : pattern) {
+                if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+                    ch = QLatin1Char('0');
+            }
+        }
+        auto known = exact.constFind(pattern);
+        if (known == exact.constEnd())
+            known = exact.insert(std::move(pattern), tree->sizeHintForIndex(candidate.index).width());
+        const int width = candidate.indent + *known;
+        margins = std::max(margins.value_or(width - candidate.key), width - candidate.key);
+        widest = std::max(widest, width);
+    }
+    const int headerWidth = header->isHidden() ? 0 : header->sectionSizeHint(column);
+    header->resizeSection(column, std::max(widest, headerWidth));
+}
+
+std::vector<Shown> prepare(QTreeView* tree)
+{
+    tree->header()->setResizeContentsPrecision(-1);
+    std::vector<Shown> shown;
+    if (!tree->model())
+        return shown;
+    // What the view does before it measures: its font may come with the
+    // style's polish.
+    tree->ensurePolished();
+    collectShown(tree, tree->rootIndex(), 0, shown);
+    return shown;
+}
+
+} // namespace
+
+void fitColumnToContents(QTreeView* tree, int column)
+{
+    const std::vector<Shown> shown = prepare(tree);
+    WidthEstimate estimate(tree->font());
+    if (tree->model() && column >= 0 && column < tree->header()->count())
+        fitColumn(tree, column, shown, estimate);
+}
+
+void fitColumnsToContents(QTreeView* tree)
+{
+    const std::vector<Shown> shown = prepare(tree);
+    WidthEstimate estimate(tree->font());
+    for (int column = 0; tree->model() && column < tree->header()->count(); ++column)
+        fitColumn(tree, column, shown, estimate);
+}
+
+} // namespace Orbel::DocMan
