@@ -123,7 +123,7 @@ function(_orbel_common_headers out share)
     set(${out} "${quoted}" PARENT_SCOPE)
 endfunction()
 
-# _orbel_pch_parts(<target> PCH <headers>... FILES <files>...)
+# _orbel_pch_parts(<target> [CLUSTERS] PCH <headers>... FILES <files>...)
 #
 # <target>'s precompiled header, of PCH (as given to target_precompile_headers),
 # would hide a missing include from every file that does not include all of
@@ -132,14 +132,20 @@ endfunction()
 # header that it includes itself; each part that several files share is
 # precompiled once by a target of its own, <target>_pch<N>, with <target>'s
 # settings. The choice for a file is kept on <target> for
-# _orbel_use_pch_part(). tools/check-pch.py still proves every choice with
-# the real preprocessor.
+# _orbel_use_pch_part(). With CLUSTERS, groups of files that share more
+# headers than those, outside the calling folder, get parts of their own
+# (ORBEL_PCH_CLUSTERS at most); every line of a part is still one that each
+# of its files includes itself. tools/check-pch.py still proves every choice
+# with the real preprocessor.
 function(_orbel_pch_parts target)
-    cmake_parse_arguments(ARG "" "" "PCH;FILES" ${ARGN})
+    cmake_parse_arguments(ARG "CLUSTERS" "" "PCH;FILES" ${ARGN})
     set(args "")
     foreach(header IN LISTS ARG_PCH)
         list(APPEND args --line "#include ${header}")
     endforeach()
+    if(ARG_CLUSTERS AND ORBEL_PCH_CLUSTERS)
+        list(APPEND args --clusters ${ORBEL_PCH_CLUSTERS} --exclude "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
     _orbel_header_tool(output pch-parts.py ${args} -- ${ARG_FILES})
     get_target_property(type ${target} TYPE)
     foreach(line IN LISTS output)
@@ -320,7 +326,7 @@ function(orbel_add_library name)
         set(pch_headers <QtGlobal> ${ARG_PCH} ${common})
         list(REMOVE_DUPLICATES pch_headers)
         target_precompile_headers(${target} PRIVATE ${pch_headers})
-        _orbel_pch_parts(${target} PCH ${pch_headers} FILES ${sources} ${headers})
+        _orbel_pch_parts(${target} CLUSTERS PCH ${pch_headers} FILES ${sources} ${headers})
         foreach(source IN LISTS sources)
             _orbel_use_pch_part(${target} "${source}" "${source}")
         endforeach()

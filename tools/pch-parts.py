@@ -14,13 +14,22 @@ decides from include lines alone (conditional includes count as taken, so
 a source may be taken to include more than it does: check-pch then compiles
 it again).
 
-    tools/pch-parts.py --root DIR [--system DIR]... [--users N] --line LINE... -- FILE...
+    tools/pch-parts.py --root DIR [--system DIR]... [--users N] [--clusters K --exclude DIR]
+                       --line LINE... -- FILE...
 
 --line gives each include line of the precompiled header (#include <QString>
 or #include "model/node/node.h"), --system the folders where <...> includes
 are found (Qt's), --users the least number of files for which a part is
 built (default 5: building a part costs about as much as compiling two
 sources without any). FILE is a source, or a header checked on its own.
+
+With --clusters, up to K more parts are chosen for groups of files that
+share more than the precompiled header: each holds lines of the header and
+other headers outside the --exclude folder (the target's own, which a
+precompiled header, a system header, would hide warnings in) that its files
+all include themselves, chosen where the headers parsed once instead of in
+every file outweigh building the part. A file then compiles with the
+fitting part (or the whole header) that holds the most.
 
 Prints one line per part, "part N LINE|LINE...", then one per file,
 "file N PATH", where N is the part's number, "all" for the whole header and
@@ -74,10 +83,192 @@ def includes_line(closure_names, closure_paths, names):
     return False
 
 
+class Clusters:
+    """Parts for groups of files that include more than the precompiled
+    header in common (--clusters). Each candidate line is a header outside
+    the excluded folders that a file inside them includes directly; a
+    line's weight is the size of the headers it reaches, a part's the size
+    of all they reach together (what a file compiled with it need not
+    parse)."""
+
+    # In bytes of header text: a file compiled with a part spends about a
+    # second less per megabyte the part holds; building a part costs about
+    # a second and a half per megabyte and a second more (the sanitized
+    # test build, measured).
+    BUILD = 1.5
+    START = 1_000_000
+    # A line is a candidate when this part of the files reach it.
+    SHARE = 0.15
+
+    def __init__(self, scanner, excluded, lines, files, present_of, users):
+        self.scanner = scanner
+        self.users = users
+        self.index = {}
+        self.sizes = []
+        closures = {path: scanner.closure(os.path.abspath(path)) for path in files}
+
+        def inside(path):
+            return any(path.startswith(folder) for folder in excluded)
+
+        def system_name(path):
+            """<name> of a header in a system folder, the shortest, or None."""
+            names = [os.path.relpath(path, folder) for folder in scanner.system
+                     if path.startswith(folder + os.sep)]
+            return f"<{min(names, key=len)}>" if names else None
+
+        # The candidates: the headers a file of the folder includes
+        # directly, outside it, in the order they are first reached.
+        entries = {}
+        for path in files:
+            for reached in [os.path.abspath(path)] + closures[path]:
+                if reached != os.path.abspath(path) and not inside(reached):
+                    continue
+                for included in scanner.includes(reached):
+                    if not inside(included) and included not in entries:
+                        if included.endswith(".h") or system_name(included):
+                            entries[included] = True
+        counts = {}
+        for path in files:
+            for reached in set(closures[path]):
+                if reached in entries:
+                    counts[reached] = counts.get(reached, 0) + 1
+        # The precompiled header's lines first, as it names them.
+        self.lines = list(lines)
+        self.pch_lines = len(lines)
+        self.line_paths = [self.resolve(line) for line in lines]
+        known = set(self.line_paths)
+        for path in entries:
+            if path in known or counts.get(path, 0) < max(self.users, self.SHARE * len(files)):
+                continue
+            name = system_name(path) or '"' + os.path.relpath(path, scanner.root) + '"'
+            self.lines.append("#include " + name)
+            self.line_paths.append(path)
+            known.add(path)
+        self.masks = [self.mask([path] + scanner.closure(path)) if path else 0 for path in self.line_paths]
+        # Which lines each file includes: the precompiled header's as
+        # tools/check-pch.py counts them, the others by path.
+        self.files = files
+        self.present = {}
+        for path in files:
+            reached = set(closures[path])
+            own = set(present_of[path])
+            self.present[path] = frozenset(i for i, line in enumerate(self.lines)
+                                           if (line in own if i < len(lines) else self.line_paths[i] in reached))
+
+    def resolve(self, line):
+        name = INCLUDE_NAME.search(line).group(1)
+        bases = [self.scanner.root] if '"' in line else self.scanner.system
+        for base in bases:
+            candidate = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(candidate):
+                return candidate
+        return None
+
+    def mask(self, paths):
+        bits = 0
+        for path in paths:
+            if path not in self.index:
+                self.index[path] = len(self.sizes)
+                try:
+                    self.sizes.append(os.path.getsize(path))
+                except OSError:
+                    self.sizes.append(0)
+            bits |= 1 << self.index[path]
+        return bits
+
+    def size(self, bits):
+        total = 0
+        while bits:
+            low = bits & -bits
+            total += self.sizes[low.bit_length() - 1]
+            bits ^= low
+        return total
+
+    def weight(self, part):
+        bits = 0
+        for i in part:
+            bits |= self.masks[i]
+        return self.size(bits)
+
+    def choose(self, most, built, choices):
+        """Adds up to <most> parts to <built> and moves each file onto the
+        fitting part, or the whole header, that holds the most."""
+        position = {line: i for i, line in enumerate(self.lines)}
+        options = [(frozenset(position[line] for line in part), str(index)) for index, part in enumerate(built)]
+        pch = frozenset(range(self.pch_lines))
+        options.append((pch, "all"))
+        weights = {}
+
+        def weight(part):
+            if part not in weights:
+                weights[part] = self.weight(part)
+            return weights[part]
+
+        def held(s):
+            return max((weight(part) for part, _ in options if part <= s), default=0)
+
+        # Files that include the same lines decide alike.
+        groups = {}
+        for path in self.files:
+            groups.setdefault(self.present[path], []).append(path)
+        sets = list(groups)
+        counts = [len(groups[s]) for s in sets]
+        current = [held(s) for s in sets]
+        for _ in range(most):
+            part, gain = self.best(sets, counts, current, weight)
+            if part is None or gain <= 0:
+                break
+            built.append(tuple(self.lines[i] for i in sorted(part)))
+            options.append((part, str(len(built) - 1)))
+            w = weight(part)
+            current = [max(c, w) if part <= s else c for s, c in zip(sets, current)]
+        for s in sets:
+            # The whole header wins a tie: it is built anyway.
+            best = max(((weight(part), name == "all", name) for part, name in options if part <= s), default=None)
+            for path in groups[s]:
+                choices[path] = best[2] if best else "none"
+
+    def best(self, sets, counts, current, weight):
+        """The part of lines that some files all include that saves the most
+        over what those files hold now, and what it saves: grown a line at a
+        time (each step taking every line that all files left include),
+        keeping the best on the way."""
+        members = list(range(len(sets)))
+        part = frozenset()
+        best_part, best_gain = None, 0
+        while True:
+            common = frozenset.intersection(*(sets[g] for g in members))
+            part = part | common
+            w = weight(part)
+            gain = sum(counts[g] * max(0, w - current[g]) for g in members) - (self.BUILD * w + self.START)
+            if sum(counts[g] for g in members) >= self.users and gain > best_gain:
+                best_part, best_gain = part, gain
+            # The next line: the one whose files gain the most with it.
+            lines = {}
+            for g in members:
+                for i in sets[g] - part:
+                    lines.setdefault(i, []).append(g)
+            step = None
+            for i, having in lines.items():
+                if sum(counts[g] for g in having) < self.users:
+                    continue
+                bigger = part | {i} | frozenset.intersection(*(sets[g] for g in having))
+                w = weight(bigger)
+                gain = sum(counts[g] * max(0, w - current[g]) for g in having) - (self.BUILD * w + self.START)
+                if step is None or gain > step[0]:
+                    step = (gain, i, having)
+            if step is None:
+                return best_part, best_gain
+            part = part | {step[1]}
+            members = step[2]
+
+
 def main(argv):
     root = None
     system = []
     users = 5
+    clusters = 0
+    excluded = []
     lines = []
     files = []
     args = iter(argv)
@@ -90,6 +281,10 @@ def main(argv):
             users = int(next(args))
         elif arg == "--line":
             lines.append(next(args))
+        elif arg == "--clusters":
+            clusters = int(next(args))
+        elif arg == "--exclude":
+            excluded.append(os.path.abspath(next(args)) + os.sep)
         elif arg == "--":
             files.extend(args)
         else:
@@ -151,17 +346,27 @@ def main(argv):
         built.append(common)
     built.sort(key=lambda part: (-len(part), part))
 
-    for index, part in enumerate(built):
-        print(f"part {index} " + "|".join(part))
+    choices = {}
     for path in files:
         present = present_of[path]
         if len(present) == len(lines):
-            choice = "all"
+            choices[path] = "all"
         else:
             fitting = [index for index, part in enumerate(built) if fits(part, present)]
             # built is sorted largest first: the first that fits covers most.
-            choice = str(fitting[0]) if fitting else "none"
-        print(f"file {choice} {path}")
+            choices[path] = str(fitting[0]) if fitting else "none"
+    if clusters:
+        Clusters(scanner, excluded, lines, files, present_of, users).choose(clusters, built, choices)
+        # A part that the clusters left without files is not built.
+        used = sorted({int(choice) for choice in choices.values() if choice.isdigit()})
+        number = {str(old): str(new) for new, old in enumerate(used)}
+        built = [built[old] for old in used]
+        choices = {path: number.get(choice, choice) for path, choice in choices.items()}
+
+    for index, part in enumerate(built):
+        print(f"part {index} " + "|".join(part))
+    for path in files:
+        print(f"file {choices[path]} {path}")
     return 0
 
 
