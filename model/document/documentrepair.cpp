@@ -392,8 +392,17 @@ void refreshVisibleTrees(const QList<IdeaNode*>& ideas, int layer)
     // gives them.
     QList<IdeaNode*> centrals;
     for (IdeaNode* idea : ideas) {
-        if (idea->isCentral(layer) && idea->isVisible(layer))
+        if (!idea->isCentral(layer))
+            continue;
+        if (idea->isVisible(layer)) {
             centrals.append(idea);
+        } else {
+            // A central idea hidden on the layer has its tree turned and
+            // renumbered as its links' resolution on a read does it: one
+            // made central by this repair (after the resolution) would keep
+            // levels that the read of its save computes otherwise.
+            idea->orientTreeLinks(layer);
+        }
     }
     for (IdeaNode* central : centrals)
         central->orientTreeLinksAfterLoad(layer);

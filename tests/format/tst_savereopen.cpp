@@ -268,6 +268,19 @@ private slots:
         // A content version of one part: saved in full, as its next read
         // saves it.
         QTest::newRow("content version of one part") << "shortcontentversion.vlod" << false << 2 << 1;
+        // An idea hidden on the second layer, linked to a centre whose
+        // central state there is malformed, with an own list of the first
+        // layer cut short: the repair makes the hidden idea central on the
+        // second layer, and the idea below it has the level the read of the
+        // save computes from the stored central idea.
+        QTest::newRow("made central where hidden") << "madecentralwherehidden.vlod" << false << 2 << 1;
+        QTest::newRow("made central where hidden, zipped") << "madecentralwherehidden.vlod" << true << 2 << 1;
+        QTest::newRow("made central where hidden, centre's list cut")
+            << "madecentralwherehidden-centrecut.vlod" << false << 2 << 1;
+        QTest::newRow("made central where hidden, cut on that layer")
+            << "madecentralwherehidden-cutthere.vlod" << false << 2 << 1;
+        // As the native fuzz target found it: more damage around the same.
+        QTest::newRow("made central where hidden, as found") << "madecentralwherehidden-found.vlod" << false << 3 << 1;
     }
 
     // Read, save, read again, save again, read and save a third time: the
