@@ -185,9 +185,7 @@ void CanvasView::noteSelectionChange()
     // region one at a time, which costs more than painting the whole
     // viewport. Qt's own bound for a region is 50 rectangles.
     constexpr int manyChanges = 64;
-    if (m_selectionChanges++ == 0)
-        QMetaObject::invokeMethod(this, [this] { m_selectionChanges = 0; }, Qt::QueuedConnection);
-    if (m_selectionChanges == manyChanges && viewportUpdateMode() != FullViewportUpdate)
+    if (m_selectionChanges.add() == manyChanges && viewportUpdateMode() != FullViewportUpdate)
         repaintWhole();
 }
 

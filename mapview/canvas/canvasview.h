@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/canvas/canvasstate.h"
+#include "mapview/canvas/turncounter.h"
 
 #include <QEventPoint>
 #include <QGraphicsView>
@@ -177,7 +178,7 @@ private:
     // Whether the map is tilted or turned, as the update mode was chosen for.
     bool m_turned = false;
     // The scene's selection changes since the turn began.
-    int m_selectionChanges = 0;
+    TurnCounter m_selectionChanges{ this };
     QPointer<Canvas> m_canvas;
     QPointer<Document::Node> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;

@@ -146,10 +146,9 @@ void PulseBackdrop::repaintPlainly(const QGraphicsItem* item)
         // a time, which costs more than painting the whole viewport: past a
         // few dozen in one turn the viewport repaints once.
         constexpr int manyRepaints = 64;
-        if (m_plainRepaints++ == 0)
-            QMetaObject::invokeMethod(this, [this] { m_plainRepaints = 0; }, Qt::QueuedConnection);
-        if (m_plainRepaints > manyRepaints) {
-            if (m_plainRepaints == manyRepaints + 1)
+        const int repaints = m_plainRepaints.add();
+        if (repaints > manyRepaints) {
+            if (repaints == manyRepaints + 1)
                 m_view->viewport()->update();
             return;
         }

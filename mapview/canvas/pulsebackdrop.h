@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapview/canvas/turncounter.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -115,7 +117,7 @@ private:
     QTransform m_refusedTransform;
 
     // The items repainted plainly in this turn.
-    int m_plainRepaints = 0;
+    TurnCounter m_plainRepaints{ this };
 
     // While keeping: the items to set aside, and whether one could not be.
     QSet<const QGraphicsItem*> m_aside;
