@@ -1,5 +1,6 @@
 #include "format/xmldocximporter.h"
 
+#include "core/uiutil/handedbytes.h"
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlsplitmerge.h"
@@ -131,9 +132,12 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
             throw failure(tr("The part '%1' listed in %2 is missing from the archive.").arg(name, manifestName));
     }
 
+    // Pictures and held files go to the reader as the bytes their entries
+    // hold, not compressed and encoded into the text for it to undo.
     QByteArray xml;
     QString mergeError;
-    if (XMLSplitMerge::merge(parts, xml, &mergeError) != 1)
+    UIUtil::HandedBytes handed;
+    if (XMLSplitMerge::merge(parts, xml, &mergeError, &handed) != 1)
         throw failure(QStringLiteral("XMLDocXImporter::Import(): failed to merge") + QStringLiteral("<br>")
                       + mergeError.toHtmlEscaped());
     zip.close();
@@ -149,7 +153,10 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
     inner.targetLayer = targetLayer;
     connect(&inner, qOverload<int, const QString&>(&LogClient::logMessage), this,
             qOverload<int, const QString&>(&LogClient::logMessage));
-    inner.Import(&buffer, fileName, doc, false);
+    {
+        const UIUtil::HandedBytes::Scope handing(&handed);
+        inner.Import(&buffer, fileName, doc, false);
+    }
     m_streamed = inner.wasStreamed();
 
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1 done.").arg(fileName));

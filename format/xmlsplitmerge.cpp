@@ -1,6 +1,7 @@
 #include "format/xmlsplitmerge.h"
 
 #include "core/uiutil/binarytext.h"
+#include "core/uiutil/handedbytes.h"
 #include "core/uiutil/inflate.h"
 #include "core/util/versionid.h"
 #include "format/xmlbytescan.h"
@@ -1448,23 +1449,27 @@ bool Splitter::run(QString* error)
     return true;
 }
 
-// The text of a payload element's restored content.
-QString restoredPayloadText(QStringView tag, const QByteArray& payload)
+// The text of a payload element's restored content. The bytes of a z64
+// element go to the reader through the hand-over when there is one.
+QString restoredPayloadText(QStringView tag, const QByteArray& payload, HandedBytes* handed)
 {
     if (tag.startsWith(QLatin1String("RTF")))
         return QString::fromUtf8(payload);
     if (tag == QLatin1String("SVGX64"))
         return bytesToBase64(payload);
+    QByteArray bytes = payload;
     if (imageTags.contains(tag)) {
         const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("PNG") : QStringLiteral("JPEG");
         QImage image;
         // Converted only when a peer stored another image format; otherwise
         // the file's bytes go back unchanged, without a second lossy
         // compression.
-        if (!payload.isEmpty() && !hasImageSignature(payload, format) && image.loadFromData(payload))
-            return imageToCompressedBase64(&image, format);
+        if (!payload.isEmpty() && !hasImageSignature(payload, format) && image.loadFromData(payload)) {
+            bytes.clear();
+            imageToByteArray(image, format, &bytes);
+        }
     }
-    return byteArrayToCompressedBase64(payload);
+    return handed ? handed->add(std::move(bytes)) : byteArrayToCompressedBase64(bytes);
 }
 
 bool isPayloadTag(QStringView tag)
@@ -1903,9 +1908,10 @@ class Merger
 {
 public:
     // The text begins with the prefix.
-    Merger(const DocumentPartMap& parts, QString* error, const QByteArray& prefix)
+    Merger(const DocumentPartMap& parts, QString* error, const QByteArray& prefix, HandedBytes* handed)
         : m_parts(parts)
         , m_error(error)
+        , m_handed(handed)
     {
         // Room for every part's text, which the merged text mostly is, and
         // the few bytes a payload section adds: the large part is copied
@@ -1965,6 +1971,7 @@ private:
 
     const DocumentPartMap& m_parts;
     QString* m_error;
+    HandedBytes* m_handed;
     QByteArray m_text;
     qint64 m_taken = 0;
     int m_replacements = 0;
@@ -2055,7 +2062,7 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
                     pairs.append({ attribute.qualifiedName(), attribute.value() });
                 appendPayloadStartTag(reader.qualifiedName(), pairs);
                 copied = reader.characterOffset();
-                open.append({ restoredPayloadText(name, data), copied });
+                open.append({ restoredPayloadText(name, data, m_handed), copied });
             } else {
                 open.append({ QString(), reader.characterOffset() });
             }
@@ -2172,7 +2179,7 @@ bool Merger::copyElements(const PartElements& part, const QStringList& chain, in
         const QByteArrayView name(element.name.data(), qsizetype(element.name.size()));
         appendPayloadStartTag(name, pairs);
         copied = element.tagEnd;
-        open.append({ &element, restoredPayloadText(QString::fromUtf8(name), data) });
+        open.append({ &element, restoredPayloadText(QString::fromUtf8(name), data, m_handed) });
     }
     closeBefore(part.rootEnd);
     copyUpTo(part.rootEnd);
@@ -2445,7 +2452,8 @@ namespace {
 
 // The merged document's text after the prefix: 0 on failure (messages
 // appended to *error), 1 with the map's own main part, 2 with a built one.
-int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error, const QByteArray& prefix = {})
+int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error, const QByteArray& prefix = {},
+               HandedBytes* handed = nullptr)
 {
     auto fail = [error](const QString& message) {
         if (error)
@@ -2468,7 +2476,7 @@ int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error, c
         payload = built.data;
         result = 2;
     }
-    Merger merger(parts, error, prefix);
+    Merger merger(parts, error, prefix, handed);
     if (!merger.mergeMain(payload))
         return 0;
     *text = merger.text();
@@ -2494,7 +2502,7 @@ int XMLSplitMerge::merge(const DocumentPartMap& parts, QDomDocument& output, QSt
     return result;
 }
 
-int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QString* error)
+int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QString* error, HandedBytes* handed)
 {
     const QString mainName = mainDocumentPartName();
     if (!parts.contains(mainName)) {
@@ -2503,7 +2511,7 @@ int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QStri
         return 0;
     }
     QByteArray text;
-    const int result = mergedText(parts, &text, error, xmlDeclaration);
+    const int result = mergedText(parts, &text, error, xmlDeclaration, handed);
     if (result != 0)
         output = text;
     return result;

@@ -20,6 +20,8 @@ class QUuid;
 
 namespace Orbel::UIUtil {
 
+class HandedBytes;
+
 // Stateless: every operation works on its arguments only.
 class XMLSplitMerge
 {
@@ -83,8 +85,12 @@ public:
     // standard part names.
     static int merge(const DocumentPartMap& parts, QDomDocument& output, QString* error = nullptr);
     // The zipped form's merge: needs the map's own main part. The output is
-    // the merged document's text, beginning with its XML declaration.
-    static int merge(const DocumentPartMap& parts, QByteArray& output, QString* error = nullptr);
+    // the merged document's text, beginning with its XML declaration. With
+    // a hand-over, the bytes of the z64 payload elements (pictures, held
+    // files) go into it and the text holds what stands for them: it reads
+    // as the document only inside the hand-over's scope.
+    static int merge(const DocumentPartMap& parts, QByteArray& output, QString* error = nullptr,
+                     HandedBytes* handed = nullptr);
     // The cloud form: part metadata and data keyed by the parts' cloud ids.
     // The MIME type map is not used.
     static int merge(const QMap<QUuid, QJsonDocument>& metaData, const QMap<QUuid, QString>& mimeTypes,

@@ -1,5 +1,6 @@
 #include "core/uiutil/binarytext.h"
 
+#include "core/uiutil/handedbytes.h"
 #include "core/uiutil/inflate.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QVariant>
 
 #include <new>
+#include <optional>
 
 namespace Orbel::UIUtil {
 
@@ -101,6 +103,8 @@ QString byteArrayToCompressedBase64(const QByteArray& bytes)
 
 QByteArray compressedBase64ToByteArray(const QString& text)
 {
+    if (const std::optional<QByteArray> handed = HandedBytes::lookUp(text))
+        return handed->size() <= maxPayloadSize ? *handed : QByteArray();
     return uncompressPayload(QByteArray::fromBase64(text.toLatin1()));
 }
 

@@ -17,7 +17,8 @@ int hexDigitValue(QChar c);
 
 QString byteArrayToCompressedBase64(const QByteArray& bytes);
 // The empty array for a damaged, truncated or oversized payload (see
-// uncompressPayload).
+// uncompressPayload). A text handed over in place of the payload
+// (HandedBytes) gives the handed bytes.
 QByteArray compressedBase64ToByteArray(const QString& text);
 
 QString bytesToBase64(const QByteArray& bytes);

@@ -1,4 +1,5 @@
 #include "core/uiutil/binarytext.h"
+#include "core/uiutil/handedbytes.h"
 #include "core/uiutil/inflate.h"
 #include "tests/support/testenvironment.h"
 
@@ -222,6 +223,44 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(uncompressPayload(compressed, data.size(), &ok), data);
         QVERIFY(ok);
+    }
+
+    // Handed bytes answer only for the texts of the hand-over in scope; any
+    // other text, a look-alike from a file among them, reads as z64.
+    void handedTextsAnswerOnlyInTheirScope()
+    {
+        const QByteArray bytes("handed \x00 bytes", 14);
+        const QByteArray payload("the payload a file holds");
+        const QString z64 = byteArrayToCompressedBase64(payload);
+        HandedBytes handed;
+        HandedBytes other;
+        const QString own = handed.add(bytes);
+        const QString second = handed.add(QByteArray("second"));
+        const QString stranger = other.add(QByteArray("not these"));
+        QVERIFY(own != second && own != stranger);
+        QString beyond = own;
+        beyond.chop(1);
+        beyond += QLatin1Char('9');
+
+        QCOMPARE(compressedBase64ToByteArray(own), QByteArray());
+        {
+            const HandedBytes::Scope scope(&handed);
+            QCOMPARE(compressedBase64ToByteArray(own), bytes);
+            QCOMPARE(compressedBase64ToByteArray(own), bytes);
+            QCOMPARE(compressedBase64ToByteArray(second), QByteArray("second"));
+            QCOMPARE(compressedBase64ToByteArray(z64), payload);
+            QCOMPARE(compressedBase64ToByteArray(stranger), QByteArray());
+            QCOMPARE(compressedBase64ToByteArray(beyond), QByteArray());
+            QCOMPARE(compressedBase64ToByteArray(own + QLatin1Char('x')), QByteArray());
+            {
+                const HandedBytes::Scope inner(&other);
+                QCOMPARE(compressedBase64ToByteArray(stranger), QByteArray("not these"));
+                QCOMPARE(compressedBase64ToByteArray(own), QByteArray());
+            }
+            QCOMPARE(compressedBase64ToByteArray(own), bytes);
+        }
+        QCOMPARE(compressedBase64ToByteArray(own), QByteArray());
+        QCOMPARE(compressedBase64ToByteArray(z64), payload);
     }
 
     void writesByteLists_data()

@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Orbel::Document;
@@ -168,6 +169,79 @@ QString run(const QString& program, const QStringList& arguments, int* exitCode 
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
+const QByteArray heldFile = QByteArrayLiteral("held \x00\xff file ]]> bytes");
+
+QImage testPicture(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    // Not one colour: a picture format that loses detail shows here.
+    for (int x = 0; x < width; ++x)
+        image.setPixel(x, x % height, qRgb(x * 7 % 256, 40, 200));
+    return image;
+}
+
+// The zip of the parts, as the zipped form stores them.
+QByteArray zippedParts(const XMLSplitMerge::DocumentPartMap& parts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    Orbel::Archive::ZipArchive zip(&buffer);
+    if (!zip.open(QIODevice::WriteOnly))
+        return {};
+    for (const XMLSplitMerge::DocumentPart& part : parts) {
+        if (!zip.writeFile(part.name, part.data))
+            return {};
+    }
+    if (!zip.writeFile(QStringLiteral("contents.xml"), XMLSplitMerge::contentsText(parts)) || !zip.close())
+        return {};
+    return bytes;
+}
+
+// The document the zip's merged text reads as, every payload written into
+// the text and read from it.
+std::unique_ptr<DocumentObj> readThroughTheText(const QByteArray& zipped)
+{
+    QBuffer buffer;
+    buffer.setData(zipped);
+    buffer.open(QIODevice::ReadOnly);
+    Orbel::Archive::ZipArchive zip(&buffer);
+    if (!zip.open(QIODevice::ReadOnly))
+        return nullptr;
+    XMLSplitMerge::DocumentPartMap parts;
+    QByteArray manifest;
+    const auto* manifestEntry = zip.directory()->file(QStringLiteral("contents.xml"));
+    if (!manifestEntry || !manifestEntry->readData(&manifest) || XMLSplitMerge::readContentsText(manifest, &parts))
+        return nullptr;
+    for (XMLSplitMerge::DocumentPart& part : parts) {
+        const auto* entry = zip.directory()->file(part.name);
+        if (!entry || !entry->readData(&part.data))
+            return nullptr;
+    }
+    QBuffer merged;
+    if (XMLSplitMerge::merge(parts, merged.buffer()) != 1 || !merged.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto doc = std::make_unique<DocumentObj>();
+    XMLDocImporter importer;
+    importer.renewIds = false;
+    DocumentObj* target = doc.get();
+    importer.Import(&merged, QStringLiteral("merged.vlod"), target, false);
+    return doc;
+}
+
+// The image ideas' pictures and previews and every idea's held file.
+QList<QPair<QImage, QImage>> ideaPictures(const DocumentObj* doc, QList<QByteArray>* heldFiles)
+{
+    QList<QPair<QImage, QImage>> pictures;
+    for (Node* child : doc->documentNode()->childNodes()) {
+        if (auto* idea = qobject_cast<IdeaNode*>(child)) {
+            pictures.append({ idea->image(), idea->preview() });
+            heldFiles->append(idea->fileBlob());
+        }
+    }
+    return pictures;
+}
+
 } // namespace
 
 class TestZippedForm : public QObject
@@ -180,6 +254,8 @@ private slots:
     void cleanupTestCase();
 
     void roundTripEqualsTheNativeForm();
+    void payloadsReadAsThroughTheText_data();
+    void payloadsReadAsThroughTheText();
     void sectionEndsInContentSurvive_data();
     void sectionEndsInContentSurvive();
     void archiveHoldsThePartsAndTheManifest();
@@ -247,6 +323,90 @@ void TestZippedForm::roundTripEqualsTheNativeForm()
     QCOMPARE(fromZipped->encoding(), fromNative->encoding());
     QCOMPARE(fromZipped->encoding(), QStringLiteral("UTF-8"));
     QVERIFY(!fromZipped->isDirty());
+}
+
+void TestZippedForm::payloadsReadAsThroughTheText_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("idea pictures") << "pictures";
+    QTest::newRow("a picture with its preview") << "preview";
+    QTest::newRow("a held file") << "held file";
+    QTest::newRow("resources blob, canvas picture") << "rich";
+    QTest::newRow("a picture a peer stored as JPEG") << "other format";
+    QTest::newRow("an empty picture part") << "empty part";
+}
+
+// The zipped reader takes pictures and held files from their parts as they
+// are: the document reads, saves and shows as it does when every payload is
+// written into the merged text and read from there.
+void TestZippedForm::payloadsReadAsThroughTheText()
+{
+    QFETCH(QString, content);
+    auto doc = content == QLatin1String("rich") ? richDocument() : newDocument();
+    LayeredNode* layers = doc->documentNode();
+    IdeaNode* first = createIdeaUndoable(IdeaNodeTypes::Image, layers, 0, Vec2D(0, 0));
+    first->setTitle(QStringLiteral("First picture"));
+    first->setImage(testPicture(24, 16, Qt::yellow));
+    if (content == QLatin1String("pictures")) {
+        IdeaNode* second = createIdeaUndoable(IdeaNodeTypes::Image, layers, 0, Vec2D(300, 0));
+        second->setImage(testPicture(9, 30, Qt::blue));
+    } else if (content == QLatin1String("preview")) {
+        first->setPreview(testPicture(8, 8, Qt::red));
+    } else if (content == QLatin1String("held file")) {
+        IdeaNode* holder = createIdeaUndoable(IdeaNodeTypes::Text, layers, 0, Vec2D(300, 0));
+        holder->setFileBlob(heldFile);
+    }
+    doc->repairNodeTree(false);
+
+    XMLSplitMerge::DocumentPartMap parts;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(saveNative(doc.get()), parts, -1, false, &error), qPrintable(error));
+    QString pictureName;
+    for (const XMLSplitMerge::DocumentPart& part : std::as_const(parts)) {
+        if (part.name.startsWith(QLatin1String("ImagePNGImageZ64")))
+            pictureName = part.name;
+    }
+    QVERIFY(!pictureName.isEmpty());
+    if (content == QLatin1String("other format")) {
+        QBuffer jpeg;
+        jpeg.open(QIODevice::WriteOnly);
+        QVERIFY(testPicture(24, 16, Qt::yellow).save(&jpeg, "JPEG"));
+        parts[pictureName].data = jpeg.data();
+    } else if (content == QLatin1String("empty part")) {
+        parts[pictureName].data.clear();
+    }
+    const QByteArray zipped = zippedParts(parts);
+    QVERIFY(!zipped.isEmpty());
+
+    auto handed = std::make_unique<DocumentObj>();
+    std::unique_ptr<DocumentObj> throughText;
+    try {
+        loadZipped(zipped, handed.get());
+        throughText = readThroughTheText(zipped);
+    } catch (const Exception& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(throughText);
+    QList<QByteArray> handedFiles;
+    QList<QByteArray> textFiles;
+    const auto pictures = ideaPictures(handed.get(), &handedFiles);
+    QCOMPARE(pictures, ideaPictures(throughText.get(), &textFiles));
+    QCOMPARE(handedFiles, textFiles);
+    QCOMPARE(handed->canvasNode()->image(0), throughText->canvasNode()->image(0));
+    QCOMPARE(saveNative(handed.get()), saveNative(throughText.get()));
+
+    // What was stored is what shows.
+    const bool pictureKept = content != QLatin1String("empty part");
+    const auto shown = std::count_if(pictures.cbegin(), pictures.cend(), [](const auto& p) { return !p.first.isNull(); });
+    QCOMPARE(shown > 0, pictureKept);
+    if (content == QLatin1String("held file"))
+        QVERIFY(handedFiles.contains(heldFile));
+    if (content == QLatin1String("preview"))
+        QCOMPARE(pictures.first().second, testPicture(8, 8, Qt::red));
+    if (content == QLatin1String("pictures")) {
+        const QImage& read = pictures.first().first;
+        QCOMPARE(read, testPicture(24, 16, Qt::yellow).convertToFormat(read.format()));
+    }
 }
 
 void TestZippedForm::sectionEndsInContentSurvive_data()
