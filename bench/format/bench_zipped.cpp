@@ -7,6 +7,7 @@
 #include "format/xmldocimporter.h"
 #include "format/xmldocxexporter.h"
 #include "format/xmldocximporter.h"
+#include "format/xmlstreamdocexporter.h"
 #include "format/xmlsplitmerge.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
@@ -34,6 +35,7 @@ using Orbel::Bench::reportRow;
 using Orbel::Bench::openedNative;
 using Orbel::Persistence::XMLDocXExporter;
 using Orbel::Persistence::XMLDocXImporter;
+using Orbel::Persistence::XMLStreamDocExporter;
 using Orbel::UIUtil::XMLSplitMerge;
 
 using Orbel::Bench::Usage;
@@ -50,6 +52,16 @@ QByteArray saved(DocumentObj* doc)
     XMLDocXExporter exporter;
     QByteArray bytes;
     exporter.exportToBuffer(&bytes, QStringLiteral("bench.vlodx"), doc);
+    return bytes;
+}
+
+// With every layer, as the zipped form writes it.
+QByteArray savedNative(DocumentObj* doc)
+{
+    XMLStreamDocExporter exporter;
+    exporter.layersEnabled = true;
+    QByteArray bytes;
+    exporter.exportToBuffer(&bytes, QStringLiteral("bench.vlod"), doc);
     return bytes;
 }
 
@@ -123,12 +135,26 @@ private slots:
         const QByteArray bytes = saved(document(ideas));
         QVERIFY(bytes.startsWith("PK"));
         qInfo("%d ideas: %lld bytes zipped", ideas, static_cast<long long>(bytes.size()));
+        // The baseline: the native read of the same document's native save,
+        // in the same run; what the zipped open adds is the archive and the
+        // merge of its parts.
+        const QByteArray native = savedNative(document(ideas));
         QBENCHMARK {
-            const double processorAtStart = processorMilliseconds();
+            double processorAtStart = processorMilliseconds();
+            auto baseline = Orbel::Bench::readNative(native);
+            const double nativeMs = processorMilliseconds() - processorAtStart;
+            baseline.reset();
+            flushDeferredDeletes();
+
+            processorAtStart = processorMilliseconds();
             ORBEL_CALLGRIND_START();
             auto doc = opened(bytes);
             ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
-            reportRow("zipped open", ideas, processorMilliseconds() - processorAtStart, linearGoal(openGoal, ideas));
+            const double zippedMs = processorMilliseconds() - processorAtStart;
+            reportRow("zipped open", ideas, zippedMs, linearGoal(openGoal, ideas));
+            qInfo("zipped open %d ideas: %.1f ms against the native read of the same document %.1f ms "
+                  "(baseline), ratio %.2f; goal %.0f ms",
+                  ideas, zippedMs, nativeMs, zippedMs / nativeMs, linearGoal(openGoal, ideas));
             doc.reset();
             flushDeferredDeletes();
         }

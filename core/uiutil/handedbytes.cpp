@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <utility>
 
 namespace Orbel::UIUtil {
 
