@@ -1,5 +1,7 @@
 #include "docmanager/properties/documentpropertieswidgetbase.h"
 
+#include "docmanager/properties/languagecombobox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -83,7 +85,7 @@ void DocumentPropertiesWidgetBase::setupUi(QWidget* widget)
     prioritySpinBox = named(new QSpinBox(SummaryTab), "prioritySpinBox");
     prioritySpinBox->setRange(-99, 99);
     addRow(priorityLabel, "priorityLabel", withStretch(prioritySpinBox, SummaryTab));
-    languageComboBox = named(new QComboBox(SummaryTab), "languageComboBox");
+    languageComboBox = named(new Orbel::DocMan::LanguageComboBox(SummaryTab), "languageComboBox");
     addRow(languageLabel, "languageLabel", withStretch(languageComboBox, SummaryTab));
     accessibleCheckBox = named(new QCheckBox(SummaryTab), "accessibleCheckBox");
     addRow(accessibleLabel, "accessibleLabel", accessibleCheckBox);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ QString sectionNumber(const Util::HeadingIdStyle& style, const Util::HeadingId& 
     if (!style.allLevels() || count == 1)
         return last;
     if (extendsParent)
-        return parentJoined + QLatin1Char('.') + last;
+        return parentJoined % QLatin1Char('.') % last;
     QStringList parts;
     for (int k = 0; k < count; ++k)
         parts << Util::numberToString(style.levelStyle(k), id.level(k));
@@ -181,7 +182,9 @@ QString IdeaWordCountModel::section(const Row& row) const
 {
     if (row.central)
         return row.title;
-    return row.number.isEmpty() ? QLatin1Char(' ') + row.title : row.number + QStringLiteral(". ") + row.title;
+    if (row.number.isEmpty())
+        return QLatin1Char(' ') % row.title;
+    return row.number % QLatin1String(". ") % row.title;
 }
 
 Document::IdeaNode* IdeaWordCountModel::idea(const QModelIndex& index) const
@@ -200,6 +203,14 @@ QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& pa
     if (!above || parent.column() != 0 || row >= above->childCount)
         return QModelIndex();
     return createIndex(row, column, quintptr(above->firstChild + row));
+}
+
+QModelIndex IdeaWordCountModel::sibling(int row, int column, const QModelIndex& index) const
+{
+    // The same row: no walk to the parent and back.
+    if (row == index.row() && rowOf(index) && column >= 0 && column < columns)
+        return createIndex(row, column, index.internalId());
+    return QAbstractItemModel::sibling(row, column, index);
 }
 
 QModelIndex IdeaWordCountModel::parent(const QModelIndex& child) const
@@ -254,8 +265,8 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
             const int words = node->subtreeWordCount(m_layer);
             if (row->treeWords < 1)
                 return QString::number(words);
-            return QString::number(words) + QStringLiteral("\t(") + percent(words, row->treeWords)
-                   + QStringLiteral("%)");
+            return QString(QString::number(words) % QLatin1String("\t(") % percent(words, row->treeWords)
+                           % QLatin1String("%)"));
         }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);
@@ -274,7 +285,7 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole) {
             if (row->treeRequiredWords < 1)
                 return QString();
-            return percent(node->subtreeWordCount(m_layer), row->treeRequiredWords) + QLatin1Char('%');
+            return QString(percent(node->subtreeWordCount(m_layer), row->treeRequiredWords) % QLatin1Char('%'));
         }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);

@@ -31,6 +31,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,7 @@ private slots:
     void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
     void wordCountRowsOfAGeneratedMap();
+    void languageBoxIsSizedToItsNames();
 
 private:
     DocWindow* savedWindow();
@@ -622,6 +624,33 @@ void TestDocumentProperties::wordCountRowsOfAGeneratedMap()
     for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i)
         QCOMPARE(got.at(i), expected.at(i));
     QCOMPARE(got.size(), expected.size());
+}
+
+// The language list measures its names once per run: its size is that of
+// a plain box of the same names, in the dialog's font and in another, and
+// again for a second dialog; shown, it is as wide.
+void TestDocumentProperties::languageBoxIsSizedToItsNames()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    for (int round = 0; round < 2; ++round) {
+        DocumentPropertiesDialog dialog(doc, window);
+        QComboBox* languages = dialog.propertiesWidget()->languageComboBox;
+        QVERIFY(languages->count() > 100);
+        QComboBox plain;
+        for (int i = 0; i < languages->count(); ++i)
+            plain.addItem(languages->itemText(i), languages->itemData(i));
+        plain.setFont(languages->font());
+        QCOMPARE(languages->sizeHint(), plain.sizeHint());
+        dialog.show();
+        QCOMPARE(languages->width(), plain.sizeHint().width());
+        QFont larger = languages->font();
+        larger.setPointSize(larger.pointSize() + 5 * (round + 1));
+        languages->setFont(larger);
+        plain.setFont(larger);
+        QCOMPARE(languages->sizeHint(), plain.sizeHint());
+    }
 }
 
 QTEST_MAIN(TestDocumentProperties)
