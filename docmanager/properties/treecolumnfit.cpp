@@ -109,18 +109,26 @@ struct Shown
     int level = 0;
 };
 
-// The rows the view shows, in its order.
-void collectShown(const QTreeView* tree, const QModelIndex& parent, int level, std::vector<Shown>& rows)
+// The rows the view shows, in its order, as its own layout lists them
+// (asking each row whether it is hidden or expanded costs more than the
+// fit).
+void collectShown(const QTreeView* tree, std::vector<Shown>& rows)
 {
     const QAbstractItemModel* model = tree->model();
-    const int count = model->rowCount(parent);
-    for (int row = 0; row < count; ++row) {
-        if (tree->isRowHidden(row, parent))
-            continue;
-        const QModelIndex index = model->index(row, 0, parent);
-        rows.push_back({ index, level });
-        if (tree->isExpanded(index) && model->hasChildren(index))
-            collectShown(tree, index, level + 1, rows);
+    const QModelIndex root = tree->rootIndex();
+    QModelIndex index;
+    for (int row = 0; row < model->rowCount(root) && !index.isValid(); ++row) {
+        if (!tree->isRowHidden(row, root))
+            index = model->index(row, 0, root);
+    }
+    // The rows above the current one, from the top.
+    std::vector<QModelIndex> above;
+    for (; index.isValid(); index = tree->indexBelow(index)) {
+        const QModelIndex parent = index.parent();
+        while (!above.empty() && above.back() != parent)
+            above.pop_back();
+        rows.push_back({ index, int(above.size()) });
+        above.push_back(index);
     }
 }
 
@@ -206,7 +214,7 @@ std::vector<Shown> prepare(QTreeView* tree)
     // What the view does before it measures: its font may come with the
     // style's polish.
     tree->ensurePolished();
-    collectShown(tree, tree->rootIndex(), 0, shown);
+    collectShown(tree, shown);
     return shown;
 }
 
