@@ -39,8 +39,16 @@ public:
     std::optional<qreal> of(const QString& text)
     {
         qreal width = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar ch = text.at(i);
+        const QChar* chars = text.constData();
+        const qsizetype size = text.size();
+        const qreal* known = m_firstPages.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const QChar ch = chars[i];
+            // Most characters were met before: one look-up.
+            if (const char16_t unit = ch.unicode(); unit < firstPagesSize && known[unit] >= 0) {
+                width += known[unit];
+                continue;
+            }
             if (ch == QLatin1Char('\t')) {
                 // The layout's default tab stops.
                 const qreal next = (std::floor(width / tabStop) + 1) * tabStop;
@@ -50,8 +58,8 @@ public:
                 continue;
             }
             char32_t code = ch.unicode();
-            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(ch, text.at(++i));
+            if (ch.isHighSurrogate() && i + 1 < size && chars[i + 1].isLowSurrogate())
+                code = QChar::surrogateToUcs4(ch, chars[++i]);
             const qreal advance = advanceOf(code);
             if (advance < 0)
                 return std::nullopt;
@@ -97,8 +105,9 @@ private:
 
     static constexpr qreal tabStop = 80;
     static constexpr qreal unknown = -2;
+    static constexpr char16_t firstPagesSize = 0x3000;
     QFontMetricsF m_metrics;
-    std::vector<qreal> m_firstPages = std::vector<qreal>(0x3000, unknown);
+    std::vector<qreal> m_firstPages = std::vector<qreal>(firstPagesSize, unknown);
     QHash<char32_t, qreal> m_advances;
     bool m_evenDigits = false;
 };
