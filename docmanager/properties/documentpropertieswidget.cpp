@@ -194,6 +194,8 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
         }
     }
     if (map) {
+        // A picture shown in several texts is one blob: decoded once.
+        const EmbeddedTextImageItem::DecodeOnce decodeOnce;
         for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
             Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
             if (!idea || idea->ideaType() != Document::IdeaNodeTypes::Text)

@@ -572,8 +572,9 @@ private slots:
             for (QRegularExpressionMatchIterator it = uuid.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch found = it.next();
                 const int number = int(order.size());
+                const int id = *order.insert(found.captured(), order.value(found.captured(), number));
                 numbered += QStringView(text).mid(from, found.capturedStart() - from);
-                numbered += QStringLiteral("id%1").arg(*order.insert(found.captured(), order.value(found.captured(), number)));
+                numbered += QStringLiteral("id%1").arg(id);
                 from = found.capturedEnd();
             }
             numbered += QStringView(text).mid(from);
