@@ -27,7 +27,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <vector>
@@ -166,14 +166,14 @@ private slots:
             ORBEL_CALLGRIND_STOP("properties dialog");
             dialog.push_back(Bench::processorMilliseconds() - start);
 
-            QTreeWidget* tree = opened->propertiesWidget()->ideaWordCountTW;
+            QTreeView* tree = opened->propertiesWidget()->ideaWordCountTW;
             opened->propertiesWidget()->tabWidget->setCurrentWidget(opened->propertiesWidget()->IdeaWordCountTab);
             QCoreApplication::processEvents();
             start = Bench::processorMilliseconds();
             const QPixmap shown = tree->viewport()->grab();
             paint.push_back(Bench::processorMilliseconds() - start);
             QVERIFY(!shown.isNull());
-            QVERIFY(tree->topLevelItemCount() > 0);
+            QVERIFY(tree->model()->rowCount() > 0);
             delete opened;
             Bench::flushDeferredDeletes();
         }

@@ -3,9 +3,6 @@
 #include "app/appenv.h"
 #include "core/global/ideanodetypes.h"
 #include "core/options/mmviewoptionscontainer.h"
-#include "core/util/headingid.h"
-#include "core/util/headingidstyle.h"
-#include "core/util/numberstyle.h"
 #include "core/util/versionid.h"
 #include "docmanager/properties/editordelegate.h"
 #include "docmanager/properties/embeddeditemdelegate.h"
@@ -13,13 +10,12 @@
 #include "docmanager/properties/embeddedhyperlinkitem.h"
 #include "docmanager/properties/embeddedshapeimageitem.h"
 #include "docmanager/properties/embeddedtextimageitem.h"
-#include "docmanager/properties/ideawordcounttreewidgetitem.h"
+#include "docmanager/properties/ideawordcountmodel.h"
 #include "docmanager/properties/treecolumnfit.h"
 #include "media/markup/activehtml.h"
 #include "media/markup/htmltagfinders.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
-#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
@@ -33,7 +29,6 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -44,6 +39,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace Orbel::DocMan {
@@ -61,36 +57,6 @@ QStringList splitList(const QString& text)
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-// A section's number as style.format(id, false, true) writes it. Written
-// out level by level for every row, the numbers cost a large map's page
-// more than its rows: where id is the parent's number and one level more,
-// the parent's text is taken and one level written. joined is the shown
-// levels without the closing dot, for the children.
-QString sectionNumber(const Util::HeadingIdStyle& style, const Util::HeadingId& id, const Util::HeadingId& parentId,
-                      const QString& parentJoined, QString& joined)
-{
-    const int count = id.levelCount();
-    if (count == 0) {
-        joined.clear();
-        return QString();
-    }
-    bool extendsParent = parentId.levelCount() == count - 1;
-    for (int k = 0; extendsParent && k < count - 1; ++k)
-        extendsParent = parentId.level(k) == id.level(k);
-    const QString last = Util::numberToString(style.levelStyle(count - 1), id.level(count - 1));
-    if (!style.allLevels() || count == 1) {
-        joined = last;
-    } else if (extendsParent) {
-        joined = parentJoined + QLatin1Char('.') + last;
-    } else {
-        QStringList parts;
-        for (int k = 0; k < count; ++k)
-            parts << Util::numberToString(style.levelStyle(k), id.level(k));
-        joined = parts.join(QLatin1Char('.'));
-    }
-    return joined.isEmpty() ? joined : joined + QLatin1Char('.');
-}
-
 } // namespace
 
 DocumentPropertiesWidget::DocumentPropertiesWidget(Document::DocumentObj* doc, QWidget* parent)
@@ -105,6 +71,9 @@ DocumentPropertiesWidget::DocumentPropertiesWidget(Document::DocumentObj* doc, Q
     delete PreviewTab;
     LocksTab = nullptr;
     PreviewTab = nullptr;
+    // A model of its own: a large map has ten thousand sections.
+    m_wordCounts = new IdeaWordCountModel(ideaWordCountTW);
+    ideaWordCountTW->setModel(m_wordCounts);
     fillLanguages();
     loadDocument(doc);
     tabWidget->setCurrentWidget(SummaryTab);
@@ -225,6 +194,8 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
         }
     }
     if (map) {
+        // A picture shown in several texts is one blob: decoded once.
+        const EmbeddedTextImageItem::DecodeOnce decodeOnce;
         for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
             Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
             if (!idea || idea->ideaType() != Document::IdeaNodeTypes::Text)
@@ -398,9 +369,9 @@ void DocumentPropertiesWidget::setUpWordCountPage()
     auto* delegate = new EditorDelegate(ideaWordCountTW);
     ideaWordCountTW->setItemDelegate(delegate);
     fillWordCountTree();
-    connect(ideaWordCountTW, &QTreeWidget::itemCollapsed, this,
+    connect(ideaWordCountTW, &QTreeView::collapsed, this,
             &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed);
-    connect(ideaWordCountTW, &QTreeWidget::itemExpanded, this,
+    connect(ideaWordCountTW, &QTreeView::expanded, this,
             &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded);
     // Thousands of rows: only those that can be the widest are measured.
     fitColumnsToContents(ideaWordCountTW);
@@ -412,87 +383,20 @@ void DocumentPropertiesWidget::setLayer(int layer)
     fillWordCountTree();
 }
 
-void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded(QTreeWidgetItem*)
+void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded(const QModelIndex&)
 {
     fitColumnToContents(ideaWordCountTW, 0);
 }
 
-void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed(QTreeWidgetItem*) {}
+void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed(const QModelIndex&) {}
 
 void DocumentPropertiesWidget::fillWordCountTree()
 {
     Document::LayeredNode* map = m_doc ? m_doc->documentNode() : nullptr;
     if (!map)
         return;
-    ideaWordCountTW->clear();
-    // The rows are made apart from the view and handed to it at once: one
-    // insertion for the page instead of one (and a relayout) per row.
-    QList<QTreeWidgetItem*> trees;
-    for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
-        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (idea && idea->isVisibleCentral(m_layer))
-            trees.append(wordCountRows(idea));
-    }
-    ideaWordCountTW->addTopLevelItems(trees);
+    m_wordCounts->fill(map, m_layer);
     ideaWordCountTW->expandAll();
-}
-
-QTreeWidgetItem* DocumentPropertiesWidget::wordCountRows(Document::IdeaNode* central) const
-{
-    // One walk of the tree finds every section under its parent (walking
-    // each section's subtree again to find its children made the page
-    // quadratic in the depth), and each section's number is its parent's
-    // and one more, not a climb of its own to the central idea.
-    QList<Document::IdeaNode*> parents;
-    const QList<Document::IdeaNode*> walk = Document::subtreeInWalkOrder(central, m_layer, &parents);
-    struct Section
-    {
-        IdeaWordCountTreeWidgetItem* row = nullptr;
-        QList<Document::IdeaNode*> children;
-        // The numbers of the climb from the idea, when that climb is sound.
-        QList<int> numbers;
-        bool numbered = false;
-        // The number shown, and its text without the closing dot.
-        Util::HeadingId id;
-        QString joined;
-    };
-    // In walk order, so that a parent's row is made before its children's.
-    QList<Document::IdeaNode*> order{ central };
-    QHash<const Document::IdeaNode*, Section> sections;
-    Section& top = sections[central];
-    top.row = new IdeaWordCountTreeWidgetItem(central, m_layer);
-    top.numbered = Document::headingNumbersOfCleanClimb(central, m_layer, top.numbers);
-    for (qsizetype i = 1; i < walk.size(); ++i) {
-        Document::IdeaNode* idea = walk.at(i);
-        // Only text ideas are sections; another kind leaves out its subtree.
-        const auto parent = sections.find(parents.value(i));
-        if (parent == sections.end() || idea->ideaType() != Document::IdeaNodeTypes::Text
-            || idea->level(m_layer) != parents.at(i)->level(m_layer) + 1)
-            continue;
-        parent->children.append(idea);
-        order.append(idea);
-        sections.insert(idea, Section());
-    }
-    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
-    for (Document::IdeaNode* idea : std::as_const(order)) {
-        const Section parent = sections.value(idea);
-        if (parent.children.isEmpty())
-            continue;
-        const QList<Document::ChildHeadingNumbers> numbers =
-            Document::childHeadingNumbers(idea, parent.children, m_layer, parent.numbers, parent.numbered);
-        for (qsizetype i = 0; i < parent.children.size(); ++i) {
-            Document::IdeaNode* child = parent.children.at(i);
-            Section& section = sections[child];
-            section.numbers = numbers.at(i).numbers;
-            section.numbered = numbers.at(i).known;
-            // A number stored and not stale is what headingId gives.
-            section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
-                                                                               : child->headingId(m_layer);
-            const QString number = sectionNumber(numbering, section.id, parent.id, parent.joined, section.joined);
-            section.row = new IdeaWordCountTreeWidgetItem(parent.row, child, m_layer, number);
-        }
-    }
-    return sections.value(central).row;
 }
 
 void DocumentPropertiesWidget::rememberFields()

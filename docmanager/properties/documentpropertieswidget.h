@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QModelIndex;
 class QTreeWidgetItem;
 
 namespace Orbel::Document {
@@ -22,6 +23,7 @@ class IdeaNode;
 namespace Orbel::DocMan {
 
 class EmbeddedListViewItem;
+class IdeaWordCountModel;
 
 class DocumentPropertiesWidget : public QWidget, public Ui::DocumentPropertiesWidgetBase
 {
@@ -45,8 +47,8 @@ public slots:
     void loadAllEmbeddedItemsClicked();
     void clipEmbeddedImageClicked();
     void adjustEmbeddedImageClicked();
-    void ideaWordCountTreeWidgetItemExpanded(QTreeWidgetItem* item);
-    void ideaWordCountTreeWidgetItemCollapsed(QTreeWidgetItem* item);
+    void ideaWordCountTreeWidgetItemExpanded(const QModelIndex& index);
+    void ideaWordCountTreeWidgetItemCollapsed(const QModelIndex& index);
 
 private:
     void fillLanguages();
@@ -60,9 +62,6 @@ private:
     bool confirmLoadingOutsideFiles();
     void setUpWordCountPage();
     void fillWordCountTree();
-    // The rows of one tree, not yet in the view: the central idea's with
-    // its sections below it.
-    QTreeWidgetItem* wordCountRows(Document::IdeaNode* central) const;
     // What the editable fields showed when loaded or last applied.
     void rememberFields();
 
@@ -81,6 +80,7 @@ private:
     QPointer<Document::DocumentObj> m_doc;
     Fields m_loaded;
     int m_layer = 0;
+    IdeaWordCountModel* m_wordCounts = nullptr;
     // The program option "enableembeddocuments" as the page was loaded.
     bool m_embedDocuments = true;
 };

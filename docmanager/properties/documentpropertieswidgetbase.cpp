@@ -1,5 +1,7 @@
 #include "docmanager/properties/documentpropertieswidgetbase.h"
 
+#include "docmanager/properties/languagecombobox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -82,7 +85,7 @@ void DocumentPropertiesWidgetBase::setupUi(QWidget* widget)
     prioritySpinBox = named(new QSpinBox(SummaryTab), "prioritySpinBox");
     prioritySpinBox->setRange(-99, 99);
     addRow(priorityLabel, "priorityLabel", withStretch(prioritySpinBox, SummaryTab));
-    languageComboBox = named(new QComboBox(SummaryTab), "languageComboBox");
+    languageComboBox = named(new Orbel::DocMan::LanguageComboBox(SummaryTab), "languageComboBox");
     addRow(languageLabel, "languageLabel", withStretch(languageComboBox, SummaryTab));
     accessibleCheckBox = named(new QCheckBox(SummaryTab), "accessibleCheckBox");
     addRow(accessibleLabel, "accessibleLabel", accessibleCheckBox);
@@ -197,8 +200,8 @@ void DocumentPropertiesWidgetBase::setupUi(QWidget* widget)
     // Word Count.
     IdeaWordCountTab = named(new QWidget(), "IdeaWordCountTab");
     auto* wordCount = new QVBoxLayout(IdeaWordCountTab);
-    ideaWordCountTW = named(new QTreeWidget(IdeaWordCountTab), "ideaWordCountTW");
-    ideaWordCountTW->setColumnCount(4);
+    // Its model, with the header's texts, comes from the widget.
+    ideaWordCountTW = named(new QTreeView(IdeaWordCountTab), "ideaWordCountTW");
     ideaWordCountTW->setAnimated(true);
     ideaWordCountTW->setSortingEnabled(false);
     ideaWordCountTW->header()->setDefaultSectionSize(130);
@@ -313,8 +316,6 @@ void DocumentPropertiesWidgetBase::retranslateUi(QWidget* widget)
     tabWidget->setTabText(tabWidget->indexOf(styleTab), translate("Style Description"));
     tabWidget->setTabText(tabWidget->indexOf(StatisticsTab), translate("Statistics"));
     tabWidget->setTabText(tabWidget->indexOf(IdeaWordCountTab), translate("W&ord Count"));
-    ideaWordCountTW->setHeaderLabels({ translate("Section"), translate("Word Count"), translate("Required Word Count"),
-                                       translate("% of Required Word Count") });
     layerLabel->setText(translate("Layer"));
     tabWidget->setTabText(tabWidget->indexOf(AutosaveTab), translate("Autosave"));
     tabWidget->setTabText(tabWidget->indexOf(EmbeddedFilesTab), translate("Embedded Files"));

@@ -13,6 +13,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTextEdit;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -84,7 +85,7 @@ public:
     QLabel* noWordsTextLabel = nullptr;
 
     QWidget* IdeaWordCountTab = nullptr;
-    QTreeWidget* ideaWordCountTW = nullptr;
+    QTreeView* ideaWordCountTW = nullptr;
     QLabel* layerLabel = nullptr;
     QComboBox* layerCB = nullptr;
 

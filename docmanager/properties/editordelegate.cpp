@@ -2,11 +2,11 @@
 
 #include <QAbstractItemModel>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace Orbel::DocMan {
 
-EditorDelegate::EditorDelegate(QTreeWidget* tree)
+EditorDelegate::EditorDelegate(QTreeView* tree)
     : QItemDelegate(tree)
     , m_tree(tree)
 {

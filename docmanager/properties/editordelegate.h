@@ -6,7 +6,7 @@
 #include <QItemDelegate>
 #include <QPointer>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace Orbel::DocMan {
 
@@ -15,12 +15,12 @@ class EditorDelegate : public QItemDelegate
     Q_OBJECT
 
 public:
-    explicit EditorDelegate(QTreeWidget* tree);
+    explicit EditorDelegate(QTreeView* tree);
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
-    QPointer<QTreeWidget> m_tree;
+    QPointer<QTreeView> m_tree;
 };
 
 } // namespace Orbel::DocMan

@@ -11,9 +11,40 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 
 namespace Orbel::DocMan {
+
+namespace {
+
+// The held pictures decoded inside the open DecodeOnce scope.
+QHash<const Document::BlobNode*, QImage>* decodedPictures = nullptr;
+
+QImage decoded(const Document::BlobNode* blob)
+{
+    if (!decodedPictures)
+        return UIUtil::imageFromBytes(blob->blob(), QString());
+    auto known = decodedPictures->constFind(blob);
+    if (known == decodedPictures->constEnd())
+        known = decodedPictures->insert(blob, UIUtil::imageFromBytes(blob->blob(), QString()));
+    return *known;
+}
+
+} // namespace
+
+EmbeddedTextImageItem::DecodeOnce::DecodeOnce()
+{
+    Q_ASSERT(!decodedPictures);
+    decodedPictures = new QHash<const Document::BlobNode*, QImage>();
+}
+
+EmbeddedTextImageItem::DecodeOnce::~DecodeOnce()
+{
+    delete decodedPictures;
+    decodedPictures = nullptr;
+}
 
 EmbeddedTextImageItem* EmbeddedTextImageItem::create(QTreeWidget* tree, Document::IdeaNode* idea, int index,
                                                      Document::Node* resources)
@@ -83,7 +114,7 @@ QImage EmbeddedTextImageItem::resolveImage(const QString& src)
 {
     m_linkedFile = false;
     if (auto* blob = qobject_cast<Document::BlobNode*>(blobNamed(src))) {
-        const QImage image = UIUtil::imageFromBytes(blob->blob(), QString());
+        const QImage image = decoded(blob);
         if (!image.isNull()) {
             setEmbedded(true);
             setImage(image);

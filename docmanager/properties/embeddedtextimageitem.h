@@ -21,6 +21,17 @@ public:
                                          Document::Node* resources);
     ~EmbeddedTextImageItem() override;
 
+    // While one lives, the rows made decode each held picture once, however
+    // many texts show it. Scopes do not nest.
+    class DecodeOnce
+    {
+    public:
+        DecodeOnce();
+        ~DecodeOnce();
+        DecodeOnce(const DecodeOnce&) = delete;
+        DecodeOnce& operator=(const DecodeOnce&) = delete;
+    };
+
     bool isLinkedFile() const { return m_linkedFile; }
     QString tagText() const { return m_tagText; }
 

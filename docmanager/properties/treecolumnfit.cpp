@@ -39,8 +39,16 @@ public:
     std::optional<qreal> of(const QString& text)
     {
         qreal width = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar ch = text.at(i);
+        const QChar* chars = text.constData();
+        const qsizetype size = text.size();
+        const qreal* known = m_firstPages.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const QChar ch = chars[i];
+            // Most characters were met before: one look-up.
+            if (const char16_t unit = ch.unicode(); unit < firstPagesSize && known[unit] >= 0) {
+                width += known[unit];
+                continue;
+            }
             if (ch == QLatin1Char('\t')) {
                 // The layout's default tab stops.
                 const qreal next = (std::floor(width / tabStop) + 1) * tabStop;
@@ -50,8 +58,8 @@ public:
                 continue;
             }
             char32_t code = ch.unicode();
-            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(ch, text.at(++i));
+            if (ch.isHighSurrogate() && i + 1 < size && chars[i + 1].isLowSurrogate())
+                code = QChar::surrogateToUcs4(ch, chars[++i]);
             const qreal advance = advanceOf(code);
             if (advance < 0)
                 return std::nullopt;
@@ -97,8 +105,9 @@ private:
 
     static constexpr qreal tabStop = 80;
     static constexpr qreal unknown = -2;
+    static constexpr char16_t firstPagesSize = 0x3000;
     QFontMetricsF m_metrics;
-    std::vector<qreal> m_firstPages = std::vector<qreal>(0x3000, unknown);
+    std::vector<qreal> m_firstPages = std::vector<qreal>(firstPagesSize, unknown);
     QHash<char32_t, qreal> m_advances;
     bool m_evenDigits = false;
 };
@@ -109,18 +118,26 @@ struct Shown
     int level = 0;
 };
 
-// The rows the view shows, in its order.
-void collectShown(const QTreeView* tree, const QModelIndex& parent, int level, std::vector<Shown>& rows)
+// The rows the view shows, in its order, as its own layout lists them
+// (asking each row whether it is hidden or expanded costs more than the
+// fit).
+void collectShown(const QTreeView* tree, std::vector<Shown>& rows)
 {
     const QAbstractItemModel* model = tree->model();
-    const int count = model->rowCount(parent);
-    for (int row = 0; row < count; ++row) {
-        if (tree->isRowHidden(row, parent))
-            continue;
-        const QModelIndex index = model->index(row, 0, parent);
-        rows.push_back({ index, level });
-        if (tree->isExpanded(index) && model->hasChildren(index))
-            collectShown(tree, index, level + 1, rows);
+    const QModelIndex root = tree->rootIndex();
+    QModelIndex index;
+    for (int row = 0; row < model->rowCount(root) && !index.isValid(); ++row) {
+        if (!tree->isRowHidden(row, root))
+            index = model->index(row, 0, root);
+    }
+    // The rows above the current one, from the top.
+    std::vector<QModelIndex> above;
+    for (; index.isValid(); index = tree->indexBelow(index)) {
+        const QModelIndex parent = index.parent();
+        while (!above.empty() && above.back() != parent)
+            above.pop_back();
+        rows.push_back({ index, int(above.size()) });
+        above.push_back(index);
     }
 }
 
@@ -206,7 +223,7 @@ std::vector<Shown> prepare(QTreeView* tree)
     // What the view does before it measures: its font may come with the
     // style's polish.
     tree->ensurePolished();
-    collectShown(tree, tree->rootIndex(), 0, shown);
+    collectShown(tree, shown);
     return shown;
 }
 

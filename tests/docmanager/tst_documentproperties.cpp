@@ -10,7 +10,7 @@
 #include "docmanager/properties/documentpropertieswidget.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
-#include "docmanager/properties/ideawordcounttreewidgetitem.h"
+#include "docmanager/properties/ideawordcountmodel.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
@@ -20,7 +20,9 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "tests/docmanager/helper_services.h"
+#include "tests/support/generatednativefile.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +40,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -105,6 +108,8 @@ private slots:
     void editingTheRequiredWordCount();
     void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
+    void wordCountRowsOfAGeneratedMap();
+    void languageBoxIsSizedToItsNames();
 
 private:
     DocWindow* savedWindow();
@@ -328,20 +333,37 @@ WordTree makeWordTree(DocumentObj* doc)
     return tree;
 }
 
-QTreeWidgetItem* topRow(QTreeWidget* tree, const QString& title)
+QModelIndex topRow(const QTreeView* tree, const QString& title)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->text(0) == title)
-            return tree->topLevelItem(i);
+    const QAbstractItemModel* model = tree->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->index(i, 0).data().toString() == title)
+            return model->index(i, 0);
     }
-    return nullptr;
+    return QModelIndex();
 }
 
-QStringList rowTitles(QTreeWidget* tree)
+QString text(const QModelIndex& row, int column)
+{
+    return row.siblingAtColumn(column).data().toString();
+}
+
+// The rows from the index down, depth first, the index's own first.
+QModelIndexList rowsBelow(const QModelIndex& top)
+{
+    QModelIndexList rows{ top };
+    for (int i = 0; i < top.model()->rowCount(top); ++i)
+        rows << rowsBelow(top.model()->index(i, 0, top));
+    return rows;
+}
+
+QStringList rowTitles(const QTreeView* tree)
 {
     QStringList titles;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        titles.append((*it)->text(0));
+    for (int i = 0; i < tree->model()->rowCount(); ++i) {
+        for (const QModelIndex& row : rowsBelow(tree->model()->index(i, 0)))
+            titles.append(text(row, 0));
+    }
     return titles;
 }
 
@@ -355,27 +377,27 @@ void TestDocumentProperties::wordCounts()
     const WordTree tree = makeWordTree(doc);
     QVERIFY(tree.central);
     DocumentPropertiesDialog dialog(doc, window);
-    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
-    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
-    QVERIFY(centralRow);
-    QCOMPARE(centralRow->childCount(), 2); // the picture and what hangs below it are left out
-    QTreeWidgetItem* firstRow = centralRow->child(0);
-    QVERIFY(firstRow->text(0).endsWith(QStringLiteral(" One two three")));
-    QCOMPARE(firstRow->childCount(), 1);
-    QVERIFY(firstRow->isExpanded());
+    QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+    const QModelIndex centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow.isValid());
+    QCOMPARE(view->model()->rowCount(centralRow), 2); // the picture and what hangs below it are left out
+    const QModelIndex firstRow = view->model()->index(0, 0, centralRow);
+    QVERIFY(text(firstRow, 0).endsWith(QStringLiteral(" One two three")));
+    QCOMPARE(view->model()->rowCount(firstRow), 1);
+    QVERIFY(view->isExpanded(firstRow));
 
     const int total = tree.central->subtreeWordCount(0);
     const int firstWords = tree.first->subtreeWordCount(0);
     QVERIFY(total > 0 && firstWords > 0);
-    QCOMPARE(firstRow->text(1), QStringLiteral("%1\t(%2%)")
+    QCOMPARE(text(firstRow, 1), QStringLiteral("%1\t(%2%)")
                                     .arg(firstWords)
                                     .arg(QString::number(double(firstWords) / total * 100, 'f', 2)));
     // No required count: the share column stays empty everywhere.
-    QCOMPARE(centralRow->text(3), QString());
-    QCOMPARE(firstRow->text(3), QString());
+    QCOMPARE(text(centralRow, 3), QString());
+    QCOMPARE(text(firstRow, 3), QString());
     QStringList below;
-    for (QTreeWidgetItemIterator it(centralRow); *it && (*it == centralRow || (*it)->parent()); ++it)
-        below.append((*it)->text(0));
+    for (const QModelIndex& row : rowsBelow(centralRow))
+        below.append(text(row, 0));
     QVERIFY(!below.join(' ').contains(QStringLiteral("Hidden words")));
 
     // Another layer shows that layer's trees: none here.
@@ -414,18 +436,19 @@ void TestDocumentProperties::sectionNumbers()
     tree.second->updateHeadingId(0);
 
     DocumentPropertiesDialog dialog(doc, window);
-    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
-    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
-    QVERIFY(centralRow);
+    QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+    const QModelIndex centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow.isValid());
+    const auto* model = qobject_cast<const Orbel::DocMan::IdeaWordCountModel*>(view->model());
+    QVERIFY(model);
     QStringList shown;
     QStringList expected;
-    for (QTreeWidgetItemIterator it(centralRow); *it && (*it == centralRow || (*it)->parent()); ++it) {
-        auto* row = dynamic_cast<Orbel::DocMan::IdeaWordCountTreeWidgetItem*>(*it);
-        QVERIFY(row && row->idea());
-        shown.append(row->text(0));
-        expected.append(row->idea()->isCentral(0)
-                            ? row->idea()->title()
-                            : row->idea()->headingIdString(0) + QLatin1Char(' ') + row->idea()->title());
+    for (const QModelIndex& row : rowsBelow(centralRow)) {
+        IdeaNode* idea = model->idea(row);
+        QVERIFY(idea);
+        shown.append(text(row, 0));
+        expected.append(idea->isCentral(0) ? idea->title()
+                                           : idea->headingIdString(0) + QLatin1Char(' ') + idea->title());
     }
     QCOMPARE(shown, expected);
     QCOMPARE(shown.size(), 8);
@@ -469,15 +492,15 @@ void TestDocumentProperties::wordCountColumnsFitTheirRows()
     for (IdeaNode* idea : more)
         QVERIFY(link(tree.first, idea));
     DocumentPropertiesDialog dialog(doc, window);
-    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
     // Asked afresh, every row measured (public in the item view).
     const QAbstractItemView* rows = view;
     auto fits = [&](int column) {
         return view->columnWidth(column)
                == std::max(rows->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
     };
-    QCOMPARE(view->columnCount(), 4);
-    for (int column = 0; column < view->columnCount(); ++column)
+    QCOMPARE(view->model()->columnCount(), 4);
+    for (int column = 0; column < view->model()->columnCount(); ++column)
         QVERIFY2(fits(column), qPrintable(QStringLiteral("column %1").arg(column)));
     // The longest title, a section two levels in, is shown whole.
     const QString longest = *std::max_element(titles.cbegin(), titles.cend(), [](const QString& a, const QString& b) {
@@ -485,10 +508,10 @@ void TestDocumentProperties::wordCountColumnsFitTheirRows()
     });
     QVERIFY(view->columnWidth(0) > 2 * view->indentation() + view->fontMetrics().horizontalAdvance(longest));
 
-    QTreeWidgetItem* firstRow = topRow(view, QStringLiteral("Essay"))->child(0);
-    firstRow->setExpanded(false);
+    const QModelIndex firstRow = view->model()->index(0, 0, topRow(view, QStringLiteral("Essay")));
+    view->setExpanded(firstRow, false);
     view->setColumnWidth(0, 10);
-    firstRow->setExpanded(true);
+    view->setExpanded(firstRow, true);
     QVERIFY(fits(0));
 }
 
@@ -501,18 +524,20 @@ void TestDocumentProperties::editingTheRequiredWordCount()
     QVERIFY(tree.central);
     DocumentPropertiesDialog dialog(doc, window);
     dialog.show();
-    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
     dialog.propertiesWidget()->tabWidget->setCurrentWidget(dialog.propertiesWidget()->IdeaWordCountTab);
-    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
-    QVERIFY(centralRow && centralRow->childCount() > 0 && centralRow->child(0)->childCount() > 0);
-    QTreeWidgetItem* firstRow = centralRow->child(0);
-    QTreeWidgetItem* deeperRow = firstRow->child(0);
+    const QModelIndex centralRow = topRow(view, QStringLiteral("Essay"));
+    const QAbstractItemModel* model = view->model();
+    QVERIFY(centralRow.isValid() && model->rowCount(centralRow) > 0
+            && model->rowCount(model->index(0, 0, centralRow)) > 0);
+    const QModelIndex firstRow = model->index(0, 0, centralRow);
+    const QModelIndex deeperRow = model->index(0, 0, firstRow);
     const int before = doc->undoStack()->count();
 
     // Through the real editor: a spin box, committed as the user does.
     auto edit = [&](int value) {
-        view->setCurrentItem(centralRow, 2);
-        view->editItem(centralRow, 2);
+        view->setCurrentIndex(centralRow.siblingAtColumn(2));
+        view->edit(centralRow.siblingAtColumn(2));
         auto* spinBox = view->findChild<QSpinBox*>();
         QVERIFY(spinBox);
         spinBox->setValue(value);
@@ -523,13 +548,109 @@ void TestDocumentProperties::editingTheRequiredWordCount()
     QCOMPARE(stepsSince(doc, before), QStringList{ "set required word count to 200" });
     QCOMPARE(tree.central->requiredWordCount(0), 200);
     const int firstWords = tree.first->subtreeWordCount(0);
-    QCOMPARE(firstRow->text(3), QString::number(double(firstWords) / 200 * 100, 'f', 2) + QLatin1Char('%'));
+    QCOMPARE(text(firstRow, 3), QString::number(double(firstWords) / 200 * 100, 'f', 2) + QLatin1Char('%'));
     // Deeper sections show no share of the required count.
-    QCOMPARE(deeperRow->text(3), QString());
+    QCOMPARE(text(deeperRow, 3), QString());
     edit(200);
     QCOMPARE(doc->undoStack()->count(), before + 1);
     doc->undoStack()->undo();
     QCOMPARE(tree.central->requiredWordCount(0), 0);
+}
+
+namespace {
+
+// Every row as the view shows it: depth, expansion, and per cell the shown
+// and edited values with their types, the alignment and the flags.
+void describeRows(const QTreeView* view, const QModelIndex& parent, int depth, QStringList& lines)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex first = model->index(row, 0, parent);
+        QStringList cells{ QString::number(depth), view->isExpanded(first) ? QStringLiteral("+") : QStringLiteral("-"),
+                           model->hasChildren(first) ? QStringLiteral("c") : QStringLiteral("l") };
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            for (int role : { int(Qt::DisplayRole), int(Qt::EditRole) }) {
+                const QVariant value = index.data(role);
+                cells << QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString();
+            }
+            cells << QString::number(index.data(Qt::TextAlignmentRole).toInt())
+                  << QString::number(int(index.flags()));
+        }
+        lines << cells.join(QLatin1Char('|'));
+        describeRows(view, first, depth + 1, lines);
+    }
+}
+
+} // namespace
+
+// The word-count page of a generated two-layer map (bodies, pictures, cross
+// links) with a required word count on the first layer shows exactly the
+// rows recorded in tests/data/docmanager/wordcountrows.txt, on both layers,
+// with the header's texts. ORBEL_WORDCOUNTROWS_WRITE set to a folder writes
+// what is shown there.
+void TestDocumentProperties::wordCountRowsOfAGeneratedMap()
+{
+    const QString path = QDir(m_services->documentsFolder()).filePath(QStringLiteral("generated.vlod"));
+    QVERIFY(Orbel::Test::writeFile(path, Orbel::Bench::generatedFile(300, 75)));
+    DocWindow* window = Orbel::Test::fileWindow(m_services->manager(), path);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QCOMPARE(doc->documentNode()->layerCount(), 2);
+    for (Orbel::Document::Node* node : doc->documentNode()->childNodes()) {
+        IdeaNode* idea = Orbel::Document::ideaNodeCast(node);
+        if (idea && idea->isCentral(0))
+            idea->setRequiredWordCount(0, 3000);
+    }
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+    QStringList lines;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        lines << view->model()->headerData(column, Qt::Horizontal).toString();
+    for (int layer = 0; layer < 2; ++layer) {
+        dialog.propertiesWidget()->layerCB->setCurrentIndex(layer);
+        lines << QStringLiteral("layer %1").arg(layer);
+        describeRows(view, QModelIndex(), 0, lines);
+    }
+    QVERIFY(lines.size() > 500);
+    const QByteArray shown = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    const QString writeTo = qEnvironmentVariable("ORBEL_WORDCOUNTROWS_WRITE");
+    if (!writeTo.isEmpty())
+        QVERIFY(Orbel::Test::writeFile(QDir(writeTo).filePath(QStringLiteral("wordcountrows.txt")), shown));
+    QFile recorded(Orbel::Test::testDataFolder() + QStringLiteral("/docmanager/wordcountrows.txt"));
+    QVERIFY2(recorded.open(QIODevice::ReadOnly), qPrintable(recorded.fileName()));
+    const QList<QByteArray> expected = recorded.readAll().split('\n');
+    const QList<QByteArray> got = shown.split('\n');
+    for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i)
+        QCOMPARE(got.at(i), expected.at(i));
+    QCOMPARE(got.size(), expected.size());
+}
+
+// The language list measures its names once per run: its size is that of
+// a plain box of the same names, in the dialog's font and in another, and
+// again for a second dialog; shown, it is as wide.
+void TestDocumentProperties::languageBoxIsSizedToItsNames()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    for (int round = 0; round < 2; ++round) {
+        DocumentPropertiesDialog dialog(doc, window);
+        QComboBox* languages = dialog.propertiesWidget()->languageComboBox;
+        QVERIFY(languages->count() > 100);
+        QComboBox plain;
+        for (int i = 0; i < languages->count(); ++i)
+            plain.addItem(languages->itemText(i), languages->itemData(i));
+        plain.setFont(languages->font());
+        QCOMPARE(languages->sizeHint(), plain.sizeHint());
+        dialog.show();
+        QCOMPARE(languages->width(), plain.sizeHint().width());
+        QFont larger = languages->font();
+        larger.setPointSize(larger.pointSize() + 5 * (round + 1));
+        languages->setFont(larger);
+        plain.setFont(larger);
+        QCOMPARE(languages->sizeHint(), plain.sizeHint());
+    }
 }
 
 QTEST_MAIN(TestDocumentProperties)

@@ -153,6 +153,7 @@ private slots:
     void saveHeldFile();
     void loadLinkedFile();
     void loadTwoTagsNamingOneFile();
+    void heldPictureInTwoTexts();
     void loadAllStopsOrGoesOn_data();
     void loadAllStopsOrGoesOn();
     void loadAllAsksForFilesOutside_data();
@@ -421,6 +422,42 @@ void TestEmbeddedItems::loadTwoTagsNamingOneFile()
     const QString name = blobs(doc).first()->title();
     QCOMPARE(sources(text), (QStringList{ name, name }));
     QCOMPARE(row(w, 1)->fileName(), name);
+}
+
+// One held picture shown by two texts (one blob) gives two rows showing it
+// alike, held, with its size; another picture beside them is its own.
+void TestEmbeddedItems::heldPictureInTwoTexts()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    IdeaNode* first = addText(doc, QStringLiteral("First"), {});
+    IdeaNode* second = addText(doc, QStringLiteral("Second"), {});
+    const QString shared = Orbel::Document::addBlobToResources(first, QStringLiteral("pic"), QStringLiteral("png"),
+                                                               pngBytes(picture(12, 6, Qt::blue)));
+    QCOMPARE(Orbel::Document::addBlobToResources(second, QStringLiteral("pic"), QStringLiteral("png"),
+                                                 pngBytes(picture(12, 6, Qt::blue))),
+             shared);
+    const QString other = Orbel::Document::addBlobToResources(
+        second, QStringLiteral("other"), QStringLiteral("png"), pngBytes(picture(8, 16, Qt::green)));
+    first->setText(body({ shared }));
+    second->setText(body({ shared, other }));
+    QCOMPARE(blobs(doc).size(), 2);
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 3);
+    const auto picture = [&](int index) {
+        return row(w, index)->icon(EmbeddedListViewItem::ImageColumn).pixmap(64).toImage();
+    };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(row(w, i)->text(EmbeddedListViewItem::EmbeddedColumn), QStringLiteral("Yes"));
+        QVERIFY(!picture(i).isNull());
+    }
+    const auto size = [&](int index) { return row(w, index)->text(EmbeddedListViewItem::FileSizeColumn); };
+    QCOMPARE(size(0), size(1));
+    QVERIFY(size(1) != size(2));
+    QCOMPARE(picture(0), picture(1));
+    QVERIFY(picture(1) != picture(2));
 }
 
 void TestEmbeddedItems::loadAllStopsOrGoesOn_data()

@@ -26,6 +26,10 @@
 #include "tests/support/testtable.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -357,6 +361,27 @@ IdeaNode* ideaTitled(DocumentObj* doc, const QString& title)
     return nullptr;
 }
 
+// The map files are merged into, saved, with its central idea and a leaf.
+struct OpenMap
+{
+    QByteArray bytes;
+    QUuid central;
+    QUuid leaf;
+};
+
+OpenMap openMap()
+{
+    OpenMap map;
+    {
+        const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+        map.bytes = save(document.get());
+        map.central = ideaTitled(document.get(), QStringLiteral("Central idea"))->id();
+        map.leaf = ideaTitled(document.get(), QStringLiteral("Second idea \u2013 \u65e5\u672c"))->id();
+    }
+    flushDeferredDeletes();
+    return map;
+}
+
 } // namespace
 
 class TestRepairReads : public QObject
@@ -425,16 +450,7 @@ private slots:
         QTest::addColumn<QByteArray>("merged");
         QTest::addColumn<int>("across");
         QTest::addColumn<int>("layers");
-        QByteArray fixture;
-        QUuid central;
-        QUuid leaf;
-        {
-            const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
-            fixture = save(document.get());
-            central = ideaTitled(document.get(), QStringLiteral("Central idea"))->id();
-            leaf = ideaTitled(document.get(), QStringLiteral("Second idea \u2013 \u65e5\u672c"))->id();
-        }
-        flushDeferredDeletes();
+        const auto [fixture, central, leaf] = openMap();
         for (const unsigned seed : { 1U, 2U }) {
             QTest::addRow("seed %u", seed) << fixture << generatedFile(300, seed) << 0 << 2;
             QTest::addRow("seed %u, list and chain rows", seed) << fixture << changed(seed, makeRows) << 0 << 2;
@@ -502,6 +518,85 @@ private slots:
         active.reset();
         whole.reset();
         flushDeferredDeletes();
+    }
+
+    // A file merged into an active two-layer map, as the Import command
+    // does it, saves exactly what the merge saved when these rows were
+    // recorded (tests/data/format/mergesaves.txt: the SHA-256 of each save,
+    // with the ids the files hold and the clock pinned). The open map's own
+    // trees change in the rows that hang the file below one of its ideas.
+    // ORBEL_MERGESAVES_WRITE set to a folder writes each save and the list
+    // there.
+    void aMergeSavesWhatItSavedBefore_data()
+    {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("merged");
+        const Orbel::Document::TestClock clock(QDateTime(QDate(2026, 12, 19), QTime(1, 2, 3)));
+        const auto [fixture, central, leaf] = openMap();
+        QTest::newRow("a tree") << fixture << generatedFile(300, 5);
+        QTest::newRow("list and chain rows") << fixture << changed(5, makeRows);
+        QTest::newRow("the second layer apart") << fixture << changed(5, secondLayerApart);
+        QTest::newRow("hung below an open leaf") << fixture << hungBelow(5, leaf, false);
+        QTest::newRow("a reference to the open central") << fixture << hungBelow(5, central, true);
+    }
+
+    void aMergeSavesWhatItSavedBefore()
+    {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, merged);
+        const Orbel::Document::TestClock clock(QDateTime(QDate(2026, 12, 20), QTime(1, 2, 3)));
+        QByteArray saved;
+        {
+            std::unique_ptr<DocumentObj> map = read(open);
+            map->setState(Node::Active);
+            QCOMPARE(layersOf(map.get()), 2);
+            QBuffer buffer;
+            buffer.setData(merged);
+            Orbel::Persistence::XMLDocImporter importer;
+            importer.renewIds = false;
+            DocumentObj* target = map.get();
+            QVERIFY(importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
+            saved = save(map.get());
+        }
+        flushDeferredDeletes();
+        QVERIFY(!saved.isEmpty());
+        // The fixture's ids are new in every run: each is written as the
+        // order in which it first appears.
+        {
+            const QRegularExpression uuid(
+                QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"));
+            const QString text = QString::fromUtf8(saved);
+            QHash<QString, int> order;
+            QString numbered;
+            qsizetype from = 0;
+            for (QRegularExpressionMatchIterator it = uuid.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch found = it.next();
+                const int number = int(order.size());
+                const int id = *order.insert(found.captured(), order.value(found.captured(), number));
+                numbered += QStringView(text).mid(from, found.capturedStart() - from);
+                numbered += QStringLiteral("id%1").arg(id);
+                from = found.capturedEnd();
+            }
+            numbered += QStringView(text).mid(from);
+            saved = numbered.toUtf8();
+        }
+        const QByteArray row = QTest::currentDataTag();
+        const QByteArray digest = QCryptographicHash::hash(saved, QCryptographicHash::Sha256).toHex();
+        const QString writeTo = qEnvironmentVariable("ORBEL_MERGESAVES_WRITE");
+        if (!writeTo.isEmpty()) {
+            QFile file(QDir(writeTo).filePath(QString::fromUtf8(row) + QStringLiteral(".vlod")));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(saved) == saved.size());
+            QFile list(QDir(writeTo).filePath(QStringLiteral("mergesaves.txt")));
+            QVERIFY(list.open(QIODevice::Append) && list.write(row + '\t' + digest + '\n') > 0);
+        }
+        QFile recorded(Orbel::Test::testDataFolder() + QStringLiteral("/format/mergesaves.txt"));
+        QVERIFY2(recorded.open(QIODevice::ReadOnly), qPrintable(recorded.fileName()));
+        QByteArray expected;
+        for (const QByteArray& line : recorded.readAll().split('\n')) {
+            if (line.startsWith(row + '\t'))
+                expected = line.mid(row.size() + 1);
+        }
+        QCOMPARE(digest, expected);
     }
 
     // A merge is a change of the open map: it keeps no history, but the

@@ -1,0 +1,360 @@
+#include "docmanager/properties/ideawordcountmodel.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/util/headingid.h"
+#include "core/util/headingidstyle.h"
+#include "core/util/numberstyle.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/treewalkcache.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <QStringBuilder>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace Orbel::DocMan {
+
+namespace {
+
+constexpr int columns = 4;
+constexpr int headingLength = 50;
+
+QString percent(int part, int whole)
+{
+    return QString::number(double(part) / double(whole) * 100.0, 'f', 2);
+}
+
+// A section's number as style.format(id, false, true) writes it, without
+// the closing dot. Written out level by level for every row, the numbers
+// cost a large map's page more than its rows: where id is the parent's
+// number and one level more, the parent's text is taken and one level
+// written.
+QString sectionNumber(const Util::HeadingIdStyle& style, const Util::HeadingId& id, const Util::HeadingId& parentId,
+                      const QString& parentJoined)
+{
+    const int count = id.levelCount();
+    if (count == 0)
+        return QString();
+    bool extendsParent = parentId.levelCount() == count - 1;
+    for (int k = 0; extendsParent && k < count - 1; ++k)
+        extendsParent = parentId.level(k) == id.level(k);
+    const QString last = Util::numberToString(style.levelStyle(count - 1), id.level(count - 1));
+    if (!style.allLevels() || count == 1)
+        return last;
+    if (extendsParent)
+        return parentJoined % QLatin1Char('.') % last;
+    QStringList parts;
+    for (int k = 0; k < count; ++k)
+        parts << Util::numberToString(style.levelStyle(k), id.level(k));
+    return parts.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+IdeaWordCountModel::IdeaWordCountModel(QObject* parent)
+    : QAbstractItemModel(parent)
+{
+}
+
+IdeaWordCountModel::~IdeaWordCountModel() = default;
+
+void IdeaWordCountModel::fill(Document::LayeredNode* map, int layer)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_top.clear();
+    m_layer = layer;
+    if (map) {
+        for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+            if (idea && idea->isVisibleCentral(layer))
+                addTree(idea);
+        }
+    }
+    endResetModel();
+}
+
+void IdeaWordCountModel::addTree(Document::IdeaNode* central)
+{
+    // One walk of the tree finds every section under its parent (walking
+    // each section's subtree again to find its children made the page
+    // quadratic in the depth), and each section's number is its parent's
+    // and one more, not a climb of its own to the central idea.
+    QList<Document::IdeaNode*> parents;
+    const QList<Document::IdeaNode*> walk = Document::subtreeInWalkOrder(central, m_layer, &parents);
+    struct Section
+    {
+        Document::IdeaNode* idea = nullptr;
+        QList<Document::IdeaNode*> children;
+        // The numbers of the climb from the idea, when that climb is sound.
+        QList<int> numbers;
+        bool numbered = false;
+        Util::HeadingId id;
+        int row = -1;
+    };
+    // In walk order, so that a parent comes before its children.
+    std::vector<Section> sections;
+    sections.reserve(size_t(walk.size()));
+    QHash<const Document::IdeaNode*, int> sectionOf;
+    sectionOf.reserve(walk.size());
+    sections.push_back({ central, {}, {}, false, {}, -1 });
+    sectionOf.insert(central, 0);
+    sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        Document::IdeaNode* idea = walk.at(i);
+        // Only text ideas are sections; another kind leaves out its subtree.
+        const auto parent = sectionOf.constFind(parents.value(i));
+        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text
+            || idea->level(m_layer) != parents.at(i)->level(m_layer) + 1)
+            continue;
+        sections[size_t(*parent)].children.append(idea);
+        sectionOf.insert(idea, int(sections.size()));
+        sections.push_back({ idea, {}, {}, false, {}, -1 });
+    }
+
+    // Every row shares its tree's totals: counting the whole tree again for
+    // each section made a large map's page quadratic.
+    int treeWords = 0;
+    int treeRequiredWords = 0;
+    if (Document::IdeaNode* top = central->centralIdea(m_layer)) {
+        treeWords = top->subtreeWordCount(m_layer);
+        treeRequiredWords = top->requiredWordCount(m_layer);
+    }
+    const size_t needed = m_rows.size() + sections.size();
+    if (m_rows.capacity() < needed)
+        m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
+    Row topRow;
+    topRow.idea = central;
+    topRow.title = central->title();
+    topRow.place = int(m_top.size());
+    topRow.treeWords = treeWords;
+    topRow.treeRequiredWords = treeRequiredWords;
+    topRow.central = central->isCentral(m_layer);
+    sections.front().row = int(m_rows.size());
+    m_top.push_back(sections.front().row);
+    m_rows.push_back(std::move(topRow));
+
+    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
+    for (const Section& parent : sections) {
+        if (parent.children.isEmpty())
+            continue;
+        const QList<Document::ChildHeadingNumbers> numbers =
+            Document::childHeadingNumbers(parent.idea, parent.children, m_layer, parent.numbers, parent.numbered);
+        const int first = int(m_rows.size());
+        m_rows[size_t(parent.row)].firstChild = first;
+        m_rows[size_t(parent.row)].childCount = int(parent.children.size());
+        for (qsizetype i = 0; i < parent.children.size(); ++i) {
+            Document::IdeaNode* child = parent.children.at(i);
+            Section& section = sections[size_t(sectionOf.value(child))];
+            section.numbers = numbers.at(i).numbers;
+            section.numbered = numbers.at(i).known;
+            // A number stored and not stale is what headingId gives.
+            section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
+                                                                               : child->headingId(m_layer);
+            section.row = first + int(i);
+            Row row;
+            row.idea = child;
+            row.title = child->title();
+            row.number = sectionNumber(numbering, section.id, parent.id, m_rows[size_t(parent.row)].number);
+            row.parent = parent.row;
+            row.place = int(i);
+            row.treeWords = treeWords;
+            row.treeRequiredWords = treeRequiredWords;
+            row.central = child->isCentral(m_layer);
+            m_rows.push_back(std::move(row));
+        }
+    }
+}
+
+const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.internalId() >= m_rows.size())
+        return nullptr;
+    return &m_rows[index.internalId()];
+}
+
+QString IdeaWordCountModel::section(const Row& row) const
+{
+    if (row.central)
+        return row.title;
+    if (row.number.isEmpty())
+        return QLatin1Char(' ') % row.title;
+    return row.number % QLatin1String(". ") % row.title;
+}
+
+Document::IdeaNode* IdeaWordCountModel::idea(const QModelIndex& index) const
+{
+    const Row* row = rowOf(index);
+    return row ? static_cast<Document::IdeaNode*>(row->idea.data()) : nullptr;
+}
+
+QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= columns)
+        return QModelIndex();
+    if (!parent.isValid())
+        return row < int(m_top.size()) ? createIndex(row, column, quintptr(m_top[size_t(row)])) : QModelIndex();
+    const Row* above = rowOf(parent);
+    if (!above || parent.column() != 0 || row >= above->childCount)
+        return QModelIndex();
+    return createIndex(row, column, quintptr(above->firstChild + row));
+}
+
+QModelIndex IdeaWordCountModel::sibling(int row, int column, const QModelIndex& index) const
+{
+    // The same row: no walk to the parent and back.
+    if (row == index.row() && rowOf(index) && column >= 0 && column < columns)
+        return createIndex(row, column, index.internalId());
+    return QAbstractItemModel::sibling(row, column, index);
+}
+
+QModelIndex IdeaWordCountModel::parent(const QModelIndex& child) const
+{
+    const Row* row = rowOf(child);
+    if (!row || row->parent < 0)
+        return QModelIndex();
+    return createIndex(m_rows[size_t(row->parent)].place, 0, quintptr(row->parent));
+}
+
+int IdeaWordCountModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return int(m_top.size());
+    const Row* row = rowOf(parent);
+    return row && parent.column() == 0 ? row->childCount : 0;
+}
+
+int IdeaWordCountModel::columnCount(const QModelIndex&) const
+{
+    return columns;
+}
+
+bool IdeaWordCountModel::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
+{
+    const Row* row = rowOf(index);
+    if (!row)
+        return QVariant();
+    const int column = index.column();
+    auto* node = static_cast<Document::IdeaNode*>(row->idea.data());
+    if (!node) {
+        // The idea is gone: the row keeps its heading, shortened.
+        const QString shown = section(*row);
+        if (column == 0 && role == Qt::DisplayRole && !shown.isEmpty())
+            return shown.size() > headingLength ? shown.left(headingLength) + QStringLiteral("...") : shown;
+        if (column == 1 && role == Qt::TextAlignmentRole && !shown.isEmpty())
+            return int(Qt::AlignRight);
+        return QVariant();
+    }
+    switch (column) {
+    case 0:
+        if (role == Qt::DisplayRole)
+            return section(*row);
+        break;
+    case 1:
+        if (role == Qt::DisplayRole) {
+            const int words = node->subtreeWordCount(m_layer);
+            if (row->treeWords < 1)
+                return QString::number(words);
+            return QString(QString::number(words) % QLatin1String("\t(") % percent(words, row->treeWords)
+                           % QLatin1String("%)"));
+        }
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft);
+        break;
+    case 2:
+        if (!node->isCentral(m_layer))
+            break;
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return node->requiredWordCount(m_layer);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft);
+        break;
+    case 3:
+        if (!node->isCentral(m_layer) && node->level(m_layer) > 2)
+            break;
+        if (role == Qt::DisplayRole) {
+            if (row->treeRequiredWords < 1)
+                return QString();
+            return QString(percent(node->subtreeWordCount(m_layer), row->treeRequiredWords) % QLatin1Char('%'));
+        }
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft);
+        break;
+    default:
+        break;
+    }
+    return QVariant();
+}
+
+bool IdeaWordCountModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const Row* row = rowOf(index);
+    if (!row)
+        return false;
+    if (index.column() != 2 || role != Qt::EditRole)
+        return true;
+    auto* node = static_cast<Document::IdeaNode*>(row->idea.data());
+    // Only a central idea's cell has the count to edit.
+    if (node && node->isCentral(m_layer))
+        node->setRequiredWordCount(m_layer, value.toInt());
+    refreshRequiredWordCount(index);
+    return true;
+}
+
+Qt::ItemFlags IdeaWordCountModel::flags(const QModelIndex& index) const
+{
+    if (!rowOf(index))
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
+           | Qt::ItemIsDropEnabled | Qt::ItemIsEditable;
+}
+
+QVariant IdeaWordCountModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    // The form's texts.
+    static const char* const texts[columns] = { QT_TRANSLATE_NOOP("DocumentPropertiesWidgetBase", "Section"),
+                                                QT_TRANSLATE_NOOP("DocumentPropertiesWidgetBase", "Word Count"),
+                                                QT_TRANSLATE_NOOP("DocumentPropertiesWidgetBase",
+                                                                  "Required Word Count"),
+                                                QT_TRANSLATE_NOOP("DocumentPropertiesWidgetBase",
+                                                                  "% of Required Word Count") };
+    if (section < 0 || section >= columns)
+        return QVariant();
+    return QCoreApplication::translate("DocumentPropertiesWidgetBase", texts[section]);
+}
+
+void IdeaWordCountModel::refreshRequiredWordCount(const QModelIndex& index)
+{
+    if (const Row* row = rowOf(index))
+        refreshRow(int(row - m_rows.data()));
+}
+
+void IdeaWordCountModel::refreshRow(int at)
+{
+    Row& row = m_rows[size_t(at)];
+    auto* node = static_cast<Document::IdeaNode*>(row.idea.data());
+    Document::IdeaNode* central = node ? node->centralIdea(m_layer) : nullptr;
+    const int required = central ? central->requiredWordCount(m_layer) : 0;
+    if (required != row.treeRequiredWords) {
+        row.treeRequiredWords = required;
+        emit dataChanged(createIndex(row.place, 0, quintptr(at)), createIndex(row.place, columns - 1, quintptr(at)));
+    }
+    const int first = row.firstChild;
+    const int count = row.childCount;
+    for (int child = first; child < first + count; ++child)
+        refreshRow(child);
+}
+
+} // namespace Orbel::DocMan

@@ -1,0 +1,80 @@
+// The word-count tree of one layer: each visible idea tree as a tree of
+// sections, a row per text idea with its words and its share of its tree's
+// words and of the tree's required word count. Counts are read from the
+// ideas at every request and their texts made then; a row keeps only its
+// idea, its place and the heading it was made with. The required word
+// count of a central idea is edited in column 2.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+namespace Orbel::Document {
+class IdeaNode;
+class LayeredNode;
+}
+
+namespace Orbel::DocMan {
+
+class IdeaWordCountModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit IdeaWordCountModel(QObject* parent = nullptr);
+    ~IdeaWordCountModel() override;
+
+    // The rows of the trees shown on the layer, made afresh; none without a
+    // map.
+    void fill(Document::LayeredNode* map, int layer);
+    int layer() const { return m_layer; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The row's idea; null once it is gone.
+    Document::IdeaNode* idea(const QModelIndex& index) const;
+    // Takes the central idea's required word count again, for the row and
+    // every row below it.
+    void refreshRequiredWordCount(const QModelIndex& index);
+
+private:
+    struct Row
+    {
+        QPointer<QObject> idea; // the idea
+        // Its title and, below the central idea, its heading number without
+        // the closing dot, as the row was made.
+        QString title;
+        QString number;
+        int parent = -1;
+        int place = 0; // among its parent's rows
+        int firstChild = 0;
+        int childCount = 0;
+        int treeWords = 0;
+        int treeRequiredWords = 0;
+        bool central = false;
+    };
+
+    void addTree(Document::IdeaNode* central);
+    const Row* rowOf(const QModelIndex& index) const;
+    QString section(const Row& row) const;
+    void refreshRow(int row);
+
+    // A parent's rows lie side by side, so a row's children are a range.
+    std::vector<Row> m_rows;
+    std::vector<int> m_top;
+    int m_layer = 0;
+};
+
+} // namespace Orbel::DocMan
