@@ -23,6 +23,7 @@ class Node;
 namespace Orbel::MMView {
 
 class Canvas;
+class DragBackdrop;
 class MiniCanvasViewWidget;
 class PulseBackdrop;
 
@@ -57,6 +58,9 @@ public:
     // Whether the steps of the selected item's pulse paint over a picture
     // kept of what lies beneath it.
     bool keepsWhatLiesBeneathPulse() const;
+    // Whether the steps of a drag paint over a picture kept of the still
+    // links.
+    bool keepsDragBackdrop() const;
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -143,6 +147,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     bool gestureEvent(QGestureEvent* event);
@@ -194,6 +199,8 @@ private:
     std::optional<Qt::CursorShape> m_pendingCursor;
     // What lies beneath a pulsing selected item; a child of the view.
     PulseBackdrop* m_pulseBackdrop = nullptr;
+    // The still links beneath a drag; a child of the view.
+    DragBackdrop* m_dragBackdrop = nullptr;
     QPointer<MiniCanvasViewWidget> m_miniView;
 };
 

@@ -1,0 +1,248 @@
+#include "mapview/canvas/dragbackdrop.h"
+
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/pulsebackdrop.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace Orbel::MMView {
+
+namespace {
+
+// The backdrop whose view paints with items left out, if any. Painting
+// happens on the GUI thread only.
+const DragBackdrop* painting = nullptr;
+
+} // namespace
+
+DragBackdrop::DragBackdrop(QGraphicsView* view)
+    : QObject(view)
+    , m_view(view)
+{
+}
+
+DragBackdrop::~DragBackdrop()
+{
+    if (painting == this)
+        painting = nullptr;
+}
+
+DragBackdrop::Kind DragBackdrop::kindOf(const QGraphicsItem* item) const
+{
+    // An idea's title and handles go with it, a link's title with its link.
+    const QGraphicsItem* top = item->topLevelItem();
+    const int type = top->type();
+    if (type == CanvasIdeaNode::Type)
+        return Kind::Idea;
+    if (type == CanvasLinkNode::Type)
+        return m_movingLinks.contains(top) ? Kind::MovingLink : Kind::StillLink;
+    if (const auto* title = dynamic_cast<const CanvasLinkTitle*>(top)) {
+        const CanvasLinkNode* link = title->linkItem();
+        return link && m_movingLinks.contains(link) ? Kind::MovingLink : Kind::StillLink;
+    }
+    return Kind::Other;
+}
+
+bool DragBackdrop::leavesOut(const QGraphicsItem* item)
+{
+    if (!painting || !item)
+        return false;
+    const Kind kind = painting->kindOf(item);
+    // The picture holds the background and the still links; a step paints
+    // everything else over it.
+    if (painting->m_making)
+        return kind != Kind::StillLink;
+    return kind == Kind::StillLink;
+}
+
+bool DragBackdrop::movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const
+{
+    for (const QPointer<CanvasIdeaNode>& item : canvas->ideaItemSlots()) {
+        if (!item)
+            continue;
+        // A still idea moving on its own moves its links too.
+        if (item->isMoveAnimationRunning())
+            return false;
+        if (item->isLocalMoveActive() && item->scene() == canvas)
+            moving.append(item.data());
+    }
+    return true;
+}
+
+void DragBackdrop::follow(bool flat)
+{
+    const auto* canvas = qobject_cast<const Canvas*>(m_view->scene());
+    const QTransform transform = m_view->viewportTransform();
+    const QSize size = m_view->viewport()->size();
+    const bool held = m_lastTransform && *m_lastTransform == transform && m_lastViewportSize == size;
+    m_lastTransform = transform;
+    m_lastViewportSize = size;
+    if (!flat || !canvas || !m_view->isVisible() || !canvas->isDraggingItems()) {
+        drop();
+        m_refused = false;
+        m_moving.clear();
+        return;
+    }
+    if (m_kept && viewUnchanged()) {
+        QList<const CanvasIdeaNode*> moving;
+        if (movingIdeas(canvas, moving) && moving == m_moving && canvas->ideaItemSlots().size() == m_ideaCount
+            && canvas->linkItemSlots().size() == m_linkCount)
+            return;
+    }
+    drop();
+    // A scroll or zoom under way would make a picture per step. The picture
+    // is made after the step, before its paint.
+    if (!held || m_makePending)
+        return;
+    m_makePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_makePending = false;
+            makeNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void DragBackdrop::makeNow()
+{
+    const auto* canvas = qobject_cast<const Canvas*>(m_view->scene());
+    if (m_kept || !canvas || !m_view->isVisible() || !canvas->isDraggingItems() || !m_lastTransform
+        || *m_lastTransform != m_view->viewportTransform() || m_lastViewportSize != m_view->viewport()->size())
+        return;
+    QList<const CanvasIdeaNode*> moving;
+    if (!movingIdeas(canvas, moving))
+        return;
+    const QTransform transform = m_view->viewportTransform();
+    const QSize size = m_view->viewport()->size();
+    const bool sameItems = moving == m_moving && canvas->ideaItemSlots().size() == m_ideaCount
+        && canvas->linkItemSlots().size() == m_linkCount;
+    if (m_refused && sameItems && m_viewTransform == transform && m_viewportSize == size)
+        return;
+    m_moving = moving;
+    m_ideaCount = canvas->ideaItemSlots().size();
+    m_linkCount = canvas->linkItemSlots().size();
+    m_viewTransform = transform;
+    m_viewportSize = size;
+    m_refused = !make(canvas);
+}
+
+bool DragBackdrop::make(const Canvas* canvas)
+{
+    // The links drawn from or to a moving idea, and those drawn from a
+    // parent of one (lists and rings draw a child's link from a sibling).
+    const QSet<const CanvasIdeaNode*> moving(m_moving.cbegin(), m_moving.cend());
+    QSet<const CanvasIdeaNode*> parents;
+    for (const QPointer<CanvasLinkNode>& link : canvas->linkItemSlots()) {
+        if (link && moving.contains(link->toItem()))
+            parents.insert(link->fromItem());
+    }
+    m_movingLinks.clear();
+    for (const QPointer<CanvasLinkNode>& link : canvas->linkItemSlots()) {
+        if (!link)
+            continue;
+        const CanvasIdeaNode* from = link->fromItem();
+        if (moving.contains(from) || moving.contains(link->toItem()) || parents.contains(from))
+            m_movingLinks.insert(link.data());
+    }
+    // Every item shown must be one the paints can leave out, and every still
+    // link lie beneath every idea.
+    double stillLinksTop = -std::numeric_limits<double>::infinity();
+    double ideasBottom = std::numeric_limits<double>::infinity();
+    for (const QGraphicsItem* item : canvas->items(Qt::AscendingOrder)) {
+        if (!item->isVisible())
+            continue;
+        if (!PulseBackdrop::paintsThroughSetsAside(item))
+            return false;
+        if (item->parentItem())
+            continue;
+        switch (kindOf(item)) {
+        case Kind::Idea:
+            ideasBottom = std::min(ideasBottom, item->zValue());
+            break;
+        case Kind::StillLink:
+            stillLinksTop = std::max(stillLinksTop, item->zValue());
+            break;
+        case Kind::MovingLink:
+            break;
+        case Kind::Other:
+            return false;
+        }
+    }
+    if (stillLinksTop >= ideasBottom)
+        return false;
+    QWidget* viewport = m_view->viewport();
+    if (viewport->devicePixelRatioF() != 1.0 || m_viewportSize.isEmpty())
+        return false;
+    m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    // The viewport's own paint, as a step would paint it, into the picture;
+    // the overview and other children are not part of it.
+    m_making = true;
+    painting = this;
+    viewport->render(&m_picture, QPoint(), QRegion(QRect(QPoint(), m_viewportSize)), QWidget::DrawWindowBackground);
+    painting = nullptr;
+    m_making = false;
+    m_kept = true;
+    return true;
+}
+
+bool DragBackdrop::viewUnchanged() const
+{
+    return m_view->viewportTransform() == m_viewTransform && m_view->viewport()->size() == m_viewportSize;
+}
+
+bool DragBackdrop::beginPaint(const QPaintEvent* event)
+{
+    if (!m_kept)
+        return false;
+    const auto* canvas = qobject_cast<const Canvas*>(m_view->scene());
+    if (!canvas || !canvas->isDraggingItems() || !viewUnchanged() || !m_view->rubberBandRect().isNull()) {
+        drop();
+        return false;
+    }
+    m_exposed = event->rect() & QRect(QPoint(), m_viewportSize);
+    m_composing = true;
+    painting = this;
+    return true;
+}
+
+void DragBackdrop::endPaint()
+{
+    m_composing = false;
+    if (painting == this)
+        painting = nullptr;
+}
+
+bool DragBackdrop::drawBackground(QPainter* painter) const
+{
+    if (!m_composing || painting != this)
+        return false;
+    painter->save();
+    painter->resetTransform();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(m_exposed, m_picture, m_exposed);
+    painter->restore();
+    return true;
+}
+
+void DragBackdrop::drop()
+{
+    m_kept = false;
+    m_picture = QImage();
+    m_movingLinks.clear();
+}
+
+} // namespace Orbel::MMView
