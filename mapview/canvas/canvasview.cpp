@@ -107,9 +107,9 @@ bool CanvasView::keepsWhatLiesBeneathPulse() const
     return m_pulseBackdrop->isKept();
 }
 
-bool CanvasView::keepsDragBackdrop() const
+int CanvasView::dragBackdropPictures() const
 {
-    return m_dragBackdrop->isKept();
+    return m_dragBackdrop->pictureCount();
 }
 
 CanvasView::~CanvasView()
@@ -636,6 +636,12 @@ void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
 {
     if (!m_dragBackdrop->drawBackground(painter))
         QGraphicsView::drawBackground(painter, rect);
+}
+
+void CanvasView::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    m_dragBackdrop->drawForeground(painter);
+    QGraphicsView::drawForeground(painter, rect);
 }
 
 void CanvasView::setShowTouchPoints(bool show)

@@ -58,9 +58,9 @@ public:
     // Whether the steps of the selected item's pulse paint over a picture
     // kept of what lies beneath it.
     bool keepsWhatLiesBeneathPulse() const;
-    // Whether the steps of a drag paint over a picture kept of the still
-    // links.
-    bool keepsDragBackdrop() const;
+    // The pictures the steps of a drag paint over: none, the still links',
+    // or theirs and the still ideas'.
+    int dragBackdropPictures() const;
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -148,6 +148,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
     bool gestureEvent(QGestureEvent* event);

@@ -46,7 +46,7 @@ DragBackdrop::Kind DragBackdrop::kindOf(const QGraphicsItem* item) const
     const QGraphicsItem* top = item->topLevelItem();
     const int type = top->type();
     if (type == CanvasIdeaNode::Type)
-        return Kind::Idea;
+        return m_movingIdeas.contains(top) ? Kind::MovingIdea : Kind::StillIdea;
     if (type == CanvasLinkNode::Type)
         return m_movingLinks.contains(top) ? Kind::MovingLink : Kind::StillLink;
     if (const auto* title = dynamic_cast<const CanvasLinkTitle*>(top)) {
@@ -56,16 +56,47 @@ DragBackdrop::Kind DragBackdrop::kindOf(const QGraphicsItem* item) const
     return Kind::Other;
 }
 
-bool DragBackdrop::leavesOut(const QGraphicsItem* item)
+bool DragBackdrop::leavesOut(const QGraphicsItem* item, QPainter* painter)
 {
     if (!painting || !item)
         return false;
     const Kind kind = painting->kindOf(item);
-    // The picture holds the background and the still links; a step paints
-    // everything else over it.
-    if (painting->m_making)
+    switch (painting->m_making) {
+    case Making::Links:
         return kind != Kind::StillLink;
-    return kind == Kind::StillLink;
+    case Making::Ideas:
+        return kind != Kind::StillIdea;
+    case Making::Nothing:
+        break;
+    }
+    // A step: the pictures hold the background, the still links and the
+    // still ideas; the rest is painted over them in the view's order, the
+    // ideas' picture before the first idea.
+    if (kind == Kind::StillLink)
+        return true;
+    if (!painting->m_ideasKept || (kind != Kind::StillIdea && kind != Kind::MovingIdea))
+        return false;
+    painting->drawIdeas(painter);
+    return kind == Kind::StillIdea;
+}
+
+void DragBackdrop::drawIdeas(QPainter* painter) const
+{
+    if (m_ideasDrawn || !painter)
+        return;
+    m_ideasDrawn = true;
+    painter->save();
+    painter->resetTransform();
+    painter->setOpacity(1.0);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->drawImage(m_exposed, m_ideas, m_exposed);
+    painter->restore();
+}
+
+void DragBackdrop::drawForeground(QPainter* painter) const
+{
+    if (m_composing && painting == this && m_ideasKept)
+        drawIdeas(painter);
 }
 
 bool DragBackdrop::movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const
@@ -158,10 +189,17 @@ bool DragBackdrop::make(const Canvas* canvas)
         if (moving.contains(from) || moving.contains(link->toItem()) || parents.contains(from))
             m_movingLinks.insert(link.data());
     }
+    m_movingIdeas = QSet<const QGraphicsItem*>(m_moving.cbegin(), m_moving.cend());
     // Every item shown must be one the paints can leave out, and every still
-    // link lie beneath every idea.
-    double stillLinksTop = -std::numeric_limits<double>::infinity();
-    double ideasBottom = std::numeric_limits<double>::infinity();
+    // link lie beneath every idea. The still ideas have a picture of their
+    // own when they lie beneath the moving ideas and above every link.
+    constexpr double lowest = -std::numeric_limits<double>::infinity();
+    constexpr double highest = std::numeric_limits<double>::infinity();
+    double stillLinksTop = lowest;
+    double movingLinksTop = lowest;
+    double stillIdeasTop = lowest;
+    double ideasBottom = highest;
+    double movingIdeasBottom = highest;
     for (const QGraphicsItem* item : canvas->items(Qt::AscendingOrder)) {
         if (!item->isVisible())
             continue;
@@ -169,14 +207,21 @@ bool DragBackdrop::make(const Canvas* canvas)
             return false;
         if (item->parentItem())
             continue;
+        const double z = item->zValue();
         switch (kindOf(item)) {
-        case Kind::Idea:
-            ideasBottom = std::min(ideasBottom, item->zValue());
+        case Kind::StillIdea:
+            stillIdeasTop = std::max(stillIdeasTop, z);
+            ideasBottom = std::min(ideasBottom, z);
+            break;
+        case Kind::MovingIdea:
+            movingIdeasBottom = std::min(movingIdeasBottom, z);
+            ideasBottom = std::min(ideasBottom, z);
             break;
         case Kind::StillLink:
-            stillLinksTop = std::max(stillLinksTop, item->zValue());
+            stillLinksTop = std::max(stillLinksTop, z);
             break;
         case Kind::MovingLink:
+            movingLinksTop = std::max(movingLinksTop, z);
             break;
         case Kind::Other:
             return false;
@@ -187,14 +232,26 @@ bool DragBackdrop::make(const Canvas* canvas)
     QWidget* viewport = m_view->viewport();
     if (viewport->devicePixelRatioF() != 1.0 || m_viewportSize.isEmpty())
         return false;
-    m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-    // The viewport's own paint, as a step would paint it, into the picture;
+    const QRegion whole(QRect(QPoint(), m_viewportSize));
+    // The viewport's own paint, as a step would paint it, into each picture;
     // the overview and other children are not part of it.
-    m_making = true;
     painting = this;
-    viewport->render(&m_picture, QPoint(), QRegion(QRect(QPoint(), m_viewportSize)), QWidget::DrawWindowBackground);
+    m_making = Making::Links;
+    m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&m_picture, QPoint(), whole, QWidget::DrawWindowBackground);
+    m_ideasKept = movingLinksTop < ideasBottom && stillIdeasTop < movingIdeasBottom;
+    if (m_ideasKept) {
+        m_making = Making::Ideas;
+        m_ideas = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+        m_ideas.fill(Qt::transparent);
+        // The viewport fills its background before each paint of its own.
+        const bool opaque = viewport->testAttribute(Qt::WA_OpaquePaintEvent);
+        viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        viewport->render(&m_ideas, QPoint(), whole, {});
+        viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
+    m_making = Making::Nothing;
     painting = nullptr;
-    m_making = false;
     m_kept = true;
     return true;
 }
@@ -214,6 +271,7 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         return false;
     }
     m_exposed = event->rect() & QRect(QPoint(), m_viewportSize);
+    m_ideasDrawn = false;
     m_composing = true;
     painting = this;
     return true;
@@ -228,6 +286,8 @@ void DragBackdrop::endPaint()
 
 bool DragBackdrop::drawBackground(QPainter* painter) const
 {
+    if (painting == this && m_making == Making::Ideas)
+        return true;
     if (!m_composing || painting != this)
         return false;
     painter->save();
@@ -241,8 +301,11 @@ bool DragBackdrop::drawBackground(QPainter* painter) const
 void DragBackdrop::drop()
 {
     m_kept = false;
+    m_ideasKept = false;
     m_picture = QImage();
+    m_ideas = QImage();
     m_movingLinks.clear();
+    m_movingIdeas.clear();
 }
 
 } // namespace Orbel::MMView

@@ -671,29 +671,40 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
 
 void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
 {
-    // Flat views paint each step over a picture of the still links; the
-    // tilted one paints all of it each step.
-    addZoomRows();
+    // Flat views paint each step over a picture of the still links, and of
+    // the still ideas when only the selected leaf moves; the tilted one
+    // paints all of it each step.
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("leaf");
+    const QList<QPair<const char*, double>> zooms = {
+        { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
+    };
+    for (const auto& [name, zoom] : zooms) {
+        QTest::addRow("branch at %s", name) << zoom << false;
+        QTest::addRow("leaf at %s", name) << zoom << true;
+    }
 }
 
-// Beta is dragged to the left with Delta below it: Beta, selected, passes
-// over the central idea, and Delta, which follows it, passes under Epsilon,
-// an idea made after it; the links that move pass under Gamma and over the
-// link to Gamma. At each step, and after the release, the view shows what a
-// new view paints.
+// A branch: Beta is dragged to the left with Delta below it. Beta, selected,
+// passes over the central idea, and Delta, which follows it, passes under
+// Epsilon, an idea made after it; the links that move pass under Gamma and
+// over the link to Gamma. A leaf: Delta alone is dragged over Epsilon and
+// Gamma, its link under them. At each step, and after the release, the view
+// shows what a new view paints.
 void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
 {
     QFETCH(double, zoom);
+    QFETCH(bool, leaf);
     SmallMap map(*m_fixture);
     m_fixture->addIdea(QStringLiteral("Epsilon"), Vec2D(110, 135));
     m_fixture->clearHistory();
     showAt(zoom, QPointF(90, 60));
-    CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea(map.beta->id());
+    CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea((leaf ? map.delta : map.beta)->id());
     QVERIFY(beta);
     const CanvasView* view = m_fixture->view()->canvasView();
     QWidget* viewport = m_fixture->viewport();
     const QPoint from = view->mapFromScene(beta->scenePos());
-    const QPoint to = view->mapFromScene(m_fixture->canvas()->mapTo3D(QPointF(-10, 5)));
+    const QPoint to = view->mapFromScene(m_fixture->canvas()->mapTo3D(leaf ? QPointF(-20, 140) : QPointF(-10, 5)));
     const bool flat = zoom != Tilted;
     Orbel::Test::sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     settle();
@@ -714,13 +725,13 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
             compareWithFreshPicture(name.constData());
             // From the second step: the first may scroll the view.
             if (step > 1)
-                QVERIFY2(view->keepsDragBackdrop() == flat, name.constData());
+                QVERIFY2(view->dragBackdropPictures() == (flat ? (leaf ? 2 : 1) : 0), name.constData());
         }
     }
     Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     settle();
     QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("Move Ideas"));
-    QVERIFY(!view->keepsDragBackdrop());
+    QCOMPARE(view->dragBackdropPictures(), 0);
     compareWithFreshPicture("the release");
 }
 
