@@ -200,6 +200,8 @@ bool DragBackdrop::make(const Canvas* canvas)
     double stillIdeasTop = lowest;
     double ideasBottom = highest;
     double movingIdeasBottom = highest;
+    // Where the moving items are on the viewport, with what they carry.
+    QRectF moved;
     for (const QGraphicsItem* item : canvas->items(Qt::AscendingOrder)) {
         if (!item->isVisible())
             continue;
@@ -208,7 +210,10 @@ bool DragBackdrop::make(const Canvas* canvas)
         if (item->parentItem())
             continue;
         const double z = item->zValue();
-        switch (kindOf(item)) {
+        const Kind kind = kindOf(item);
+        if (kind == Kind::MovingIdea || kind == Kind::MovingLink)
+            moved |= item->sceneBoundingRect() | item->mapRectToScene(item->childrenBoundingRect());
+        switch (kind) {
         case Kind::StillIdea:
             stillIdeasTop = std::max(stillIdeasTop, z);
             ideasBottom = std::min(ideasBottom, z);
@@ -232,13 +237,22 @@ bool DragBackdrop::make(const Canvas* canvas)
     QWidget* viewport = m_view->viewport();
     if (viewport->devicePixelRatioF() != 1.0 || m_viewportSize.isEmpty())
         return false;
-    const QRegion whole(QRect(QPoint(), m_viewportSize));
+    // The pictures cover the area about the moving items that the next
+    // steps are likely to repaint: a picture of the whole viewport costs
+    // a whole paint of it at the first step. A step reaching beyond it
+    // paints as without the pictures, and the next makes new ones.
+    constexpr int reach = 256;
+    m_covered = m_view->mapFromScene(moved).boundingRect().adjusted(-reach, -reach, reach, reach)
+        & QRect(QPoint(), m_viewportSize);
+    if (m_covered.isEmpty())
+        return false;
+    const QRegion covered(m_covered);
     // The viewport's own paint, as a step would paint it, into each picture;
     // the overview and other children are not part of it.
     painting = this;
     m_making = Making::Links;
     m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-    viewport->render(&m_picture, QPoint(), whole, QWidget::DrawWindowBackground);
+    viewport->render(&m_picture, m_covered.topLeft(), covered, QWidget::DrawWindowBackground);
     m_ideasKept = movingLinksTop < ideasBottom && stillIdeasTop < movingIdeasBottom;
     if (m_ideasKept) {
         m_making = Making::Ideas;
@@ -247,7 +261,7 @@ bool DragBackdrop::make(const Canvas* canvas)
         // The viewport fills its background before each paint of its own.
         const bool opaque = viewport->testAttribute(Qt::WA_OpaquePaintEvent);
         viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
-        viewport->render(&m_ideas, QPoint(), whole, {});
+        viewport->render(&m_ideas, m_covered.topLeft(), covered, {});
         viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     }
     m_making = Making::Nothing;
@@ -270,7 +284,11 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         drop();
         return false;
     }
-    m_exposed = event->rect() & QRect(QPoint(), m_viewportSize);
+    if (!m_covered.contains(event->rect())) {
+        drop();
+        return false;
+    }
+    m_exposed = event->rect();
     m_ideasDrawn = false;
     m_composing = true;
     painting = this;

@@ -30,9 +30,10 @@ class CanvasIdeaNode;
 // the first idea is painted.
 //
 // The pictures are made after the first step of a drag, before its paint,
-// and again after a zoom, a scroll, a resize or a change of what moves once
-// the view holds still: paints of the viewport into images in which the
-// items not pictured paint nothing. What a step shows is then what a whole
+// for the area about the moving items, and again after a zoom, a scroll, a
+// resize, a step beyond that area or a change of what moves once the view
+// holds still: paints of the viewport into images in which the items not
+// pictured paint nothing. What a step shows is then what a whole
 // paint shows as long as every still link lies beneath every idea, which
 // holds on a flat map unless ideas were stacked below links; otherwise, on
 // a tilted or turned map, and while a still idea moves on its own, the view
@@ -89,6 +90,8 @@ private:
     mutable bool m_ideasDrawn = false;
     Making m_making = Making::Nothing;
     bool m_composing = false;
+    // The part of the viewport the pictures show.
+    QRect m_covered;
     QRect m_exposed;
     QTransform m_viewTransform;
     QSize m_viewportSize;
