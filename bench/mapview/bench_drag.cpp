@@ -492,8 +492,12 @@ private slots:
               movingIdeas, stepCount, baselineRuns, baseline, baselines.front(), baselines.back());
         qInfo("step: median %.2f ms, worst %.2f ms (goal <= %.2f ms) %s", steps[steps.size() / 2], worstStep,
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
+        // The first step's paint also makes the picture the later steps
+        // paint over.
+        const double firstPaint = paints.front();
         std::sort(paints.begin(), paints.end());
-        qInfo("paint after a step: median %.2f ms, worst %.2f ms", paints[paints.size() / 2], paints.back());
+        qInfo("paint after a step: median %.2f ms, worst %.2f ms, the first step's %.2f ms", paints[paints.size() / 2],
+              paints.back(), firstPaint);
         const double paint = Orbel::Bench::median(paints);
         const double alone = Orbel::Bench::median(alonePaints);
         qInfo("paint after a step against a paint of what changed alone (%.2f ms) in the region it repainted: "

@@ -9,6 +9,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
@@ -144,6 +145,17 @@ QRect differingArea(const QImage& a, const QImage& b)
     return area;
 }
 
+// The rows of a test run at four zooms and in the tilted view.
+void addZoomRows()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.6") << 0.6;
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2.5") << 2.5;
+    QTest::newRow("tilted") << Tilted;
+}
+
 // A small map: a central idea (ringed, as it heads a tree) with three
 // children, one of which heads a child of its own and is a rectangle held
 // tight about its title, so that the title's shadow reaches past it.
@@ -190,6 +202,8 @@ private slots:
     void itemPaintsWithinItsBounds();
     void pulseShowsWhatAFullPaintShows_data();
     void pulseShowsWhatAFullPaintShows();
+    void dragShowsWhatAFullPaintShows_data();
+    void dragShowsWhatAFullPaintShows();
 
 private:
     // No animation, no pending paint: the view shows what it will show.
@@ -587,14 +601,9 @@ void TestIncrementalPaint::itemPaintsWithinItsBounds()
 
 void TestIncrementalPaint::pulseShowsWhatAFullPaintShows_data()
 {
-    QTest::addColumn<double>("zoom");
     // Flat views keep what lies beneath the pulse; the tilted one paints
     // all of it each step.
-    QTest::newRow("0.25") << 0.25;
-    QTest::newRow("0.6") << 0.6;
-    QTest::newRow("1") << 1.0;
-    QTest::newRow("2.5") << 2.5;
-    QTest::newRow("tilted") << Tilted;
+    addZoomRows();
 }
 
 // The selected idea pulses, and each step paints it over a picture kept of
@@ -658,6 +667,72 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
     settle();
     pulse->setCurrentTime(200);
     QVERIFY(!view->keepsWhatLiesBeneathPulse());
+}
+
+void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
+{
+    // Flat views paint each step over a picture of the still links, and of
+    // the still ideas when only the selected leaf moves; the tilted one
+    // paints all of it each step.
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("leaf");
+    const QList<QPair<const char*, double>> zooms = {
+        { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
+    };
+    for (const auto& [name, zoom] : zooms) {
+        QTest::addRow("branch at %s", name) << zoom << false;
+        QTest::addRow("leaf at %s", name) << zoom << true;
+    }
+}
+
+// A branch: Beta is dragged to the left with Delta below it. Beta, selected,
+// passes over the central idea, and Delta, which follows it, passes under
+// Epsilon, an idea made after it; the links that move pass under Gamma and
+// over the link to Gamma. A leaf: Delta alone is dragged over Epsilon and
+// Gamma, its link under them. At each step, and after the release, the view
+// shows what a new view paints.
+void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
+{
+    QFETCH(double, zoom);
+    QFETCH(bool, leaf);
+    SmallMap map(*m_fixture);
+    m_fixture->addIdea(QStringLiteral("Epsilon"), Vec2D(110, 135));
+    m_fixture->clearHistory();
+    showAt(zoom, QPointF(90, 60));
+    CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea((leaf ? map.delta : map.beta)->id());
+    QVERIFY(beta);
+    const CanvasView* view = m_fixture->view()->canvasView();
+    QWidget* viewport = m_fixture->viewport();
+    const QPoint from = view->mapFromScene(beta->scenePos());
+    const QPoint to = view->mapFromScene(m_fixture->canvas()->mapTo3D(leaf ? QPointF(-20, 140) : QPointF(-10, 5)));
+    const bool flat = zoom != Tilted;
+    Orbel::Test::sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    settle();
+    // The handles of the pressed idea show only while its view is the
+    // active window, which the new view takes: they are left out.
+    for (QGraphicsItem* child : beta->childItems()) {
+        if (child->type() == Orbel::MMView::CanvasDragPoint::Type)
+            child->hide();
+    }
+    settle();
+    constexpr int steps = 6;
+    for (int step = 1; step <= steps; ++step) {
+        Orbel::Test::sendMouse(viewport, QEvent::MouseMove, from + (to - from) * step / steps, Qt::NoButton,
+                               Qt::LeftButton);
+        settle();
+        if (step % 2 == 0 || step == 1) {
+            const QByteArray name = "step " + QByteArray::number(step) + " of the drag";
+            compareWithFreshPicture(name.constData());
+            // From the second step: the first may scroll the view.
+            if (step > 1)
+                QVERIFY2(view->dragBackdropPictures() == (flat ? (leaf ? 2 : 1) : 0), name.constData());
+        }
+    }
+    Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("Move Ideas"));
+    QCOMPARE(view->dragBackdropPictures(), 0);
+    compareWithFreshPicture("the release");
 }
 
 ORBEL_TEST_MAIN(TestIncrementalPaint)

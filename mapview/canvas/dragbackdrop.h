@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QTransform>
+
+#include <optional>
+
+class QGraphicsItem;
+class QGraphicsView;
+class QPaintEvent;
+class QPainter;
+
+namespace Orbel::MMView {
+
+class Canvas;
+class CanvasIdeaNode;
+
+// A picture of the background and of every link that stays where it is,
+// kept while ideas are dragged on a flat map. At a small zoom thousands of
+// long links cross the area a drag step repaints, and stroking them again
+// was most of each step's paint: with the picture, a step puts it down as
+// its background and paints the ideas and the moving links over it. When
+// every moving idea lies above every still one (a selected idea dragged
+// alone), the still ideas get a picture of their own too, put down before
+// the first idea is painted.
+//
+// The pictures are made after the first step of a drag, before its paint,
+// for the area about the moving items, and again after a zoom, a scroll, a
+// resize, a step beyond that area or a change of what moves once the view
+// holds still: paints of the viewport into images in which the items not
+// pictured paint nothing. What a step shows is then what a whole
+// paint shows as long as every still link lies beneath every idea, which
+// holds on a flat map unless ideas were stacked below links; otherwise, on
+// a tilted or turned map, and while a still idea moves on its own, the view
+// paints as without them. One difference is accepted: a moving link is
+// drawn over the still links it crosses, where a whole paint draws those
+// inserted after it over it. Keeping them out of the picture would mean
+// stroking, at every step, the links the picture is there to spare.
+class DragBackdrop : public QObject
+{
+public:
+    explicit DragBackdrop(QGraphicsView* view);
+    ~DragBackdrop() override;
+
+    // After each pointer event: while the view's canvas drags ideas on a
+    // flat map, the picture is made or kept; otherwise it goes.
+    void follow(bool flat);
+    // Around the view's own paint: whether this paint puts the picture
+    // down as its background.
+    bool beginPaint(const QPaintEvent* event);
+    void endPaint();
+    // Within the view's background paint: true when the picture was drawn.
+    bool drawBackground(QPainter* painter) const;
+    // Within the view's foreground paint: the still ideas' picture, if no
+    // idea was painted.
+    void drawForeground(QPainter* painter) const;
+    // Whether the viewport's paint under way is one making a picture.
+    bool isMaking() const { return m_making != Making::Nothing; }
+    bool isKept() const { return m_kept; }
+    int pictureCount() const { return m_kept ? (m_ideasKept ? 2 : 1) : 0; }
+    void drop();
+
+    // Called first in the paint of each map item: true when the paint under
+    // way leaves the item out.
+    static bool leavesOut(const QGraphicsItem* item, QPainter* painter);
+
+private:
+    enum class Kind { StillIdea, MovingIdea, StillLink, MovingLink, Other };
+    enum class Making { Nothing, Links, Ideas };
+    Kind kindOf(const QGraphicsItem* item) const;
+    // The ideas the drag moves; false while a still idea moves on its own.
+    bool movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const;
+    void makeNow();
+    bool make(const Canvas* canvas);
+    void drawIdeas(QPainter* painter) const;
+    bool viewUnchanged() const;
+
+    QGraphicsView* m_view;
+    // The background and the still links; the still ideas alone, when they
+    // lie between the links and the moving ideas.
+    QImage m_picture;
+    QImage m_ideas;
+    bool m_kept = false;
+    bool m_ideasKept = false;
+    mutable bool m_ideasDrawn = false;
+    Making m_making = Making::Nothing;
+    bool m_composing = false;
+    // The part of the viewport the pictures show.
+    QRect m_covered;
+    QRect m_exposed;
+    QTransform m_viewTransform;
+    QSize m_viewportSize;
+    // The view as the last pointer event found it: a picture is made only
+    // once the view has held still between two events.
+    std::optional<QTransform> m_lastTransform;
+    QSize m_lastViewportSize;
+    // What moves, as the picture was made for (or refused for).
+    QList<const CanvasIdeaNode*> m_moving;
+    QSet<const QGraphicsItem*> m_movingLinks;
+    QSet<const QGraphicsItem*> m_movingIdeas;
+    qsizetype m_ideaCount = 0;
+    qsizetype m_linkCount = 0;
+    bool m_refused = false;
+    bool m_makePending = false;
+};
+
+} // namespace Orbel::MMView
