@@ -112,6 +112,23 @@ int CanvasView::dragBackdropPictures() const
     return m_dragBackdrop->pictureCount();
 }
 
+int CanvasView::dragBackdropsBegun() const
+{
+    return m_dragBackdrop->beginCount();
+}
+
+bool CanvasView::isPaintingDragBackdrop() const
+{
+    return m_dragBackdrop->isMaking();
+}
+
+void CanvasView::setKeepsDragBackdrop(bool keep)
+{
+    m_keepsDragBackdrop = keep;
+    if (!keep)
+        m_dragBackdrop->drop();
+}
+
 CanvasView::~CanvasView()
 {
     // Gone before the view is half taken down, so that no pulse asks it.
@@ -621,7 +638,7 @@ bool CanvasView::viewportEvent(QEvent* event)
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)
             chooseUpdateMode();
         if (event->type() != QEvent::Resize)
-            m_dragBackdrop->follow(!m_turned);
+            m_dragBackdrop->follow(!m_turned && m_keepsDragBackdrop, static_cast<QMouseEvent*>(event)->position().toPoint());
         return handled;
     }
     default:

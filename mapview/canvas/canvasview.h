@@ -62,6 +62,14 @@ public:
     // The pictures the steps of a drag paint over: none, the still links',
     // or theirs and the still ideas'.
     int dragBackdropPictures() const;
+    // How many times this view began those pictures, whether a paint of the
+    // viewport under way is one into them rather than onto the screen, and
+    // whether the view keeps them at all. Off unless asked for: on a large
+    // map the first step's paint into them still costs more than a step's
+    // whole paint without them.
+    int dragBackdropsBegun() const;
+    bool isPaintingDragBackdrop() const;
+    void setKeepsDragBackdrop(bool keep);
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -203,6 +211,7 @@ private:
     PulseBackdrop* m_pulseBackdrop = nullptr;
     // The still links beneath a drag; a child of the view.
     DragBackdrop* m_dragBackdrop = nullptr;
+    bool m_keepsDragBackdrop = false;
     QPointer<MiniCanvasViewWidget> m_miniView;
 };
 

@@ -113,8 +113,10 @@ bool DragBackdrop::movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*
     return true;
 }
 
-void DragBackdrop::follow(bool flat)
+void DragBackdrop::follow(bool flat, const QPoint& pointer)
 {
+    m_stepDelta = m_lastPointer ? pointer - *m_lastPointer : QPoint();
+    m_lastPointer = pointer;
     const auto* canvas = qobject_cast<const Canvas*>(m_view->scene());
     const QTransform transform = m_view->viewportTransform();
     const QSize size = m_view->viewport()->size();
@@ -123,20 +125,26 @@ void DragBackdrop::follow(bool flat)
     m_lastViewportSize = size;
     if (!flat || !canvas || !m_view->isVisible() || !canvas->isDraggingItems()) {
         drop();
+        if (!canvas || !canvas->isDraggingItems()) {
+            m_lastPointer.reset();
+            m_begunThisDrag = 0;
+        }
         m_refused = false;
         m_moving.clear();
         return;
     }
     if (m_kept && viewUnchanged()) {
         QList<const CanvasIdeaNode*> moving;
-        if (movingIdeas(canvas, moving) && moving == m_moving && canvas->ideaItemSlots().size() == m_ideaCount
-            && canvas->linkItemSlots().size() == m_linkCount)
-            return;
+        if (!movingIdeas(canvas, moving) || moving != m_moving || canvas->ideaItemSlots().size() != m_ideaCount
+            || canvas->linkItemSlots().size() != m_linkCount) {
+            drop();
+        }
+    } else {
+        drop();
     }
-    drop();
-    // A scroll or zoom under way would make a picture per step. The picture
-    // is made after the step, before its paint.
-    if (!held || m_makePending)
+    // A scroll or zoom under way would begin pictures at every step. They
+    // grow after the step, before its paint.
+    if ((!m_kept && !held) || m_makePending)
         return;
     m_makePending = true;
     QMetaObject::invokeMethod(
@@ -151,27 +159,59 @@ void DragBackdrop::follow(bool flat)
 void DragBackdrop::makeNow()
 {
     const auto* canvas = qobject_cast<const Canvas*>(m_view->scene());
-    if (m_kept || !canvas || !m_view->isVisible() || !canvas->isDraggingItems() || !m_lastTransform
-        || *m_lastTransform != m_view->viewportTransform() || m_lastViewportSize != m_view->viewport()->size())
+    if (!canvas || !m_view->isVisible() || !canvas->isDraggingItems() || !m_lastTransform
+        || *m_lastTransform != m_view->viewportTransform() || m_lastViewportSize != m_view->viewport()->size()) {
+        drop();
         return;
-    QList<const CanvasIdeaNode*> moving;
-    if (!movingIdeas(canvas, moving))
-        return;
-    const QTransform transform = m_view->viewportTransform();
-    const QSize size = m_view->viewport()->size();
-    const bool sameItems = moving == m_moving && canvas->ideaItemSlots().size() == m_ideaCount
-        && canvas->linkItemSlots().size() == m_linkCount;
-    if (m_refused && sameItems && m_viewTransform == transform && m_viewportSize == size)
-        return;
-    m_moving = moving;
-    m_ideaCount = canvas->ideaItemSlots().size();
-    m_linkCount = canvas->linkItemSlots().size();
-    m_viewTransform = transform;
-    m_viewportSize = size;
-    m_refused = !make(canvas);
+    }
+    if (!m_kept) {
+        QList<const CanvasIdeaNode*> moving;
+        if (!movingIdeas(canvas, moving))
+            return;
+        const QTransform transform = m_view->viewportTransform();
+        const QSize size = m_view->viewport()->size();
+        const bool sameItems = moving == m_moving && canvas->ideaItemSlots().size() == m_ideaCount
+            && canvas->linkItemSlots().size() == m_linkCount;
+        if (m_refused && sameItems && m_viewTransform == transform && m_viewportSize == size)
+            return;
+        // Pictures begun again and again (the view scrolling or what moves
+        // changing) cost more than they spare: this drag paints without.
+        if (m_begunThisDrag >= 3)
+            return;
+        m_moving = moving;
+        m_ideaCount = canvas->ideaItemSlots().size();
+        m_linkCount = canvas->linkItemSlots().size();
+        m_viewTransform = transform;
+        m_viewportSize = size;
+        m_refused = !begin(canvas);
+        if (m_refused)
+            return;
+    }
+    // The step repaints where the moving items were and where they are
+    // now; the view adds a few pixels about each for antialiased edges.
+    // At the first step of the pictures, where the items were is where they
+    // are, less the pointer's move.
+    const QRect moved = movedArea();
+    if (m_lastMoved.isNull())
+        m_lastMoved = moved.translated(-m_stepDelta);
+    m_stepArea = (moved | m_lastMoved) & QRect(QPoint(), m_viewportSize);
+    m_lastMoved = moved;
+    grow(m_stepArea);
 }
 
-bool DragBackdrop::make(const Canvas* canvas)
+QRect DragBackdrop::movedArea() const
+{
+    QRectF moved;
+    for (const QGraphicsItem* item : m_movingIdeas)
+        moved |= item->sceneBoundingRect() | item->mapRectToScene(item->childrenBoundingRect());
+    for (const QGraphicsItem* item : m_movingLinks)
+        moved |= item->sceneBoundingRect() | item->mapRectToScene(item->childrenBoundingRect());
+    // The view repaints a few pixels more about each item than its bounds.
+    constexpr int margin = 12;
+    return m_view->mapFromScene(moved).boundingRect().adjusted(-margin, -margin, margin, margin);
+}
+
+bool DragBackdrop::begin(const Canvas* canvas)
 {
     // The links drawn from or to a moving idea, and those drawn from a
     // parent of one (lists and rings draw a child's link from a sibling).
@@ -200,9 +240,9 @@ bool DragBackdrop::make(const Canvas* canvas)
     double stillIdeasTop = lowest;
     double ideasBottom = highest;
     double movingIdeasBottom = highest;
-    // Where the moving items are on the viewport, with what they carry.
-    QRectF moved;
-    for (const QGraphicsItem* item : canvas->items(Qt::AscendingOrder)) {
+    // In no order: sorting every item of a large map costs more than the
+    // look at each.
+    for (const QGraphicsItem* item : canvas->items(Qt::SortOrder(-1))) {
         if (!item->isVisible())
             continue;
         if (!PulseBackdrop::paintsThroughSetsAside(item))
@@ -210,10 +250,7 @@ bool DragBackdrop::make(const Canvas* canvas)
         if (item->parentItem())
             continue;
         const double z = item->zValue();
-        const Kind kind = kindOf(item);
-        if (kind == Kind::MovingIdea || kind == Kind::MovingLink)
-            moved |= item->sceneBoundingRect() | item->mapRectToScene(item->childrenBoundingRect());
-        switch (kind) {
+        switch (kindOf(item)) {
         case Kind::StillIdea:
             stillIdeasTop = std::max(stillIdeasTop, z);
             ideasBottom = std::min(ideasBottom, z);
@@ -234,40 +271,60 @@ bool DragBackdrop::make(const Canvas* canvas)
     }
     if (stillLinksTop >= ideasBottom)
         return false;
-    QWidget* viewport = m_view->viewport();
-    if (viewport->devicePixelRatioF() != 1.0 || m_viewportSize.isEmpty())
+    if (m_view->viewport()->devicePixelRatioF() != 1.0 || m_viewportSize.isEmpty())
         return false;
-    // The pictures cover the area about the moving items that the next
-    // steps are likely to repaint: a picture of the whole viewport costs
-    // a whole paint of it at the first step. A step reaching beyond it
-    // paints as without the pictures, and the next makes new ones.
-    constexpr int reach = 256;
-    m_covered = m_view->mapFromScene(moved).boundingRect().adjusted(-reach, -reach, reach, reach)
-        & QRect(QPoint(), m_viewportSize);
-    if (m_covered.isEmpty())
-        return false;
-    const QRegion covered(m_covered);
-    // The viewport's own paint, as a step would paint it, into each picture;
-    // the overview and other children are not part of it.
-    painting = this;
-    m_making = Making::Links;
-    m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-    viewport->render(&m_picture, m_covered.topLeft(), covered, QWidget::DrawWindowBackground);
     m_ideasKept = movingLinksTop < ideasBottom && stillIdeasTop < movingIdeasBottom;
-    if (m_ideasKept) {
-        m_making = Making::Ideas;
+    // Only the parts painted into are ever put down.
+    m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    if (m_ideasKept)
         m_ideas = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-        m_ideas.fill(Qt::transparent);
-        // The viewport fills its background before each paint of its own.
-        const bool opaque = viewport->testAttribute(Qt::WA_OpaquePaintEvent);
-        viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
-        viewport->render(&m_ideas, m_covered.topLeft(), covered, {});
-        viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    m_covered = QRegion();
+    m_lastMoved = QRect();
+    m_kept = true;
+    ++m_begun;
+    ++m_begunThisDrag;
+    if (auto* scene = qobject_cast<const QGraphicsScene*>(canvas))
+        m_selectionWatch = connect(scene, &QGraphicsScene::selectionChanged, this, &DragBackdrop::onSelectionChanged);
+    return true;
+}
+
+void DragBackdrop::onSelectionChanged()
+{
+    // A still idea selected or let go changes its look under the pictures.
+    drop();
+}
+
+void DragBackdrop::grow(const QRect& area)
+{
+    const QRegion missing = QRegion(area) - m_covered;
+    if (missing.isEmpty())
+        return;
+    // Each rectangle on its own: the raster engine strokes the long links
+    // crossing a clip of one rectangle several times faster than within a
+    // region.
+    QWidget* viewport = m_view->viewport();
+    painting = this;
+    for (const QRect& part : missing) {
+        const QRegion one(part);
+        m_making = Making::Links;
+        viewport->render(&m_picture, part.topLeft(), one, QWidget::DrawWindowBackground);
+        if (m_ideasKept) {
+            m_making = Making::Ideas;
+            {
+                QPainter clear(&m_ideas);
+                clear.setCompositionMode(QPainter::CompositionMode_Source);
+                clear.fillRect(part, Qt::transparent);
+            }
+            // The viewport fills its background before each paint of its own.
+            const bool opaque = viewport->testAttribute(Qt::WA_OpaquePaintEvent);
+            viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
+            viewport->render(&m_ideas, part.topLeft(), one, {});
+            viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        }
     }
     m_making = Making::Nothing;
     painting = nullptr;
-    m_kept = true;
-    return true;
+    m_covered += missing;
 }
 
 bool DragBackdrop::viewUnchanged() const
@@ -284,11 +341,17 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         drop();
         return false;
     }
-    if (!m_covered.contains(event->rect())) {
-        drop();
+    const QRect exposed = event->rect();
+    if (!m_stepArea.contains(exposed)) {
+        // A paint reaching beyond what the step moved repaints something
+        // else that changed: it paints as without the pictures, and what
+        // they show of its area is painted into them again.
+        m_covered -= QRegion(exposed);
         return false;
     }
-    m_exposed = event->rect();
+    if (!m_covered.contains(exposed))
+        return false;
+    m_exposed = exposed;
     m_ideasDrawn = false;
     m_composing = true;
     painting = this;
@@ -318,6 +381,12 @@ bool DragBackdrop::drawBackground(QPainter* painter) const
 
 void DragBackdrop::drop()
 {
+    if (m_selectionWatch)
+        disconnect(m_selectionWatch);
+    m_selectionWatch = {};
+    m_covered = QRegion();
+    m_stepArea = QRect();
+    m_lastMoved = QRect();
     m_kept = false;
     m_ideasKept = false;
     m_picture = QImage();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QSet>
 #include <QSize>
 #include <QTransform>
@@ -29,18 +30,22 @@ class CanvasIdeaNode;
 // alone), the still ideas get a picture of their own too, put down before
 // the first idea is painted.
 //
-// The pictures are made after the first step of a drag, before its paint,
-// for the area about the moving items, and again after a zoom, a scroll, a
-// resize, a step beyond that area or a change of what moves once the view
-// holds still: paints of the viewport into images in which the items not
-// pictured paint nothing. What a step shows is then what a whole
-// paint shows as long as every still link lies beneath every idea, which
-// holds on a flat map unless ideas were stacked below links; otherwise, on
-// a tilted or turned map, and while a still idea moves on its own, the view
-// paints as without them. One difference is accepted: a moving link is
-// drawn over the still links it crosses, where a whole paint draws those
-// inserted after it over it. Keeping them out of the picture would mean
-// stroking, at every step, the links the picture is there to spare.
+// The pictures grow with the drag: after each step, before its paint, the
+// part of the area the step repaints that they do not show yet is painted
+// into them (paints of the viewport in which the items not pictured paint
+// nothing), so a step paints each still item at most about once, as a
+// step without them does. They go after a zoom, a scroll, a resize or a
+// change of what moves (and are begun again once the view holds still),
+// after a change of the selection, and when a paint reaches beyond what
+// the step moved (something else changed its look). What a step shows is
+// then what a whole paint shows as long as every still link lies beneath
+// every idea, which holds on a flat map unless ideas were stacked below
+// links; otherwise, on a tilted or turned map, and while a still idea moves
+// on its own, the view paints as without them. One difference is accepted:
+// a moving link is drawn over the still links it crosses, where a whole
+// paint draws those inserted after it over it. Keeping them out of the
+// picture would mean stroking, at every step, the links the picture is
+// there to spare.
 class DragBackdrop : public QObject
 {
 public:
@@ -49,7 +54,7 @@ public:
 
     // After each pointer event: while the view's canvas drags ideas on a
     // flat map, the picture is made or kept; otherwise it goes.
-    void follow(bool flat);
+    void follow(bool flat, const QPoint& pointer);
     // Around the view's own paint: whether this paint puts the picture
     // down as its background.
     bool beginPaint(const QPaintEvent* event);
@@ -63,6 +68,8 @@ public:
     bool isMaking() const { return m_making != Making::Nothing; }
     bool isKept() const { return m_kept; }
     int pictureCount() const { return m_kept ? (m_ideasKept ? 2 : 1) : 0; }
+    // How many times this view began pictures for a drag.
+    int beginCount() const { return m_begun; }
     void drop();
 
     // Called first in the paint of each map item: true when the paint under
@@ -76,7 +83,14 @@ private:
     // The ideas the drag moves; false while a still idea moves on its own.
     bool movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const;
     void makeNow();
-    bool make(const Canvas* canvas);
+    // What moves and how the items lie: false when the pictures cannot
+    // show what a whole paint shows.
+    bool begin(const Canvas* canvas);
+    // Where the moving items and their links are on the viewport.
+    QRect movedArea() const;
+    // Paints what the pictures do not show yet of the area into them.
+    void grow(const QRect& area);
+    void onSelectionChanged();
     void drawIdeas(QPainter* painter) const;
     bool viewUnchanged() const;
 
@@ -90,8 +104,11 @@ private:
     mutable bool m_ideasDrawn = false;
     Making m_making = Making::Nothing;
     bool m_composing = false;
-    // The part of the viewport the pictures show.
-    QRect m_covered;
+    // The part of the viewport the pictures show, and what the last step
+    // moved: where the moving items were before it and are now.
+    QRegion m_covered;
+    QRect m_lastMoved;
+    QRect m_stepArea;
     QRect m_exposed;
     QTransform m_viewTransform;
     QSize m_viewportSize;
@@ -99,6 +116,10 @@ private:
     // once the view has held still between two events.
     std::optional<QTransform> m_lastTransform;
     QSize m_lastViewportSize;
+    // The pointer at the last event of the drag, and its move since the one
+    // before.
+    std::optional<QPoint> m_lastPointer;
+    QPoint m_stepDelta;
     // What moves, as the picture was made for (or refused for).
     QList<const CanvasIdeaNode*> m_moving;
     QSet<const QGraphicsItem*> m_movingLinks;
@@ -107,6 +128,9 @@ private:
     qsizetype m_linkCount = 0;
     bool m_refused = false;
     bool m_makePending = false;
+    int m_begun = 0;
+    int m_begunThisDrag = 0;
+    QMetaObject::Connection m_selectionWatch;
 };
 
 } // namespace Orbel::MMView

@@ -673,15 +673,23 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
 {
     // Flat views paint each step over a picture of the still links, and of
     // the still ideas when only the selected leaf moves; the tilted one
-    // paints all of it each step.
+    // paints all of it each step. Midway a still idea may change its look.
     QTest::addColumn<double>("zoom");
     QTest::addColumn<bool>("leaf");
+    QTest::addColumn<QString>("change");
     const QList<QPair<const char*, double>> zooms = {
         { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
     };
     for (const auto& [name, zoom] : zooms) {
-        QTest::addRow("branch at %s", name) << zoom << false;
-        QTest::addRow("leaf at %s", name) << zoom << true;
+        QTest::addRow("branch at %s", name) << zoom << false << QString();
+        QTest::addRow("leaf at %s", name) << zoom << true << QString();
+    }
+    for (const char* change : { "select", "retitle" }) {
+        for (const auto& [name, zoom] : { QPair<const char*, double>("0.6", 0.6), { "1", 1.0 } }) {
+            QTest::addRow("leaf at %s, a still idea changes: %s", name, change) << zoom << true << QString::fromLatin1(change);
+            QTest::addRow("branch at %s, a still idea changes: %s", name, change)
+                << zoom << false << QString::fromLatin1(change);
+        }
     }
 }
 
@@ -690,13 +698,16 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
 // Epsilon, an idea made after it; the links that move pass under Gamma and
 // over the link to Gamma. A leaf: Delta alone is dragged over Epsilon and
 // Gamma, its link under them. At each step, and after the release, the view
-// shows what a new view paints.
+// shows what a new view paints; a still idea selected or retitled after the
+// third step (one the drag passed over) shows its new look too.
 void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
 {
     QFETCH(double, zoom);
     QFETCH(bool, leaf);
+    QFETCH(QString, change);
     SmallMap map(*m_fixture);
-    m_fixture->addIdea(QStringLiteral("Epsilon"), Vec2D(110, 135));
+    IdeaNode* epsilon = m_fixture->addIdea(QStringLiteral("Epsilon"), Vec2D(110, 135));
+    m_fixture->view()->canvasView()->setKeepsDragBackdrop(true);
     m_fixture->clearHistory();
     showAt(zoom, QPointF(90, 60));
     CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea((leaf ? map.delta : map.beta)->id());
@@ -720,6 +731,15 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
         Orbel::Test::sendMouse(viewport, QEvent::MouseMove, from + (to - from) * step / steps, Qt::NoButton,
                                Qt::LeftButton);
         settle();
+        // The idea changed is one the drag has passed over: the pictures
+        // already show it.
+        IdeaNode* passed = leaf ? epsilon : map.centre;
+        if (step == 3 && change == QLatin1String("select"))
+            passed->setSelected(true, false);
+        else if (step == 3 && change == QLatin1String("retitle"))
+            passed->setTitle(QStringLiteral("Retitled"));
+        if (step == 3 && !change.isEmpty())
+            compareWithFreshPicture("the change of a still idea");
         if (step % 2 == 0 || step == 1) {
             const QByteArray name = "step " + QByteArray::number(step) + " of the drag";
             compareWithFreshPicture(name.constData());
@@ -730,8 +750,12 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
     }
     Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     settle();
-    QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("Move Ideas"));
+    QVERIFY(m_fixture->stack()->undoText() == QStringLiteral("Move Ideas") || !change.isEmpty());
     QCOMPARE(view->dragBackdropPictures(), 0);
+    // Begun once for the drag, and once more after a change of the
+    // selection; a step never makes them anew.
+    if (flat)
+        QCOMPARE(view->dragBackdropsBegun(), change == QLatin1String("select") ? 2 : 1);
     compareWithFreshPicture("the release");
 }
 
