@@ -20,6 +20,12 @@
 // moved, drawn into the region the step repainted; goal <= 2). Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
+// The rows "over drag pictures" drag the same ideas at fit zoom with the
+// view keeping pictures of the still links and ideas for the steps to paint
+// over: the first step's paint (which paints into them) and the later
+// steps' are set beside the paint after a step without them (goal: neither
+// dearer), with how many times the pictures were begun. The painted area
+// counts only paints onto the screen, not those into the pictures.
 // In a session the platform's pointer is where the events say; Qt would
 // search the scene for the items at it whenever an item under it changed
 // its cursor and when a release ended a drag that changed the viewport's
@@ -200,13 +206,15 @@ private slots:
         QTest::addColumn<bool>("pointerOnView");
         QTest::addColumn<bool>("zoomOne");
         QTest::addColumn<bool>("pictures");
-        QTest::newRow("a leaf, painted without pictures") << 0 << false << false << false;
-        QTest::newRow("a leaf") << 0 << false << false << true;
-        QTest::newRow("a leaf at zoom 1") << 0 << false << true << true;
-        QTest::newRow("100 ideas below, painted without pictures") << 100 << false << false << false;
-        QTest::newRow("100 ideas below") << 100 << false << false << true;
-        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true << true;
-        QTest::newRow("a leaf, pointer on the view") << 0 << true << false << true;
+        // The rows "over drag pictures" ask the view for the pictures the
+        // steps paint over, which it keeps only when asked.
+        QTest::newRow("a leaf") << 0 << false << false << false;
+        QTest::newRow("a leaf, over drag pictures") << 0 << false << false << true;
+        QTest::newRow("a leaf at zoom 1") << 0 << false << true << false;
+        QTest::newRow("100 ideas below") << 100 << false << false << false;
+        QTest::newRow("100 ideas below, over drag pictures") << 100 << false << false << true;
+        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true << false;
+        QTest::newRow("a leaf, pointer on the view") << 0 << true << false << false;
     }
     void dragOneIdea()
     {
@@ -511,9 +519,9 @@ private slots:
         qInfo("paint after a step: median %.2f ms, worst %.2f ms, the first step's %.2f ms, the later steps' median "
               "%.2f ms; drag pictures begun %d times",
               paints[paints.size() / 2], paints.back(), firstPaint, laterPaint, beganPictures);
-        if (!pictures) {
+        if (!pictures && !zoomOne && !pointerOnView) {
             m_plainPaints[below] = Orbel::Bench::median(paints);
-        } else if (!zoomOne && !pointerOnView && m_plainPaints.contains(below)) {
+        } else if (pictures && m_plainPaints.contains(below)) {
             // No step's paint may cost more than a step's paint without the
             // pictures (median, same run): the first makes them.
             const double plain = m_plainPaints.value(below);
@@ -528,7 +536,7 @@ private slots:
               "ratio %.2f (goal <= 2.0) %s",
               alone, alone > 0 ? paint / alone : 0.0, paint <= 2.0 * alone ? "met" : "MISSED");
         const double withPaint = Orbel::Bench::median(stepsWithPaints);
-        if (!zoomOne && !pointerOnView && pictures) {
+        if (!zoomOne && !pointerOnView && !pictures) {
             m_fitStepsWithPaints[below] = withPaint;
         } else if (zoomOne && m_fitStepsWithPaints.contains(below)) {
             const double fit = m_fitStepsWithPaints.value(below);
