@@ -650,13 +650,13 @@ bool CanvasView::viewportEvent(QEvent* event)
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
 {
     if (!m_dragBackdrop->drawBackground(painter))
-        QGraphicsView::drawBackground(painter, rect);
+        QGraphicsView::drawBackground(m_dragBackdrop->backgroundPainter(painter), rect);
 }
 
 void CanvasView::drawForeground(QPainter* painter, const QRectF& rect)
 {
     m_dragBackdrop->drawForeground(painter);
-    QGraphicsView::drawForeground(painter, rect);
+    QGraphicsView::drawForeground(m_dragBackdrop->foregroundPainter(painter), rect);
 }
 
 void CanvasView::setShowTouchPoints(bool show)

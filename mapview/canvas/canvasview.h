@@ -64,9 +64,9 @@ public:
     int dragBackdropPictures() const;
     // How many times this view began those pictures, whether a paint of the
     // viewport under way is one into them rather than onto the screen, and
-    // whether the view keeps them at all. Off unless asked for: on a large
-    // map the first step's paint into them still costs more than a step's
-    // whole paint without them.
+    // whether the view keeps them at all. Off unless asked for: the steps
+    // that paint into them ahead of the pointer still cost more than a
+    // step's whole paint without them.
     int dragBackdropsBegun() const;
     bool isPaintingDragBackdrop() const;
     void setKeepsDragBackdrop(bool keep);
@@ -209,7 +209,7 @@ private:
     std::optional<Qt::CursorShape> m_pendingCursor;
     // What lies beneath a pulsing selected item; a child of the view.
     PulseBackdrop* m_pulseBackdrop = nullptr;
-    // The still links beneath a drag; a child of the view.
+    // The still links and ideas beneath a drag; a child of the view.
     DragBackdrop* m_dragBackdrop = nullptr;
     bool m_keepsDragBackdrop = false;
     QPointer<MiniCanvasViewWidget> m_miniView;

@@ -56,16 +56,42 @@ DragBackdrop::Kind DragBackdrop::kindOf(const QGraphicsItem* item) const
     return Kind::Other;
 }
 
-bool DragBackdrop::leavesOut(const QGraphicsItem* item, QPainter* painter)
+bool DragBackdrop::leavesOut(QGraphicsItem* item, QPainter* painter, const QStyleOptionGraphicsItem* option,
+                             QWidget* widget)
 {
     if (!painting || !item)
         return false;
-    const Kind kind = painting->kindOf(item);
-    switch (painting->m_making) {
+    auto* backdrop = const_cast<DragBackdrop*>(painting);
+    if (backdrop->m_inLayer)
+        return false;
+    const Kind kind = backdrop->kindOf(item);
+    switch (backdrop->m_making) {
     case Making::Links:
         return kind != Kind::StillLink;
     case Making::Ideas:
         return kind != Kind::StillIdea;
+    case Making::Layers: {
+        // Painted as the view would have, into its layer instead.
+        QPainter* layer = backdrop->layerFor(kind);
+        if (!layer || !painter)
+            return false;
+        // The layer's clip, the exposed area, was set in device pixels once.
+        const bool clipped = painter->hasClipping();
+        if (clipped)
+            layer->save();
+        layer->setWorldTransform(painter->worldTransform());
+        if (clipped)
+            layer->setClipPath(painter->clipPath(), Qt::IntersectClip);
+        layer->setOpacity(painter->opacity());
+        layer->setRenderHints(~QPainter::RenderHints(), false);
+        layer->setRenderHints(painter->renderHints(), true);
+        backdrop->m_inLayer = true;
+        item->paint(layer, option, widget);
+        backdrop->m_inLayer = false;
+        if (clipped)
+            layer->restore();
+        return true;
+    }
     case Making::Nothing:
         break;
     }
@@ -74,10 +100,26 @@ bool DragBackdrop::leavesOut(const QGraphicsItem* item, QPainter* painter)
     // ideas' picture before the first idea.
     if (kind == Kind::StillLink)
         return true;
-    if (!painting->m_ideasKept || (kind != Kind::StillIdea && kind != Kind::MovingIdea))
+    if (!backdrop->m_ideasKept || (kind != Kind::StillIdea && kind != Kind::MovingIdea))
         return false;
-    painting->drawIdeas(painter);
+    backdrop->drawIdeas(painter);
     return kind == Kind::StillIdea;
+}
+
+QPainter* DragBackdrop::layerFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::StillLink:
+        return m_linksPainter.get();
+    case Kind::StillIdea:
+        return m_ideasKept ? m_ideasPainter.get() : m_restPainter.get();
+    case Kind::MovingLink:
+        return m_ideasKept ? m_movingLinksPainter.get() : m_restPainter.get();
+    case Kind::MovingIdea:
+    case Kind::Other:
+        break;
+    }
+    return m_restPainter.get();
 }
 
 void DragBackdrop::drawIdeas(QPainter* painter) const
@@ -196,7 +238,18 @@ void DragBackdrop::makeNow()
         m_lastMoved = moved.translated(-m_stepDelta);
     m_stepArea = (moved | m_lastMoved) & QRect(QPoint(), m_viewportSize);
     m_lastMoved = moved;
-    grow(m_stepArea);
+    // Until the first paint has made the pictures, there is nothing to add.
+    // The step's paint is likely the last one's area and that area moved
+    // with the pointer (the bounds of what moves are larger than what the
+    // view repaints of them).
+    // A thin strip costs about as much as a wider one (the long links
+    // crossing it are the same), so the pictures grow a few steps ahead.
+    if (!m_covered.isEmpty() && !m_lastPainted.isNull()
+        && !covers((m_lastPainted | m_lastPainted.translated(m_stepDelta)) & m_stepArea)) {
+        constexpr int stepsAhead = 4;
+        grow((m_lastPainted | m_lastPainted.translated(m_stepDelta * stepsAhead))
+             & QRect(QPoint(), m_viewportSize));
+    }
 }
 
 QRect DragBackdrop::movedArea() const
@@ -273,7 +326,12 @@ bool DragBackdrop::begin(const Canvas* canvas)
         return false;
     if (m_view->viewport()->devicePixelRatioF() != 1.0 || m_viewportSize.isEmpty())
         return false;
+    // Without a picture of the still ideas each step paints every still
+    // idea it reaches, and the pictures' growth costs more than the links
+    // they spare (a subtree dragged under other ideas).
     m_ideasKept = movingLinksTop < ideasBottom && stillIdeasTop < movingIdeasBottom;
+    if (!m_ideasKept)
+        return false;
     // Only the parts painted into are ever put down.
     m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
     if (m_ideasKept)
@@ -327,6 +385,12 @@ void DragBackdrop::grow(const QRect& area)
     m_covered += missing;
 }
 
+bool DragBackdrop::covers(const QRect& area) const
+{
+    // QRegion::contains answers whether the area overlaps.
+    return (QRegion(area) - m_covered).isEmpty();
+}
+
 bool DragBackdrop::viewUnchanged() const
 {
     return m_view->viewportTransform() == m_viewTransform && m_view->viewport()->size() == m_viewportSize;
@@ -349,17 +413,91 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         m_covered -= QRegion(exposed);
         return false;
     }
-    if (!m_covered.contains(exposed))
-        return false;
     m_exposed = exposed;
+    m_lastPainted = exposed;
+    if (m_covered.isEmpty()) {
+        // The first step's paint paints everything once anyway: into the
+        // layers, kept as the pictures.
+        beginLayers();
+        painting = this;
+        return true;
+    }
+    if (!covers(exposed))
+        return false;
     m_ideasDrawn = false;
     m_composing = true;
     painting = this;
     return true;
 }
 
+void DragBackdrop::beginLayers()
+{
+    m_making = Making::Layers;
+    const auto start = [this](QImage& image, bool clear) {
+        auto painter = std::make_unique<QPainter>(&image);
+        if (clear) {
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            painter->fillRect(m_exposed, Qt::transparent);
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        painter->setClipRect(m_exposed);
+        return painter;
+    };
+    if (m_movingLinksLayer.size() != m_viewportSize)
+        m_movingLinksLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    if (m_restLayer.size() != m_viewportSize)
+        m_restLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    m_linksPainter = start(m_picture, false);
+    // The viewport fills its background before the view paints.
+    QWidget* viewport = m_view->viewport();
+    if (viewport->autoFillBackground() || !viewport->testAttribute(Qt::WA_OpaquePaintEvent))
+        m_linksPainter->fillRect(m_exposed, viewport->palette().brush(viewport->backgroundRole()));
+    if (m_ideasKept) {
+        m_ideasPainter = start(m_ideas, true);
+        m_movingLinksPainter = start(m_movingLinksLayer, true);
+    }
+    m_restPainter = start(m_restLayer, true);
+}
+
+void DragBackdrop::endLayers()
+{
+    m_making = Making::Nothing;
+    m_linksPainter.reset();
+    m_ideasPainter.reset();
+    m_movingLinksPainter.reset();
+    m_restPainter.reset();
+    QPainter screen(m_view->viewport());
+    screen.setCompositionMode(QPainter::CompositionMode_Source);
+    screen.drawImage(m_exposed, m_picture, m_exposed);
+    screen.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_ideasKept) {
+        screen.drawImage(m_exposed, m_movingLinksLayer, m_exposed);
+        screen.drawImage(m_exposed, m_ideas, m_exposed);
+    }
+    screen.drawImage(m_exposed, m_restLayer, m_exposed);
+    m_covered += m_exposed;
+}
+
+QPainter* DragBackdrop::backgroundPainter(QPainter* painter)
+{
+    if (painting != this || m_making != Making::Layers || !m_linksPainter)
+        return painter;
+    m_linksPainter->setWorldTransform(painter->worldTransform());
+    return m_linksPainter.get();
+}
+
+QPainter* DragBackdrop::foregroundPainter(QPainter* painter)
+{
+    if (painting != this || m_making != Making::Layers || !m_restPainter)
+        return painter;
+    m_restPainter->setWorldTransform(painter->worldTransform());
+    return m_restPainter.get();
+}
+
 void DragBackdrop::endPaint()
 {
+    if (m_making == Making::Layers)
+        endLayers();
     m_composing = false;
     if (painting == this)
         painting = nullptr;
@@ -386,6 +524,7 @@ void DragBackdrop::drop()
     m_selectionWatch = {};
     m_covered = QRegion();
     m_stepArea = QRect();
+    m_lastPainted = QRect();
     m_lastMoved = QRect();
     m_kept = false;
     m_ideasKept = false;

@@ -9,43 +9,46 @@
 #include <QSize>
 #include <QTransform>
 
+#include <memory>
 #include <optional>
 
 class QGraphicsItem;
 class QGraphicsView;
 class QPaintEvent;
 class QPainter;
+class QStyleOptionGraphicsItem;
+class QWidget;
 
 namespace Orbel::MMView {
 
 class Canvas;
 class CanvasIdeaNode;
 
-// A picture of the background and of every link that stays where it is,
-// kept while ideas are dragged on a flat map. At a small zoom thousands of
+// Pictures of the background with every link that stays where it is, and
+// of the still ideas, kept while ideas lying above every other idea (a
+// selected leaf) are dragged on a flat map. At a small zoom thousands of
 // long links cross the area a drag step repaints, and stroking them again
-// was most of each step's paint: with the picture, a step puts it down as
-// its background and paints the ideas and the moving links over it. When
-// every moving idea lies above every still one (a selected idea dragged
-// alone), the still ideas get a picture of their own too, put down before
-// the first idea is painted.
+// was most of each step's paint: with the pictures, a step puts them down
+// and paints the moving items over them.
 //
-// The pictures grow with the drag: after each step, before its paint, the
-// part of the area the step repaints that they do not show yet is painted
-// into them (paints of the viewport in which the items not pictured paint
-// nothing), so a step paints each still item at most about once, as a
-// step without them does. They go after a zoom, a scroll, a resize or a
-// change of what moves (and are begun again once the view holds still),
-// after a change of the selection, and when a paint reaches beyond what
-// the step moved (something else changed its look). What a step shows is
-// then what a whole paint shows as long as every still link lies beneath
-// every idea, which holds on a flat map unless ideas were stacked below
-// links; otherwise, on a tilted or turned map, and while a still idea moves
-// on its own, the view paints as without them. One difference is accepted:
-// a moving link is drawn over the still links it crosses, where a whole
-// paint draws those inserted after it over it. Keeping them out of the
-// picture would mean stroking, at every step, the links the picture is
-// there to spare.
+// The first paint of a step after they are begun paints each item once, as
+// the view would, but into a layer of its kind; the layers are then put
+// down on the screen and the still ones kept, so that paint costs about
+// what it costs without them. After each later step, before its paint, the
+// part of the area the paint is likely to reach that they do not show yet
+// is painted into them (paints of the viewport in which the items not
+// pictured paint nothing), a few steps ahead of the pointer. They go after
+// a zoom, a scroll, a resize or a change of what moves (and are begun again
+// once the view holds still, at most three times a drag), and after a
+// change of the selection; a paint reaching beyond what the step moved
+// (something else changed its look) paints as without them and has its
+// area painted into them anew. When a moving idea lies below a still one or
+// a link above an idea, on a tilted or turned map, and while a still idea
+// moves on its own, the view paints as without them: each step would paint
+// every still idea it reaches anyway. One difference is accepted: a moving
+// link is drawn over the still links it crosses, where a whole paint draws
+// those inserted after it over it. Keeping them out of the picture would
+// mean stroking, at every step, the links the picture is there to spare.
 class DragBackdrop : public QObject
 {
 public:
@@ -55,17 +58,21 @@ public:
     // After each pointer event: while the view's canvas drags ideas on a
     // flat map, the picture is made or kept; otherwise it goes.
     void follow(bool flat, const QPoint& pointer);
-    // Around the view's own paint: whether this paint puts the picture
-    // down as its background.
+    // Around the view's own paint: whether this paint puts the pictures
+    // down, or paints into them as it paints the screen.
     bool beginPaint(const QPaintEvent* event);
     void endPaint();
     // Within the view's background paint: true when the picture was drawn.
     bool drawBackground(QPainter* painter) const;
+    // Within the view's background and foreground paints: where they paint
+    // during a paint into the pictures (painter itself otherwise).
+    QPainter* backgroundPainter(QPainter* painter);
+    QPainter* foregroundPainter(QPainter* painter);
     // Within the view's foreground paint: the still ideas' picture, if no
     // idea was painted.
     void drawForeground(QPainter* painter) const;
     // Whether the viewport's paint under way is one making a picture.
-    bool isMaking() const { return m_making != Making::Nothing; }
+    bool isMaking() const { return m_making == Making::Links || m_making == Making::Ideas; }
     bool isKept() const { return m_kept; }
     int pictureCount() const { return m_kept ? (m_ideasKept ? 2 : 1) : 0; }
     // How many times this view began pictures for a drag.
@@ -74,11 +81,12 @@ public:
 
     // Called first in the paint of each map item: true when the paint under
     // way leaves the item out.
-    static bool leavesOut(const QGraphicsItem* item, QPainter* painter);
+    static bool leavesOut(QGraphicsItem* item, QPainter* painter, const QStyleOptionGraphicsItem* option,
+                          QWidget* widget);
 
 private:
     enum class Kind { StillIdea, MovingIdea, StillLink, MovingLink, Other };
-    enum class Making { Nothing, Links, Ideas };
+    enum class Making { Nothing, Links, Ideas, Layers };
     Kind kindOf(const QGraphicsItem* item) const;
     // The ideas the drag moves; false while a still idea moves on its own.
     bool movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const;
@@ -91,14 +99,30 @@ private:
     // Paints what the pictures do not show yet of the area into them.
     void grow(const QRect& area);
     void onSelectionChanged();
+    // The first paint of a step: each item painted once, into the layer of
+    // its kind, and the layers put down on the screen at its end.
+    void beginLayers();
+    void endLayers();
+    QPainter* layerFor(Kind kind);
     void drawIdeas(QPainter* painter) const;
     bool viewUnchanged() const;
+    // Whether the pictures show all of the area.
+    bool covers(const QRect& area) const;
 
     QGraphicsView* m_view;
     // The background and the still links; the still ideas alone, when they
     // lie between the links and the moving ideas.
     QImage m_picture;
     QImage m_ideas;
+    // The moving links and the moving ideas (or, when the still ideas have
+    // no picture, every idea and moving link), for the paint into layers.
+    QImage m_movingLinksLayer;
+    QImage m_restLayer;
+    std::unique_ptr<QPainter> m_linksPainter;
+    std::unique_ptr<QPainter> m_ideasPainter;
+    std::unique_ptr<QPainter> m_movingLinksPainter;
+    std::unique_ptr<QPainter> m_restPainter;
+    bool m_inLayer = false;
     bool m_kept = false;
     bool m_ideasKept = false;
     mutable bool m_ideasDrawn = false;
@@ -109,6 +133,7 @@ private:
     QRegion m_covered;
     QRect m_lastMoved;
     QRect m_stepArea;
+    QRect m_lastPainted;
     QRect m_exposed;
     QTransform m_viewTransform;
     QSize m_viewportSize;

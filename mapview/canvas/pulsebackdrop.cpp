@@ -164,7 +164,7 @@ void PulseBackdrop::repaintPlainly(const QGraphicsItem* item)
 bool PulseBackdrop::setsAside(QGraphicsItem* item, QPainter* painter, const QStyleOptionGraphicsItem* option,
                               QWidget* widget)
 {
-    if (DragBackdrop::leavesOut(item, painter))
+    if (DragBackdrop::leavesOut(item, painter, option, widget))
         return true;
     if (!keeping || !painter || !keeping->m_aside.contains(item))
         return false;

@@ -671,9 +671,10 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
 
 void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
 {
-    // Flat views paint each step over a picture of the still links, and of
-    // the still ideas when only the selected leaf moves; the tilted one
-    // paints all of it each step. Midway a still idea may change its look.
+    // Flat views paint each step of the selected leaf over pictures of the
+    // still links and of the still ideas; the branch, which passes under
+    // other ideas, and the tilted view paint all of it each step. Midway a
+    // still idea may change its look.
     QTest::addColumn<double>("zoom");
     QTest::addColumn<bool>("leaf");
     QTest::addColumn<QString>("change");
@@ -745,7 +746,7 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
             compareWithFreshPicture(name.constData());
             // From the second step: the first may scroll the view.
             if (step > 1)
-                QVERIFY2(view->dragBackdropPictures() == (flat ? (leaf ? 2 : 1) : 0), name.constData());
+                QVERIFY2(view->dragBackdropPictures() == (flat && leaf ? 2 : 0), name.constData());
         }
     }
     Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
@@ -754,8 +755,10 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
     QCOMPARE(view->dragBackdropPictures(), 0);
     // Begun once for the drag, and once more after a change of the
     // selection; a step never makes them anew.
-    if (flat)
+    if (flat && leaf)
         QCOMPARE(view->dragBackdropsBegun(), change == QLatin1String("select") ? 2 : 1);
+    else
+        QCOMPARE(view->dragBackdropsBegun(), 0);
     compareWithFreshPicture("the release");
 }
 
