@@ -20,6 +20,12 @@
 // moved, drawn into the region the step repainted; goal <= 2). Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
+// The rows "over drag pictures" drag the same ideas at fit zoom with the
+// view keeping pictures of the still links and ideas for the steps to paint
+// over: the first step's paint (which paints into them) and the later
+// steps' are set beside the paint after a step without them (goal: neither
+// dearer), with how many times the pictures were begun. The painted area
+// counts only paints onto the screen, not those into the pictures.
 // In a session the platform's pointer is where the events say; Qt would
 // search the scene for the items at it whenever an item under it changed
 // its cursor and when a release ended a drag that changed the viewport's
@@ -180,6 +186,8 @@ class BenchDrag : public QObject
     // A step with its paint at fit zoom, by the ideas below the dragged
     // one, for the rows at zoom 1 to be set beside.
     QHash<int, double> m_fitStepsWithPaints;
+    // The paint after a step without the drag pictures, at fit zoom.
+    QHash<int, double> m_plainPaints;
 
 private slots:
     void initTestCase()
@@ -197,17 +205,23 @@ private slots:
         QTest::addColumn<int>("below");
         QTest::addColumn<bool>("pointerOnView");
         QTest::addColumn<bool>("zoomOne");
-        QTest::newRow("a leaf") << 0 << false << false;
-        QTest::newRow("a leaf at zoom 1") << 0 << false << true;
-        QTest::newRow("100 ideas below") << 100 << false << false;
-        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true;
-        QTest::newRow("a leaf, pointer on the view") << 0 << true << false;
+        QTest::addColumn<bool>("pictures");
+        // The rows "over drag pictures" ask the view for the pictures the
+        // steps paint over, which it keeps only when asked.
+        QTest::newRow("a leaf") << 0 << false << false << false;
+        QTest::newRow("a leaf, over drag pictures") << 0 << false << false << true;
+        QTest::newRow("a leaf at zoom 1") << 0 << false << true << false;
+        QTest::newRow("100 ideas below") << 100 << false << false << false;
+        QTest::newRow("100 ideas below, over drag pictures") << 100 << false << false << true;
+        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true << false;
+        QTest::newRow("a leaf, pointer on the view") << 0 << true << false << false;
     }
     void dragOneIdea()
     {
         QFETCH(int, below);
         QFETCH(bool, pointerOnView);
         QFETCH(bool, zoomOne);
+        QFETCH(bool, pictures);
         const int count = ideaCount(10000);
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
@@ -218,6 +232,7 @@ private slots:
         auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
         auto view = std::make_unique<CanvasView>(canvas, nullptr);
         view->setFitOnNextShow(false);
+        view->setKeepsDragBackdrop(pictures);
         view->resize(1920, 1080);
         canvas->setDocumentNode(map.document()->documentNode());
         view->show();
@@ -249,6 +264,8 @@ private slots:
         QWidget* viewport = view->viewport();
         PaintMeter meter;
         meter.viewportSize = viewport->size();
+        // What the pictures' making paints is not on the screen.
+        meter.passesOver = [&view] { return view->isPaintingDragBackdrop(); };
         viewport->installEventFilter(&meter);
 
         // The items that move, and every link: a link follows an idea it
@@ -390,6 +407,7 @@ private slots:
             worstBound = std::max(worstBound, bound);
             overBound = overBound || meter.painted > bound;
         }
+        const int beganPictures = view->dragBackdropsBegun();
         const int walksBefore = canvas->extentWalkCount();
         ORBEL_CALLGRIND_START();
         timer.restart();
@@ -492,15 +510,33 @@ private slots:
               movingIdeas, stepCount, baselineRuns, baseline, baselines.front(), baselines.back());
         qInfo("step: median %.2f ms, worst %.2f ms (goal <= %.2f ms) %s", steps[steps.size() / 2], worstStep,
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
+        // The first step's paint also makes the picture the later steps
+        // paint over.
+        const double firstPaint = paints.front();
+        std::vector<double> laterPaints(paints.begin() + 1, paints.end());
+        const double laterPaint = Orbel::Bench::median(laterPaints);
         std::sort(paints.begin(), paints.end());
-        qInfo("paint after a step: median %.2f ms, worst %.2f ms", paints[paints.size() / 2], paints.back());
+        qInfo("paint after a step: median %.2f ms, worst %.2f ms, the first step's %.2f ms, the later steps' median "
+              "%.2f ms; drag pictures begun %d times",
+              paints[paints.size() / 2], paints.back(), firstPaint, laterPaint, beganPictures);
+        if (!pictures && !zoomOne && !pointerOnView) {
+            m_plainPaints[below] = Orbel::Bench::median(paints);
+        } else if (pictures && m_plainPaints.contains(below)) {
+            // No step's paint may cost more than a step's paint without the
+            // pictures (median, same run): the first makes them.
+            const double plain = m_plainPaints.value(below);
+            qInfo("paint after a step against the same without pictures (median %.2f ms): first step %.2f, later "
+                  "steps %.2f (goal <= 1.0) %s",
+                  plain, plain > 0 ? firstPaint / plain : 0.0, plain > 0 ? laterPaint / plain : 0.0,
+                  firstPaint <= plain && laterPaint <= plain ? "met" : "MISSED");
+        }
         const double paint = Orbel::Bench::median(paints);
         const double alone = Orbel::Bench::median(alonePaints);
         qInfo("paint after a step against a paint of what changed alone (%.2f ms) in the region it repainted: "
               "ratio %.2f (goal <= 2.0) %s",
               alone, alone > 0 ? paint / alone : 0.0, paint <= 2.0 * alone ? "met" : "MISSED");
         const double withPaint = Orbel::Bench::median(stepsWithPaints);
-        if (!zoomOne && !pointerOnView) {
+        if (!zoomOne && !pointerOnView && !pictures) {
             m_fitStepsWithPaints[below] = withPaint;
         } else if (zoomOne && m_fitStepsWithPaints.contains(below)) {
             const double fit = m_fitStepsWithPaints.value(below);

@@ -16,6 +16,7 @@
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 
+#include <functional>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,11 +80,14 @@ public:
     QRegion region;
     bool fullViewport = false;
     QSize viewportSize;
+    // Paints this answers true for are not counted (paints of the viewport
+    // into a picture rather than onto the screen).
+    std::function<bool()> passesOver;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint && !(passesOver && passesOver())) {
             const QRegion region = static_cast<QPaintEvent*>(event)->region();
             painted += regionArea(region);
             this->region += region;

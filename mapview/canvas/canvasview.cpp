@@ -3,6 +3,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/dragbackdrop.h"
 #include "mapview/canvas/minicanvasview.h"
 #include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
@@ -75,6 +76,7 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     , CanvasState(canvas)
     , m_canvas(canvas)
     , m_pulseBackdrop(new PulseBackdrop(this))
+    , m_dragBackdrop(new DragBackdrop(this))
 {
     setAccessibleName(tr("Mindmap View"));
     setAccessibleDescription(tr("Displays the mind map and allows you to edit."));
@@ -105,10 +107,33 @@ bool CanvasView::keepsWhatLiesBeneathPulse() const
     return m_pulseBackdrop->isKept();
 }
 
+int CanvasView::dragBackdropPictures() const
+{
+    return m_dragBackdrop->pictureCount();
+}
+
+int CanvasView::dragBackdropsBegun() const
+{
+    return m_dragBackdrop->beginCount();
+}
+
+bool CanvasView::isPaintingDragBackdrop() const
+{
+    return m_dragBackdrop->isMaking();
+}
+
+void CanvasView::setKeepsDragBackdrop(bool keep)
+{
+    m_keepsDragBackdrop = keep;
+    if (!keep)
+        m_dragBackdrop->drop();
+}
+
 CanvasView::~CanvasView()
 {
     // Gone before the view is half taken down, so that no pulse asks it.
     delete m_pulseBackdrop;
+    delete m_dragBackdrop;
     delete m_miniView.data();
     if (m_overrideCursorSet)
         QGuiApplication::restoreOverrideCursor();
@@ -573,11 +598,17 @@ bool CanvasView::viewportEvent(QEvent* event)
             state->setInteractionSuspended(false);
         break;
     case QEvent::Paint: {
+        // The picture beneath a drag in the making: the view's own paint.
+        if (m_dragBackdrop->isMaking())
+            return QGraphicsView::viewportEvent(event);
         auto* paint = static_cast<QPaintEvent*>(event);
         // A step of the selection pulse over what is kept beneath it.
         if (m_pulseBackdrop->paintKept(paint))
             return true;
-        const bool keeping = m_pulseBackdrop->beginKeeping(paint);
+        const bool composing = m_dragBackdrop->beginPaint(paint);
+        if (composing)
+            m_pulseBackdrop->drop();
+        const bool keeping = !composing && m_pulseBackdrop->beginKeeping(paint);
         // A paint of the whole viewport is a frame: an animation of the
         // view asks how long one takes.
         const QSize painted = paint->rect().size();
@@ -588,6 +619,8 @@ bool CanvasView::viewportEvent(QEvent* event)
         const bool handled = QGraphicsView::viewportEvent(event);
         if (frame)
             m_lastFramePaintMs = double(timer.nsecsElapsed()) / 1e6;
+        if (composing)
+            m_dragBackdrop->endPaint();
         paintTouchPoints();
         if (keeping)
             m_pulseBackdrop->endKeeping();
@@ -604,12 +637,26 @@ bool CanvasView::viewportEvent(QEvent* event)
         // chosen now.
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)
             chooseUpdateMode();
+        if (event->type() != QEvent::Resize)
+            m_dragBackdrop->follow(!m_turned && m_keepsDragBackdrop, static_cast<QMouseEvent*>(event)->position().toPoint());
         return handled;
     }
     default:
         break;
     }
     return QGraphicsView::viewportEvent(event);
+}
+
+void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!m_dragBackdrop->drawBackground(painter))
+        QGraphicsView::drawBackground(m_dragBackdrop->backgroundPainter(painter), rect);
+}
+
+void CanvasView::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    m_dragBackdrop->drawForeground(painter);
+    QGraphicsView::drawForeground(m_dragBackdrop->foregroundPainter(painter), rect);
 }
 
 void CanvasView::setShowTouchPoints(bool show)

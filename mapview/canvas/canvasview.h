@@ -24,6 +24,7 @@ class Node;
 namespace Orbel::MMView {
 
 class Canvas;
+class DragBackdrop;
 class MiniCanvasViewWidget;
 class PulseBackdrop;
 
@@ -58,6 +59,17 @@ public:
     // Whether the steps of the selected item's pulse paint over a picture
     // kept of what lies beneath it.
     bool keepsWhatLiesBeneathPulse() const;
+    // The pictures the steps of a drag paint over: none, the still links',
+    // or theirs and the still ideas'.
+    int dragBackdropPictures() const;
+    // How many times this view began those pictures, whether a paint of the
+    // viewport under way is one into them rather than onto the screen, and
+    // whether the view keeps them at all. Off unless asked for: the steps
+    // that paint into them ahead of the pointer still cost more than a
+    // step's whole paint without them.
+    int dragBackdropsBegun() const;
+    bool isPaintingDragBackdrop() const;
+    void setKeepsDragBackdrop(bool keep);
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -144,6 +156,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
     bool gestureEvent(QGestureEvent* event);
@@ -195,6 +209,9 @@ private:
     std::optional<Qt::CursorShape> m_pendingCursor;
     // What lies beneath a pulsing selected item; a child of the view.
     PulseBackdrop* m_pulseBackdrop = nullptr;
+    // The still links and ideas beneath a drag; a child of the view.
+    DragBackdrop* m_dragBackdrop = nullptr;
+    bool m_keepsDragBackdrop = false;
     QPointer<MiniCanvasViewWidget> m_miniView;
 };
 

@@ -1,6 +1,7 @@
 #include "mapview/canvas/pulsebackdrop.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/dragbackdrop.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
@@ -42,20 +43,6 @@ QSet<const QGraphicsView*>& passedOver()
 // The backdrop whose view paints with items set aside, if any.
 PulseBackdrop* keeping = nullptr;
 
-// Items that paint through setsAside, and so can be painted again from
-// what they were given; an item with an effect or a cache of its own is
-// painted by Qt through a picture of its own, which setting aside would miss.
-bool canBeSetAside(const QGraphicsItem* item)
-{
-    if (item->graphicsEffect() || item->cacheMode() != QGraphicsItem::NoCache
-        || (item->flags() & QGraphicsItem::ItemIgnoresTransformations))
-        return false;
-    const int type = item->type();
-    if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == CanvasDragPoint::Type)
-        return true;
-    return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
-}
-
 // A translation by whole device pixels and a whole scale, the same both ways.
 bool whollyPixelAligned(const QTransform& transform)
 {
@@ -83,6 +70,20 @@ bool othersSelected(const QGraphicsScene* scene, const QGraphicsItem* item)
 }
 
 } // namespace
+
+// Items that paint through setsAside, and so can be painted again from
+// what they were given; an item with an effect or a cache of its own is
+// painted by Qt through a picture of its own, which setting aside would miss.
+bool PulseBackdrop::paintsThroughSetsAside(const QGraphicsItem* item)
+{
+    if (item->graphicsEffect() || item->cacheMode() != QGraphicsItem::NoCache
+        || (item->flags() & QGraphicsItem::ItemIgnoresTransformations))
+        return false;
+    const int type = item->type();
+    if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == CanvasDragPoint::Type)
+        return true;
+    return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
+}
 
 PulseBackdrop::PulseBackdrop(QGraphicsView* view)
     : QObject(view)
@@ -163,6 +164,8 @@ void PulseBackdrop::repaintPlainly(const QGraphicsItem* item)
 bool PulseBackdrop::setsAside(QGraphicsItem* item, QPainter* painter, const QStyleOptionGraphicsItem* option,
                               QWidget* widget)
 {
+    if (DragBackdrop::leavesOut(item, painter, option, widget))
+        return true;
     if (!keeping || !painter || !keeping->m_aside.contains(item))
         return false;
     SetAside aside;
@@ -345,7 +348,7 @@ bool PulseBackdrop::findItemsAbove()
     const QList<QGraphicsItem*> found =
         scene->items(probe, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, m_view->viewportTransform());
     for (QGraphicsItem* item : found) {
-        if (!canBeSetAside(item)) {
+        if (!paintsThroughSetsAside(item)) {
             m_aside.clear();
             return false;
         }

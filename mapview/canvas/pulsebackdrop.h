@@ -54,6 +54,9 @@ public:
     // nothing then.
     static bool setsAside(QGraphicsItem* item, QPainter* painter, const QStyleOptionGraphicsItem* option,
                           QWidget* widget);
+    // Whether the item paints through setsAside, and so can be painted
+    // again from what it was given, or left out of a paint.
+    static bool paintsThroughSetsAside(const QGraphicsItem* item);
 
     // The viewport's paint event, before the view's own paint: true when it
     // was painted from the kept picture.

@@ -9,6 +9,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
@@ -144,6 +145,17 @@ QRect differingArea(const QImage& a, const QImage& b)
     return area;
 }
 
+// The rows of a test run at four zooms and in the tilted view.
+void addZoomRows()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.6") << 0.6;
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2.5") << 2.5;
+    QTest::newRow("tilted") << Tilted;
+}
+
 // A small map: a central idea (ringed, as it heads a tree) with three
 // children, one of which heads a child of its own and is a rectangle held
 // tight about its title, so that the title's shadow reaches past it.
@@ -190,6 +202,8 @@ private slots:
     void itemPaintsWithinItsBounds();
     void pulseShowsWhatAFullPaintShows_data();
     void pulseShowsWhatAFullPaintShows();
+    void dragShowsWhatAFullPaintShows_data();
+    void dragShowsWhatAFullPaintShows();
 
 private:
     // No animation, no pending paint: the view shows what it will show.
@@ -587,14 +601,9 @@ void TestIncrementalPaint::itemPaintsWithinItsBounds()
 
 void TestIncrementalPaint::pulseShowsWhatAFullPaintShows_data()
 {
-    QTest::addColumn<double>("zoom");
     // Flat views keep what lies beneath the pulse; the tilted one paints
     // all of it each step.
-    QTest::newRow("0.25") << 0.25;
-    QTest::newRow("0.6") << 0.6;
-    QTest::newRow("1") << 1.0;
-    QTest::newRow("2.5") << 2.5;
-    QTest::newRow("tilted") << Tilted;
+    addZoomRows();
 }
 
 // The selected idea pulses, and each step paints it over a picture kept of
@@ -658,6 +667,99 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
     settle();
     pulse->setCurrentTime(200);
     QVERIFY(!view->keepsWhatLiesBeneathPulse());
+}
+
+void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
+{
+    // Flat views paint each step of the selected leaf over pictures of the
+    // still links and of the still ideas; the branch, which passes under
+    // other ideas, and the tilted view paint all of it each step. Midway a
+    // still idea may change its look.
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("leaf");
+    QTest::addColumn<QString>("change");
+    const QList<QPair<const char*, double>> zooms = {
+        { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
+    };
+    for (const auto& [name, zoom] : zooms) {
+        QTest::addRow("branch at %s", name) << zoom << false << QString();
+        QTest::addRow("leaf at %s", name) << zoom << true << QString();
+    }
+    for (const char* change : { "select", "retitle" }) {
+        for (const auto& [name, zoom] : { QPair<const char*, double>("0.6", 0.6), { "1", 1.0 } }) {
+            QTest::addRow("leaf at %s, a still idea changes: %s", name, change) << zoom << true << QString::fromLatin1(change);
+            QTest::addRow("branch at %s, a still idea changes: %s", name, change)
+                << zoom << false << QString::fromLatin1(change);
+        }
+    }
+}
+
+// A branch: Beta is dragged to the left with Delta below it. Beta, selected,
+// passes over the central idea, and Delta, which follows it, passes under
+// Epsilon, an idea made after it; the links that move pass under Gamma and
+// over the link to Gamma. A leaf: Delta alone is dragged over Epsilon and
+// Gamma, its link under them. At each step, and after the release, the view
+// shows what a new view paints; a still idea selected or retitled after the
+// third step (one the drag passed over) shows its new look too.
+void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
+{
+    QFETCH(double, zoom);
+    QFETCH(bool, leaf);
+    QFETCH(QString, change);
+    SmallMap map(*m_fixture);
+    IdeaNode* epsilon = m_fixture->addIdea(QStringLiteral("Epsilon"), Vec2D(110, 135));
+    m_fixture->view()->canvasView()->setKeepsDragBackdrop(true);
+    m_fixture->clearHistory();
+    showAt(zoom, QPointF(90, 60));
+    CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea((leaf ? map.delta : map.beta)->id());
+    QVERIFY(beta);
+    const CanvasView* view = m_fixture->view()->canvasView();
+    QWidget* viewport = m_fixture->viewport();
+    const QPoint from = view->mapFromScene(beta->scenePos());
+    const QPoint to = view->mapFromScene(m_fixture->canvas()->mapTo3D(leaf ? QPointF(-20, 140) : QPointF(-10, 5)));
+    const bool flat = zoom != Tilted;
+    Orbel::Test::sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    settle();
+    // The handles of the pressed idea show only while its view is the
+    // active window, which the new view takes: they are left out.
+    for (QGraphicsItem* child : beta->childItems()) {
+        if (child->type() == Orbel::MMView::CanvasDragPoint::Type)
+            child->hide();
+    }
+    settle();
+    constexpr int steps = 6;
+    for (int step = 1; step <= steps; ++step) {
+        Orbel::Test::sendMouse(viewport, QEvent::MouseMove, from + (to - from) * step / steps, Qt::NoButton,
+                               Qt::LeftButton);
+        settle();
+        // The idea changed is one the drag has passed over: the pictures
+        // already show it.
+        IdeaNode* passed = leaf ? epsilon : map.centre;
+        if (step == 3 && change == QLatin1String("select"))
+            passed->setSelected(true, false);
+        else if (step == 3 && change == QLatin1String("retitle"))
+            passed->setTitle(QStringLiteral("Retitled"));
+        if (step == 3 && !change.isEmpty())
+            compareWithFreshPicture("the change of a still idea");
+        if (step % 2 == 0 || step == 1) {
+            const QByteArray name = "step " + QByteArray::number(step) + " of the drag";
+            compareWithFreshPicture(name.constData());
+            // From the second step: the first may scroll the view.
+            if (step > 1)
+                QVERIFY2(view->dragBackdropPictures() == (flat && leaf ? 2 : 0), name.constData());
+        }
+    }
+    Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    QVERIFY(m_fixture->stack()->undoText() == QStringLiteral("Move Ideas") || !change.isEmpty());
+    QCOMPARE(view->dragBackdropPictures(), 0);
+    // Begun once for the drag, and once more after a change of the
+    // selection; a step never makes them anew.
+    if (flat && leaf)
+        QCOMPARE(view->dragBackdropsBegun(), change == QLatin1String("select") ? 2 : 1);
+    else
+        QCOMPARE(view->dragBackdropsBegun(), 0);
+    compareWithFreshPicture("the release");
 }
 
 ORBEL_TEST_MAIN(TestIncrementalPaint)
