@@ -242,10 +242,15 @@ void TestSelectionNotice::answersWhileReading_data()
     // nothing, the selection, the layer shown, a selected idea's lock or
     // visibility, or a selected idea is deleted.
     QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("use");
     const QStringList changes{ "", "reselect", "clear", "layer", "lock", "hide", "delete" };
+    // A refresh of the command states changes no lock or visibility while
+    // it reads: its reading follows the selection and the layer only.
+    const QStringList refreshChanges{ "", "reselect", "clear", "layer", "delete" };
     const QList<std::pair<const char*, QStringList>> selections{
         { "nothing", {} },
         { "one idea", { "leaf" } },
+        { "one link", { "link" } },
         { "ideas and links", { "link", "root", "leaf" } },
         { "locked", { "locked" } },
         { "on another layer", { "other layer" } },
@@ -253,7 +258,10 @@ void TestSelectionNotice::answersWhileReading_data()
     for (const auto& [name, picks] : selections) {
         for (const QString& change : changes)
             QTest::addRow("%s, %s", name, change.isEmpty() ? "nothing meanwhile" : qPrintable(change))
-                << picks << change;
+                << picks << change << int(MindmapViewImpl::SelectionReading::Queries);
+        for (const QString& change : refreshChanges)
+            QTest::addRow("command states, %s, %s", name, change.isEmpty() ? "nothing meanwhile" : qPrintable(change))
+                << picks << change << int(MindmapViewImpl::SelectionReading::CommandStates);
     }
 }
 
@@ -264,6 +272,7 @@ void TestSelectionNotice::answersWhileReading()
 {
     QFETCH(QStringList, picks);
     QFETCH(QString, meanwhile);
+    QFETCH(int, use);
 
     Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
     QHash<QString, DrawableNode*> nodes;
@@ -295,8 +304,10 @@ void TestSelectionNotice::answersWhileReading()
     const QVariantList without = answers(m_view);
     QVariantList changed;
     {
-        const MindmapViewImpl::SelectionReading reading(m_view);
+        const MindmapViewImpl::SelectionReading reading(m_view, MindmapViewImpl::SelectionReading::Use(use));
         QVERIFY(m_view->selectionSnapshot());
+        QCOMPARE(answers(m_view), without);
+        // Asked twice: the second reads what the first looked up.
         QCOMPARE(answers(m_view), without);
         if (meanwhile == QLatin1String("reselect")) {
             documentNode->selectNodesById({ root->id(), locked->id() }, true);
