@@ -223,8 +223,13 @@ MindmapViewImpl::SelectionReading::SelectionReading(const MindmapViewImpl* view,
     if (!view)
         return;
     ++view->m_selectionNoticeDepth;
-    if (use == CommandStates)
+    if (use == CommandStates) {
         ++view->m_commandStateDepth;
+        // A reading shared with the notice that asks for this refresh may
+        // keep what an earlier refresh looked up.
+        if (view->m_selectionSnapshot)
+            view->m_selectionSnapshot->forgetKept();
+    }
 }
 
 MindmapViewImpl::SelectionReading::~SelectionReading()

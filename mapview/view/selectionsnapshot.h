@@ -74,6 +74,9 @@ public:
         }
         return counts;
     }
+    // Forgets what soleCounts kept: a new refresh looks again, since a lock
+    // or a visibility may have changed since the last one read.
+    void forgetKept() const { m_countedLayer = -1; }
 
     // visit(node, idea, link) for the entries forEachSelected would visit
     // now, until visit returns false.
