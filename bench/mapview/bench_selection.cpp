@@ -67,7 +67,7 @@ double median(std::vector<double> values)
 void report(const char* what, double view, double baseline, double goalRatio, const char* figure)
 {
     const double ratio = baseline > 0.0 ? view / baseline : 0.0;
-    qInfo("%s: view %.3f ms, baseline %.3f ms, ratio %.2f (goal <= %.1f) %s; project figure %s", what, view,
+    qInfo("%s: view %.4f ms, baseline %.4f ms, ratio %.2f (goal <= %.1f) %s; project figure %s", what, view,
           baseline, ratio, goalRatio, ratio <= goalRatio ? "met" : "MISSED", figure);
 }
 

@@ -185,9 +185,10 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
     if (!ui || !Manager::container())
         return;
     ++m_refreshCount;
-    // Some seventy queries of one selection: one reading serves them all.
+    // Some seventy queries of one selection: one reading serves them all,
+    // and nothing here changes the map while they read.
     auto* impl = dynamic_cast<MindmapViewImpl*>(view);
-    const MindmapViewImpl::SelectionReading reading(impl);
+    const MindmapViewImpl::SelectionReading reading(impl, MindmapViewImpl::SelectionReading::CommandStates);
     const bool wereBlocked = blockSignals(true);
     m_updatingActions = true;
     MindmapViewManagerUI& r = *ui;
@@ -592,7 +593,8 @@ void MindmapViewManager::selectionChanged()
     }
     MindmapViewManagerUI& r = *m_ui;
     MindmapView* view = currentMindmapView();
-    const MindmapViewImpl::SelectionReading reading(dynamic_cast<MindmapViewImpl*>(view));
+    const MindmapViewImpl::SelectionReading reading(dynamic_cast<MindmapViewImpl*>(view),
+                                                    MindmapViewImpl::SelectionReading::CommandStates);
     bool expand = false;
     bool collapse = false;
     bool linkedIdeas = false;

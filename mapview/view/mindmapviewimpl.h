@@ -42,6 +42,7 @@ class DocumentSettings;
 class IdeaMapStyle;
 class IdeaNode;
 class LayeredNode;
+class LinkNode;
 class Node;
 class PresentationStyle;
 } // namespace Orbel::Document
@@ -126,17 +127,28 @@ public:
     // the first query and read again whenever the selection or the current
     // layer has changed since. Dropped when the last reading ends, so that
     // no share of the selection list is kept between refreshes.
+    //
+    // A refresh of the command states reads for CommandStates: it changes
+    // nothing while it reads, so what the queries look up about the reading
+    // (whether its sole entry counts as selected) is looked up once.
     class SelectionReading
     {
     public:
-        explicit SelectionReading(const MindmapViewImpl* view);
+        enum Use {
+            Queries,
+            CommandStates,
+        };
+        explicit SelectionReading(const MindmapViewImpl* view, Use use = Queries);
         ~SelectionReading();
         SelectionReading(const SelectionReading&) = delete;
         SelectionReading& operator=(const SelectionReading&) = delete;
 
     private:
         QPointer<const MindmapViewImpl> m_view;
+        Use m_use;
     };
+    // Whether a CommandStates reading is held.
+    bool readingCommandStates() const { return m_commandStateDepth > 0; }
 
     // --- Document view frame ---
     void initConnections() override;
@@ -1113,7 +1125,13 @@ private:
     // they offer (made on the first query, dropped at the end, so that it
     // holds no share of the selection list while the selection changes).
     mutable int m_selectionNoticeDepth = 0;
+    mutable int m_commandStateDepth = 0;
     mutable std::unique_ptr<SelectionSnapshot> m_selectionSnapshot;
+    // The last visible idea and link the select-all queries found among the
+    // map's children: checked again at each question, walked past only
+    // when it no longer answers.
+    mutable QPointer<const Document::IdeaNode> m_visibleIdeaSeen;
+    mutable QPointer<const Document::LinkNode> m_visibleLinkSeen;
     QPixmap m_icon;
     bool m_animating = false;
     QVariantAnimation* m_rotationAnimation = nullptr;

@@ -42,7 +42,7 @@ int countSelected(const MindmapViewImpl* view, bool ideas, int limit)
         // A click's selection: its one entry counts or not.
         const Document::DrawableNode* node = ideas ? static_cast<Document::DrawableNode*>(soleIdea)
                                                    : static_cast<Document::DrawableNode*>(soleLink);
-        return node && countsAsSelected(node, layer, lockedCounts) ? 1 : 0;
+        return snapshot->soleCounts(node, layer, view->readingCommandStates()) ? 1 : 0;
     }
     forEachSelectedEntry(view->documentNode(), snapshot,
                          [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
@@ -216,16 +216,29 @@ void MindmapViewImpl::tellSelectionChanged()
     emit selectionChanged();
 }
 
-MindmapViewImpl::SelectionReading::SelectionReading(const MindmapViewImpl* view)
+MindmapViewImpl::SelectionReading::SelectionReading(const MindmapViewImpl* view, Use use)
     : m_view(view)
+    , m_use(use)
 {
-    if (view)
-        ++view->m_selectionNoticeDepth;
+    if (!view)
+        return;
+    ++view->m_selectionNoticeDepth;
+    if (use == CommandStates) {
+        ++view->m_commandStateDepth;
+        // A reading shared with the notice that asks for this refresh may
+        // keep what an earlier refresh looked up.
+        if (view->m_selectionSnapshot)
+            view->m_selectionSnapshot->forgetKept();
+    }
 }
 
 MindmapViewImpl::SelectionReading::~SelectionReading()
 {
-    if (m_view && --m_view->m_selectionNoticeDepth == 0)
+    if (!m_view)
+        return;
+    if (m_use == CommandStates)
+        --m_view->m_commandStateDepth;
+    if (--m_view->m_selectionNoticeDepth == 0)
         m_view->m_selectionSnapshot.reset();
 }
 

@@ -59,16 +59,6 @@ enum class Kinds {
     IdeasAndLinks,
 };
 
-// The selection's single entry while a notice's reading holds just one (a
-// click's selection): the walks below answer from it without setting up a
-// walk. Its values are read live, as the walk reads them.
-bool soleSelected(const MindmapViewImpl* view, Document::IdeaNode*& idea, Document::LinkNode*& link)
-{
-    const SelectionSnapshot* snapshot = view->selectionSnapshot();
-    Document::Node* node = nullptr;
-    return snapshot && snapshot->soleEntry(node, idea, link);
-}
-
 // Reads the entry (idea or link, one of them set) into common when it is of
 // the kinds read; false once the values differ.
 template <typename Value, typename Read>
@@ -92,13 +82,15 @@ template <typename Value, typename Read>
 Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 {
     Common<Value> common;
+    const SelectionSnapshot* snapshot = view->selectionSnapshot();
+    Document::Node* soleNode = nullptr;
     Document::IdeaNode* soleIdea = nullptr;
     Document::LinkNode* soleLink = nullptr;
-    if (soleSelected(view, soleIdea, soleLink)) {
+    if (snapshot && snapshot->soleEntry(soleNode, soleIdea, soleLink)) {
         takeCommon(common, kinds, soleIdea, soleLink, read);
         return common;
     }
-    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
+    forEachSelectedEntry(view->documentNode(), snapshot,
                          [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
                              return takeCommon(common, kinds, idea, link, read);
                          });
@@ -106,7 +98,8 @@ Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 }
 
 template <typename Visit>
-bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit);
+bool walkCountedEntries(const MindmapViewImpl* view, const SelectionSnapshot* snapshot, int layer, Kinds counted,
+                        Visit& visit);
 
 // One walk for a query that answers only when an idea (counted Ideas) or a
 // link (counted Links) counts as selected, as anySelectedIdea and
@@ -116,33 +109,35 @@ bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, V
 template <typename Visit>
 bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit visit)
 {
+    const SelectionSnapshot* snapshot = view->selectionSnapshot();
+    Document::Node* soleNode = nullptr;
     Document::IdeaNode* soleIdea = nullptr;
     Document::LinkNode* soleLink = nullptr;
-    if (soleSelected(view, soleIdea, soleLink)) {
+    if (snapshot && snapshot->soleEntry(soleNode, soleIdea, soleLink)) {
         // The walk below, for its one entry.
         if (!soleIdea && !soleLink)
             return false;
         const Document::DrawableNode* candidate = counted == Kinds::Ideas
                                                       ? static_cast<const Document::DrawableNode*>(soleIdea)
                                                       : static_cast<const Document::DrawableNode*>(soleLink);
-        int lockedCounts = -1;
-        const bool found = candidate && countsAsSelected(candidate, layer, lockedCounts);
+        const bool found = snapshot->soleCounts(candidate, layer, view->readingCommandStates());
         visit(static_cast<Document::DrawableNode*>(soleIdea), static_cast<Document::DrawableNode*>(soleLink));
         return found;
     }
-    return walkCountedEntries(view, layer, counted, visit);
+    return walkCountedEntries(view, snapshot, layer, counted, visit);
 }
 
 // walkCounted's walk, out of line: a query answering a single entry sets
 // none of it up.
 template <typename Visit>
-Q_NEVER_INLINE bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit)
+Q_NEVER_INLINE bool walkCountedEntries(const MindmapViewImpl* view, const SelectionSnapshot* snapshot, int layer,
+                                       Kinds counted, Visit& visit)
 {
     bool found = false;
     bool reading = true;
     int lockedCounts = -1;
-    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(), [&](Document::Node*, Document::IdeaNode* ideaNode,
-                                                                        Document::LinkNode* linkNode) {
+    forEachSelectedEntry(view->documentNode(), snapshot, [&](Document::Node*, Document::IdeaNode* ideaNode,
+                                                             Document::LinkNode* linkNode) {
         Document::DrawableNode* idea = ideaNode;
         Document::DrawableNode* link = linkNode;
         if (!idea && !link)
@@ -171,33 +166,34 @@ Common<Value> countedCommonValue(const MindmapViewImpl* view, int layer, Kinds c
     return common;
 }
 
-// Answer of a common-value query once the walk ran.
-template <typename Value>
-Value answer(const Common<Value>& common, const Value& mixed, const Value& fallback, bool fallbackWhenNone)
+// Answer of a common-value query once the walk ran; fallback() gives the
+// style's default, asked only when the answer is it.
+template <typename Value, typename Fallback>
+Value answer(const Common<Value>& common, const Value& mixed, Fallback& fallback, bool fallbackWhenNone)
 {
     if (common.mixed)
         return mixed;
     if (!common.found)
-        return fallbackWhenNone ? fallback : mixed;
+        return fallbackWhenNone ? Value(fallback()) : mixed;
     return common.value;
 }
 
 // The common value of the kinds read when an entry of the counted kind is
 // selected, else the fallback.
-template <typename Value, typename Read>
+template <typename Value, typename Read, typename Fallback>
 Value selectedValue(const MindmapViewImpl* view, Kinds counted, Kinds kinds, Read read, const Value& mixed,
-                    const Value& fallback, bool fallbackWhenNone)
+                    Fallback fallback, bool fallbackWhenNone)
 {
     bool anyCounted = false;
     const Common<Value> common
         = countedCommonValue<Value>(view, view->currentLayer(), counted, kinds, read, anyCounted);
     if (!anyCounted)
-        return fallback;
+        return Value(fallback());
     return answer(common, mixed, fallback, fallbackWhenNone);
 }
 
-template <typename Value, typename Getter>
-Value linkValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, const Value& fallback,
+template <typename Value, typename Getter, typename Fallback>
+Value linkValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, Fallback fallback,
                 bool fallbackWhenNone)
 {
     return selectedValue<Value>(
@@ -209,8 +205,8 @@ Value linkValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, 
         mixed, fallback, fallbackWhenNone);
 }
 
-template <typename Value, typename Getter>
-Value ideaValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, const Value& fallback,
+template <typename Value, typename Getter, typename Fallback>
+Value ideaValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, Fallback fallback,
                 bool fallbackWhenNone)
 {
     return selectedValue<Value>(
@@ -230,7 +226,7 @@ int MindmapViewImpl::linkLineColorAlgorithm() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkLineColorAlgorithm();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkLineColorAlgorithm(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineColorAlgorithm(); }, -1,
                           fallback, false);
 }
@@ -239,7 +235,7 @@ int MindmapViewImpl::linkLineStyle() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkLineStyle();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkLineStyle(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineStyle(); }, -1, fallback,
                           false);
 }
@@ -248,7 +244,7 @@ QColor MindmapViewImpl::linkTitleFillColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::magenta);
-    const QColor fallback = m_ideaMapStyle->defaultLinkFillColor();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkFillColor(); };
     return linkValue<QColor>(this, [](const Document::LinkNode* link) { return link->fillColor(); }, QColor(),
                              fallback, false);
 }
@@ -257,7 +253,7 @@ QColor MindmapViewImpl::linkTextColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::black);
-    const QColor fallback = m_ideaMapStyle->defaultLinkTextColor();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkTextColor(); };
     return linkValue<QColor>(this, [](const Document::LinkNode* link) { return link->textColor(); }, QColor(),
                              fallback, false);
 }
@@ -266,7 +262,7 @@ int MindmapViewImpl::linkLineWidthStyle() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkLineWidthStyle();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkLineWidthStyle(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineWidthStyle(); }, -1, fallback,
                           false);
 }
@@ -275,7 +271,7 @@ int MindmapViewImpl::linkTitleLocation() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkTitleLocation();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkTitleLocation(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleLocation(); }, -1, fallback,
                           false);
 }
@@ -284,7 +280,7 @@ int MindmapViewImpl::linkTitleFillColorAlgorithm() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkTitleFillColorAlgorithm();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkTitleFillColorAlgorithm(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleFillColorAlgorithm(); }, -1,
                           fallback, false);
 }
@@ -293,7 +289,7 @@ int MindmapViewImpl::linkTitleTextColorAlgorithm() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkTitleTextColorAlgorithm();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkTitleTextColorAlgorithm(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleTextColorAlgorithm(); }, -1,
                           fallback, false);
 }
@@ -302,7 +298,7 @@ int MindmapViewImpl::linkDirection() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkDirection();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkDirection(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->direction(); }, -1, fallback,
                           true);
 }
@@ -311,7 +307,7 @@ int MindmapViewImpl::linkArrowStyle() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultLinkArrowStyle();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkArrowStyle(); };
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->arrowStyle(); }, -1, fallback,
                           true);
 }
@@ -320,7 +316,7 @@ Qt::PenStyle MindmapViewImpl::penStyle() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return Qt::NoPen;
-    const Qt::PenStyle fallback = m_ideaMapStyle->defaultLinkLinePenStyle();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkLinePenStyle(); };
     // A link without a pen gives no value of its own.
     return selectedValue<Qt::PenStyle>(
         this, Kinds::Links, Kinds::Links,
@@ -335,7 +331,7 @@ int MindmapViewImpl::itemLineWidth() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return 1;
-    const int fallback = m_ideaMapStyle->defaultLinkLineWidth();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkLineWidth(); };
     return selectedValue<int>(
         this, Kinds::Links, Kinds::IdeasAndLinks,
         [](Document::DrawableNode* node, int& out) {
@@ -349,7 +345,7 @@ QColor MindmapViewImpl::lineColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::black);
-    const QColor fallback = m_ideaMapStyle->defaultLinkLineColor();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultLinkLineColor(); };
     return selectedValue<QColor>(
         this, Kinds::Links, Kinds::IdeasAndLinks,
         [](Document::DrawableNode* node, QColor& out) {
@@ -365,7 +361,7 @@ QColor MindmapViewImpl::fillColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::magenta);
-    const QColor fallback = m_ideaMapStyle->ideaFillColorForLevel(0);
+    const auto fallback = [this] { return m_ideaMapStyle->ideaFillColorForLevel(0); };
     const int layer = currentLayer();
     return selectedValue<QColor>(
         this, Kinds::Ideas, Kinds::IdeasAndLinks,
@@ -380,7 +376,7 @@ QColor MindmapViewImpl::ideaLineColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::transparent);
-    const QColor fallback = m_ideaMapStyle->ideaLineColorForLevel(0);
+    const auto fallback = [this] { return m_ideaMapStyle->ideaLineColorForLevel(0); };
     const int layer = currentLayer();
     return selectedValue<QColor>(
         this, Kinds::Ideas, Kinds::IdeasAndLinks,
@@ -395,7 +391,7 @@ int MindmapViewImpl::titleLocation() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultIdeaTitleAlignment();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultIdeaTitleAlignment(); };
     return ideaValue<int>(this, [](const Document::IdeaNode* idea) { return idea->titleLocation(); }, -1, fallback,
                           true);
 }
@@ -404,7 +400,7 @@ int MindmapViewImpl::fitTitleOption() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
-    const int fallback = m_ideaMapStyle->defaultIdeaFitTitleOption();
+    const auto fallback = [this] { return m_ideaMapStyle->defaultIdeaFitTitleOption(); };
     return ideaValue<int>(this, [](const Document::IdeaNode* idea) { return idea->fitTitle(); }, -1, fallback,
                           false);
 }
@@ -414,8 +410,9 @@ int MindmapViewImpl::subtreeLayout() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int layer = currentLayer();
-    return ideaValue<int>(this, [layer](const Document::IdeaNode* idea) { return idea->subtreeLayout(layer); }, -1,
-                          -1, false);
+    return ideaValue<int>(
+        this, [layer](const Document::IdeaNode* idea) { return idea->subtreeLayout(layer); }, -1, [] { return -1; },
+        false);
 }
 
 int MindmapViewImpl::orientation() const
@@ -433,7 +430,8 @@ int MindmapViewImpl::orientation() const
         anyCounted);
     if (!anyCounted)
         return 1;
-    return answer(common, 0, 0, false);
+    const auto none = [] { return 0; };
+    return answer(common, 0, none, false);
 }
 
 // --- Single style values ---
@@ -781,14 +779,41 @@ bool hasIdeaBelow(const Document::IdeaNode* idea, int layer)
 
 } // namespace
 
+namespace {
+
+// Whether a child of the map is shown on the layer: the one seen last when
+// it still is a child there (the id map lists exactly the children the
+// child list holds), else the first the child list gives, kept in seen.
+template <typename Kind, typename Cast>
+bool anyVisibleChild(const Document::Node* parent, int layer, QPointer<const Kind>& seen, Cast cast)
+{
+    if (!parent)
+        return false;
+    if (const Kind* last = seen.data();
+        last && parent->childById(last->id()) == last && last->isVisible(layer))
+        return true;
+    for (Document::NodeVectorIterator it = parent->childIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Kind* child = cast(it.currentNode());
+        if (child && child->isVisible(layer)) {
+            seen = child;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool MindmapViewImpl::canSelectAllIdeas() const
 {
-    return visibleIdeaCountUpTo(1) > 0;
+    return anyVisibleChild(m_documentNode.data(), currentLayer(), m_visibleIdeaSeen,
+                           [](Document::Node* node) { return Document::ideaNodeCast(node); });
 }
 
 bool MindmapViewImpl::canSelectAllLinks() const
 {
-    return visibleLinkCountUpTo(1) > 0;
+    return anyVisibleChild(m_documentNode.data(), currentLayer(), m_visibleLinkSeen,
+                           [](Document::Node* node) { return Document::linkNodeCast(node); });
 }
 
 bool MindmapViewImpl::canSelectSameIdeas() const

@@ -55,6 +55,29 @@ public:
         return node != nullptr;
     }
 
+    // Whether soleEntry's idea or link (candidate; none for the other kind)
+    // counts as selected on the layer, as countsAsSelected decides. With
+    // keep the first answer for a layer serves the later questions: for a
+    // reader that changes nothing while it holds the reading (a refresh of
+    // the command states).
+    bool soleCounts(const Document::DrawableNode* candidate, int layer, bool keep) const
+    {
+        if (!candidate)
+            return false;
+        if (keep && layer >= 0 && layer == m_countedLayer)
+            return m_soleCounts;
+        int lockedCounts = -1;
+        const bool counts = countsAsSelected(candidate, layer, lockedCounts);
+        if (keep) {
+            m_countedLayer = layer;
+            m_soleCounts = counts;
+        }
+        return counts;
+    }
+    // Forgets what soleCounts kept: a new refresh looks again, since a lock
+    // or a visibility may have changed since the last one read.
+    void forgetKept() const { m_countedLayer = -1; }
+
     // visit(node, idea, link) for the entries forEachSelected would visit
     // now, until visit returns false.
     template <typename Visit>
@@ -69,6 +92,9 @@ private:
     int m_count = 0;
     // A click selects one entry: no allocation for a few.
     QVarLengthArray<Entry, 4> m_entries;
+    // soleCounts' kept answer and its layer (none kept while below 0).
+    mutable int m_countedLayer = -1;
+    mutable bool m_soleCounts = false;
 };
 
 template <typename Visit>

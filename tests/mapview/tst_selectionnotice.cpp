@@ -3,6 +3,8 @@
 // selection) against the same queries walking the selection afterwards, the
 // subtree collapse answers against the model's own walk of the subtree, and
 // the scroll that brings the selected idea into view.
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
 #include "core/uiutil/vec2dlist.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -17,6 +19,7 @@
 #include "tests/support/testenvironment.h"
 #include "widgets/anim/smoothscrollareaanimation.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -103,6 +106,7 @@ private slots:
     void answersDuringNotice();
     void answersWhileReading_data();
     void answersWhileReading();
+    void refreshesInOneNotice();
     void collapseAnswers_data();
     void collapseAnswers();
     void scrollIntoView_data();
@@ -242,10 +246,15 @@ void TestSelectionNotice::answersWhileReading_data()
     // nothing, the selection, the layer shown, a selected idea's lock or
     // visibility, or a selected idea is deleted.
     QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("use");
     const QStringList changes{ "", "reselect", "clear", "layer", "lock", "hide", "delete" };
+    // A refresh of the command states changes no lock or visibility while
+    // it reads: its reading follows the selection and the layer only.
+    const QStringList refreshChanges{ "", "reselect", "clear", "layer", "delete" };
     const QList<std::pair<const char*, QStringList>> selections{
         { "nothing", {} },
         { "one idea", { "leaf" } },
+        { "one link", { "link" } },
         { "ideas and links", { "link", "root", "leaf" } },
         { "locked", { "locked" } },
         { "on another layer", { "other layer" } },
@@ -253,7 +262,10 @@ void TestSelectionNotice::answersWhileReading_data()
     for (const auto& [name, picks] : selections) {
         for (const QString& change : changes)
             QTest::addRow("%s, %s", name, change.isEmpty() ? "nothing meanwhile" : qPrintable(change))
-                << picks << change;
+                << picks << change << int(MindmapViewImpl::SelectionReading::Queries);
+        for (const QString& change : refreshChanges)
+            QTest::addRow("command states, %s, %s", name, change.isEmpty() ? "nothing meanwhile" : qPrintable(change))
+                << picks << change << int(MindmapViewImpl::SelectionReading::CommandStates);
     }
 }
 
@@ -264,6 +276,7 @@ void TestSelectionNotice::answersWhileReading()
 {
     QFETCH(QStringList, picks);
     QFETCH(QString, meanwhile);
+    QFETCH(int, use);
 
     Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
     QHash<QString, DrawableNode*> nodes;
@@ -295,8 +308,10 @@ void TestSelectionNotice::answersWhileReading()
     const QVariantList without = answers(m_view);
     QVariantList changed;
     {
-        const MindmapViewImpl::SelectionReading reading(m_view);
+        const MindmapViewImpl::SelectionReading reading(m_view, MindmapViewImpl::SelectionReading::Use(use));
         QVERIFY(m_view->selectionSnapshot());
+        QCOMPARE(answers(m_view), without);
+        // Asked twice: the second reads what the first looked up.
         QCOMPARE(answers(m_view), without);
         if (meanwhile == QLatin1String("reselect")) {
             documentNode->selectNodesById({ root->id(), locked->id() }, true);
@@ -320,6 +335,40 @@ void TestSelectionNotice::answersWhileReading()
     QCOMPARE(changed, answers(m_view));
     if (meanwhile.isEmpty())
         QCOMPARE(changed, without);
+}
+
+// Two refreshes inside one notice (its reading shared), the selected idea
+// locked between them while locked ideas do not count: the second refresh
+// reads the change.
+void TestSelectionNotice::refreshesInOneNotice()
+{
+    QList<int> features;
+    for (int id = 0; id < 254; ++id)
+        features.append(id);
+    const QList<int> kinds{ 1, 2, 4, 8, 16, 32, 64, 128, 256 };
+    const auto restore = qScopeGuard([&] { Orbel::FeatureMan::FeatureManager::readjust(features, kinds); });
+    QList<int> withoutLocks = features;
+    withoutLocks.removeAll(Orbel::FeatureMan::Features::LockItems);
+    Orbel::FeatureMan::FeatureManager::readjust(withoutLocks, kinds);
+
+    IdeaNode* leaf = idea(QStringLiteral("leaf"), 300);
+    link(idea(QStringLiteral("root"), 0), leaf);
+    m_document->documentNode()->clearSelection();
+    leaf->setSelected(true, false);
+
+    const MindmapViewImpl::SelectionReading notice(m_view);
+    {
+        const MindmapViewImpl::SelectionReading refresh(m_view, MindmapViewImpl::SelectionReading::CommandStates);
+        QCOMPARE(m_view->selectedIdeaCount(), 1);
+    }
+    leaf->setLocked(true);
+    QVariantList second;
+    {
+        const MindmapViewImpl::SelectionReading refresh(m_view, MindmapViewImpl::SelectionReading::CommandStates);
+        second = answers(m_view);
+        QCOMPARE(m_view->selectedIdeaCount(), 0);
+    }
+    QCOMPARE(second, answers(m_view));
 }
 
 void TestSelectionNotice::collapseAnswers_data()

@@ -15,6 +15,8 @@
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 #include "tests/mapview/helper_mapwindow.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
@@ -103,12 +105,17 @@ struct RefreshWindow
 using Select = std::function<QList<Node*>(const RingMap&)>;
 using Command = std::function<QAction*(MindmapViewManagerUI*)>;
 using Change = std::function<void(const RingMap&)>;
+// A change made between two refreshes, with the view to change the layer.
+using ViewChange = std::function<void(const RingMap&, MindmapViewImpl*)>;
+using State = std::function<QVariant(MindmapViewManagerUI*)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Select)
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(ViewChange)
+Q_DECLARE_METATYPE(State)
 
 class TestStateRefresh : public QObject
 {
@@ -125,6 +132,8 @@ private slots:
     void undoAndRedoRefresh();
     void mapSettingChangedElsewhere_data();
     void mapSettingChangedElsewhere();
+    void statesFollowEachChange_data();
+    void statesFollowEachChange();
     void foldedIdeasBelowTheSelection_data();
     void foldedIdeasBelowTheSelection();
     void contextMenuReadsTheNewSelection();
@@ -268,6 +277,114 @@ void TestStateRefresh::mapSettingChangedElsewhere()
     QVERIFY(!action->isChecked());
     change(w.map);
     QTRY_VERIFY(action->isChecked());
+}
+
+void TestStateRefresh::statesFollowEachChange_data()
+{
+    QTest::addColumn<Select>("select");
+    QTest::addColumn<ViewChange>("change");
+    QTest::addColumn<State>("state");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QVariant>("after");
+    const Select firstIdea = [](const RingMap& map) { return QList<Node*>{ map.ideas.at(0) }; };
+    const Select nothing = [](const RingMap&) { return QList<Node*>{}; };
+    const auto enabled = [](QPointer<QAction> MindmapViewManagerUI::* member) {
+        return State([member](MindmapViewManagerUI* ui) { return QVariant((ui->*member)->isEnabled()); });
+    };
+    const auto checked = [](QPointer<QAction> MindmapViewManagerUI::* member) {
+        return State([member](MindmapViewManagerUI* ui) { return QVariant((ui->*member)->isChecked()); });
+    };
+    const auto hideAll = [](const RingMap& map, bool ideas) {
+        if (ideas) {
+            map.centre->setVisible(0, false);
+            for (IdeaNode* idea : map.ideas)
+                idea->setVisible(0, false);
+        } else {
+            for (LinkNode* link : map.links)
+                link->setVisible(0, false);
+        }
+    };
+
+    QTest::newRow("lock")
+        << firstIdea << ViewChange([](const RingMap& map, MindmapViewImpl*) { map.ideas.at(0)->setLocked(true); })
+        << State([](MindmapViewManagerUI* ui) { return QVariant(ui->lockIdeasAction->text()); })
+        << QVariant(QStringLiteral("Lock")) << QVariant(QStringLiteral("Unlock"));
+    QTest::newRow("the selected idea hidden")
+        << firstIdea
+        << ViewChange([](const RingMap& map, MindmapViewImpl*) { map.ideas.at(0)->setVisible(0, false); })
+        << enabled(&MindmapViewManagerUI::setCentralAction) << QVariant(true) << QVariant(false);
+    QTest::newRow("every idea hidden")
+        << nothing << ViewChange([hideAll](const RingMap& map, MindmapViewImpl*) { hideAll(map, true); })
+        << enabled(&MindmapViewManagerUI::selectAllIdeasAction) << QVariant(true) << QVariant(false);
+    QTest::newRow("every link hidden")
+        << nothing << ViewChange([hideAll](const RingMap& map, MindmapViewImpl*) { hideAll(map, false); })
+        << enabled(&MindmapViewManagerUI::selectAllLinksAction) << QVariant(true) << QVariant(false);
+    QTest::newRow("every idea hidden, one shown again")
+        << nothing
+        << ViewChange([hideAll](const RingMap& map, MindmapViewImpl*) {
+               hideAll(map, true);
+               map.ideas.last()->setVisible(0, true);
+           })
+        << enabled(&MindmapViewManagerUI::selectAllIdeasAction) << QVariant(true) << QVariant(true);
+    QTest::newRow("every idea deleted")
+        << nothing
+        << ViewChange([](const RingMap& map, MindmapViewImpl*) {
+               LayeredNode* layers = map.document->documentNode();
+               layers->deleteChild(map.centre);
+               for (IdeaNode* idea : map.ideas)
+                   layers->deleteChild(idea);
+           })
+        << enabled(&MindmapViewManagerUI::selectAllIdeasAction) << QVariant(true) << QVariant(false);
+    // The selected idea is hidden on the new layer.
+    QTest::newRow("layer")
+        << firstIdea
+        << ViewChange([](const RingMap& map, MindmapViewImpl* view) {
+               LayeredNode* layers = map.document->documentNode();
+               layers->addLayer(0, false, true);
+               const int layer = layers->layerCount() - 1;
+               map.ideas.at(0)->setVisible(layer, false);
+               view->setCurrentLayer(layer);
+           })
+        << enabled(&MindmapViewManagerUI::setCentralAction) << QVariant(true) << QVariant(false);
+    // With no link selected the link commands show the style's default.
+    QTest::newRow("style")
+        << firstIdea
+        << ViewChange([](const RingMap& map, MindmapViewImpl*) {
+               map.document->documentSettings()->ideaMapStyle()->setDefaultLinkLineStyle(
+                   Orbel::Global::Enums::LinePolygon);
+           })
+        << checked(&MindmapViewManagerUI::linkNormalStyleAction) << QVariant(false) << QVariant(true);
+    QTest::newRow("selection")
+        << firstIdea
+        << ViewChange([](const RingMap& map, MindmapViewImpl*) { map.select({ map.links.at(0) }); })
+        << enabled(&MindmapViewManagerUI::lockLinksAction) << QVariant(false) << QVariant(true);
+    QTest::newRow("selection of a locked idea")
+        << firstIdea
+        << ViewChange([](const RingMap& map, MindmapViewImpl*) {
+               map.ideas.at(1)->setLocked(true);
+               map.select({ map.ideas.at(1) });
+           })
+        << State([](MindmapViewManagerUI* ui) { return QVariant(ui->lockIdeasAction->text()); })
+        << QVariant(QStringLiteral("Lock")) << QVariant(QStringLiteral("Unlock"));
+}
+
+// The refresh looks up what its queries share once per refresh: after a
+// lock, visibility, layer, style or selection change the next refresh shows
+// the change.
+void TestStateRefresh::statesFollowEachChange()
+{
+    QFETCH(Select, select);
+    QFETCH(ViewChange, change);
+    QFETCH(State, state);
+    QFETCH(QVariant, before);
+    QFETCH(QVariant, after);
+    RefreshWindow w;
+    w.map.select(select(w.map));
+    w.manager->updateButtons();
+    QCOMPARE(state(w.ui()), before);
+    change(w.map, w.view);
+    w.manager->updateButtons();
+    QCOMPARE(state(w.ui()), after);
 }
 
 void TestStateRefresh::foldedIdeasBelowTheSelection_data()
