@@ -312,7 +312,8 @@ void TextEdit::moveCursorToColumn(int column, bool lastLine)
 
 void TextEdit::setDefaultFont(const QFont& font)
 {
-    if (document())
+    // Qt lays the whole document out again even for the same font.
+    if (document() && document()->defaultFont() != font)
         document()->setDefaultFont(font);
 }
 
