@@ -131,7 +131,15 @@ Document::TextViewStyle* IdeaTextEditWidget::textViewStyle() const
 
 void IdeaTextEditWidget::applyTextViewColors()
 {
-    if (Document::TextViewStyle* style = textViewStyle())
+    Document::TextViewStyle* style = textViewStyle();
+    if (!style)
+        return;
+    // In the text view the colours go into the palette alone: a style sheet
+    // on each of its bodies polishes every one anew.
+    if (m_embedded)
+        UIUtil::setTextEditPalette(this, style->textViewBackgroundColor(), style->textViewSelectionBackgroundColor(),
+                                   style->textViewSelectionTextColor());
+    else
         UIUtil::setTextEditColors(this, style->textViewBackgroundColor(), style->textViewSelectionBackgroundColor(),
                                   style->textViewSelectionTextColor());
 }

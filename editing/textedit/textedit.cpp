@@ -312,7 +312,8 @@ void TextEdit::moveCursorToColumn(int column, bool lastLine)
 
 void TextEdit::setDefaultFont(const QFont& font)
 {
-    if (document())
+    // Qt lays the whole document out again even for the same font.
+    if (document() && document()->defaultFont() != font)
         document()->setDefaultFont(font);
 }
 
@@ -388,7 +389,10 @@ void TextEdit::fitHeightToContents()
 {
     if (!document())
         return;
-    document()->setTextWidth(viewport()->width());
+    // Qt lays the whole text out again for any width it is given, also the
+    // one it has; the text is laid out already when only its words changed.
+    if (document()->textWidth() != viewport()->width())
+        document()->setTextWidth(viewport()->width());
     // A new minimum updates the geometry itself; the same one must not, or
     // every keystroke lays out the layout holding this edit and all its
     // neighbours (the text view holds thousands).

@@ -38,6 +38,24 @@ QTextDocument::FindFlags findFlags(bool caseSensitive, bool wholeWords)
 
 } // namespace
 
+void setTextEditPalette(QTextEdit* edit, const QColor& background, const QColor& selectionBackground,
+                        const QColor& selectionColor)
+{
+    if (!edit)
+        return;
+    // The roles a style sheet's background and selection colours set, in
+    // every colour group as the sheet does.
+    QPalette palette = edit->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, QPalette::Base, QBrush(background));
+        palette.setBrush(group, QPalette::Window, QBrush(background));
+        palette.setBrush(group, QPalette::Highlight, QBrush(selectionBackground));
+        palette.setBrush(group, QPalette::HighlightedText, QBrush(selectionColor));
+    }
+    if (palette != edit->palette())
+        edit->setPalette(palette);
+}
+
 void setTextEditColors(QTextEdit* edit, const QColor& background,
                        const QColor& selectionBackground, const QColor& selectionColor)
 {

@@ -14,6 +14,11 @@ namespace Orbel::UIUtil {
 // inactive palette.
 void setTextEditColors(QTextEdit* edit, const QColor& background,
                        const QColor& selectionBackground, const QColor& selectionColor);
+// The same colours in the edit's palette alone, without a style sheet: a
+// sheet polishes the edit and its children anew, which is dear where there
+// are thousands of edits. The edit's font stays as it is set.
+void setTextEditPalette(QTextEdit* edit, const QColor& background, const QColor& selectionBackground,
+                        const QColor& selectionColor);
 // The font with the edit's current text background as its style sheet
 // ("transparent" when the text has no background).
 void setTextEditFontStyle(QTextEdit* edit, QFont font);

@@ -569,7 +569,7 @@ void TestTextWalk::editorWindows()
     QTRY_VERIFY((rootsBlock = text->findEditor(roots->id())) && rootsBlock->ensureParts());
     QTRY_COMPARE(rootsBlock->bodyTextEdit()->toPlainText(), typed);
     text->ensureVisible(roots->id());
-    QTRY_VERIFY(!rootsBlock->bodyTextEdit()->visibleRegion().isEmpty());
+    QTRY_VERIFY(!rootsBlock->bodyTextEdit()->viewport()->visibleRegion().isEmpty());
     snapshot(QStringLiteral("textview"));
     windowCommand(QStringLiteral("mindmapview"))->trigger();
     QTRY_VERIFY(!m_window->isTextViewShown());

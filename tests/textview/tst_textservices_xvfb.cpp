@@ -118,12 +118,14 @@ void tst_TextServicesXvfb::findReachesTheLastChapter()
     QTextEdit* title = first->titleTextEdit();
     QTRY_VERIFY(title->isVisible());
     // The view scrolls smoothly; the click lands once the title stands still.
+    // Half of it must show: the viewport is what paints, and an opaque
+    // viewport leaves its edit itself no visible region of its own.
     QPoint previous;
     QTRY_VERIFY([&] {
         const QPoint now = title->mapToGlobal(QPoint(0, 0));
         const bool still = now == previous;
         previous = now;
-        return still && title->visibleRegion().boundingRect().height() >= title->height() / 2;
+        return still && title->viewport()->visibleRegion().boundingRect().height() >= title->height() / 2;
     }());
     saveScreen(m_window, QStringLiteral("tst_textservices-before-find.png"));
     Test::clickAt(title->mapToGlobal(QPoint(10, title->height() / 2)));

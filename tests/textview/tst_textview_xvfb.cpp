@@ -31,12 +31,15 @@
 #include "windows/docwindow.h"
 #include "windows/ribbon/ribbonbutton.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPicture>
@@ -46,6 +49,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -178,12 +182,14 @@ QTextEdit* tst_TextViewXvfb::settledTitle(IdeaNode* idea)
     if (!title || !QTest::qWaitFor([&] { return title->isVisible(); }))
         return nullptr;
     // The view scrolls smoothly: the click lands once the title stands still.
+    // Half of it must show: the viewport is what paints, and an opaque
+    // viewport leaves its edit itself no visible region of its own.
     QPoint previous(-1, -1);
     const bool still = QTest::qWaitFor([&] {
         const QPoint now = title->mapToGlobal(QPoint(0, 0));
         const bool same = now == previous;
         previous = now;
-        return same && title->visibleRegion().boundingRect().height() >= title->height() / 2;
+        return same && title->viewport()->visibleRegion().boundingRect().height() >= title->height() / 2;
     });
     return still ? title : nullptr;
 }
@@ -199,6 +205,11 @@ void tst_TextViewXvfb::statusSetAndUndone()
     QCOMPARE(chapter->status(), 0);
     QTextEdit* title = settledTitle(chapter);
     QVERIFY(title);
+    // In the real window too the title shows in its level's heading font.
+    const QFont heading = chapter->textViewHeadingFont(0);
+    QCOMPARE(QFontInfo(title->font()).pointSize(), heading.pointSize());
+    QVERIFY(title->document()->documentLayout()->blockBoundingRect(title->document()->firstBlock()).height()
+            >= QFontMetrics(heading).height());
     clickOn(title, QPoint(12, title->height() / 2));
     QTRY_VERIFY(chapter->isSelected());
     QCOMPARE(m_document->documentNode()->selectionCount(), 1);

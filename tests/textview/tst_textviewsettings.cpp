@@ -20,6 +20,7 @@
 #include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
 #include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideaheadingidview.h"
 #include "textview/blocks/ideatitleeditor.h"
 #include "textview/settings/fontlistitem.h"
 #include "textview/settings/tocsettingsdialog.h"
@@ -30,10 +31,13 @@
 #include "widgets/settings/settingsbasedialog.h"
 #include "windows/docwindow.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,11 +46,12 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
@@ -223,6 +228,7 @@ private slots:
     void macroHelpListsTheMacros_data();
     void macroHelpListsTheMacros();
     void headingColourReachesTheTextView();
+    void headingFontReachesTheTextView();
     void mapColoursReachTheTextView();
     void tocNewDocumentShowsDefaults();
     void tocKindsAndWidthsAreStored();
@@ -785,6 +791,43 @@ void tst_TextViewSettings::headingColourReachesTheTextView()
     QTRY_COMPARE(titleColour(view->orderedEditors().at(1)), QColor(0xc0, 0x30, 0x10));
     QCOMPARE(titleColour(view->orderedEditors().at(0)), QColor(Qt::black));
     QCOMPARE(textViewStyle(document)->footerCentre(), QStringLiteral("Page %pageno% of %nopages%"));
+}
+
+// Titles and numbers show in their level's heading font, drawn at its
+// size, also after the style's heading font changes.
+void tst_TextViewSettings::headingFontReachesTheTextView()
+{
+    DocumentObj* document = Test::TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    TView::TextEditImpl* view = Test::TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    QTRY_COMPARE(view->orderedEditors().size(), 2);
+    TView::IdeaEditor* block = view->findEditor(read->id());
+    QVERIFY(block && block->ensureParts() && block->titleEditor() && block->headingIdView());
+    QTextEdit* title = block->titleEditor()->textEdit();
+    QTextEdit* number = block->headingIdView()->textEdit();
+    const auto showsFont = [&](QTextEdit* edit, const QFont& wanted) {
+        const QFontInfo shown(edit->font());
+        const qreal lineHeight = edit->document()->documentLayout()->blockBoundingRect(
+            edit->document()->firstBlock()).height();
+        return shown.pointSize() == wanted.pointSize() && shown.bold() == (wanted.weight() > QFont::Medium)
+            && lineHeight >= QFontMetrics(wanted).height();
+    };
+    TextViewStyle* style = textViewStyle(document);
+    const QFont heading = read->textViewHeadingFont(0);
+    QVERIFY(heading.pointSize() > QApplication::font().pointSize());
+    QTRY_VERIFY(showsFont(title, heading));
+    QTRY_VERIFY(showsFont(number, heading));
+
+    const int level = read->level(0) - 1;
+    QFont larger = style->textViewHeadingFont(level);
+    larger.setPointSize(larger.pointSize() * 2);
+    larger.setWeight(larger.weight() > QFont::Medium ? QFont::Normal : QFont::Bold);
+    style->setTextViewHeadingFont(level, larger);
+    QCOMPARE(read->textViewHeadingFont(0).pointSize(), larger.pointSize());
+    QTRY_VERIFY(showsFont(title, larger));
+    QTRY_VERIFY(showsFont(number, larger));
 }
 
 // Titles in idea colours follow the map's colours; a block gone since is

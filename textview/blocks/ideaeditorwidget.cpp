@@ -22,9 +22,9 @@ using Document::IdeaNode;
 
 namespace {
 
-// The font as the text edits' style sheets gave it: family, whole points,
-// bold or normal, italic or not, underlined or not, over the inherited font.
-// Titles and numbers look and measure as they did.
+// The font as the text edits' style sheets once gave it: family, whole
+// points, bold or normal, italic or not, underlined or not, over the
+// inherited font. Titles and numbers look and measure as they did.
 QFont sheetFont(QFont font, const QFont& wanted)
 {
     font.setFamily(wanted.family());
@@ -211,7 +211,6 @@ void IdeaEditorWidget::zoomIn(int steps)
         return;
     m_zoomSteps += steps;
     UIUtil::zoomTextEdit(textEdit(), steps);
-    m_look.reset();
 }
 
 void IdeaEditorWidget::zoomOut(int steps)
@@ -220,7 +219,6 @@ void IdeaEditorWidget::zoomOut(int steps)
         return;
     m_zoomSteps -= steps;
     UIUtil::zoomTextEdit(textEdit(), -steps);
-    m_look.reset();
 }
 
 QFont IdeaEditorWidget::zoomedFont(QFont font) const
@@ -253,24 +251,16 @@ void IdeaEditorWidget::applyLook(const QFont* font)
         if (style->ideaTitlesUseTextColor())
             UIUtil::setTextEditTextColor(edit, m_idea->effectiveTextColor(m_layer));
     }
-    const QColor selectionBackground = style->textViewSelectionBackgroundColor();
-    const QColor selectionText = style->textViewSelectionTextColor();
-    // The font goes in first, then one style sheet takes it with the
-    // colours: a sheet for the font alone was replaced by the next at once.
+    // The colours go into the palette: a style sheet polishes the edit and
+    // its children anew, dearer than all the rest of a part, and every block
+    // coming into sight makes three.
     if (font) {
         const QFont shown = sheetFont(edit->font(), *font);
         if (edit->font() != shown)
             edit->setFont(shown);
     }
-    // Each style sheet polishes the edit anew, dearer than all the rest of a
-    // part: the same look is not set again (a renumbering refreshes every
-    // number, a layer switch every block).
-    const EditLook look{edit->font(), background, selectionBackground, selectionText};
-    if (m_look && *m_look == look && edit->styleSheet() == m_lookSheet)
-        return;
-    UIUtil::setTextEditColors(edit, background, selectionBackground, selectionText);
-    m_look = look;
-    m_lookSheet = edit->styleSheet();
+    UIUtil::setTextEditPalette(edit, background, style->textViewSelectionBackgroundColor(),
+                               style->textViewSelectionTextColor());
 }
 
 void IdeaEditorWidget::setPresentationMode(bool on)

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <optional>
-
 class QTextEdit;
 
 namespace Orbel::OrbelBase {
@@ -154,14 +152,6 @@ protected:
     int m_layer;
 
 private:
-    struct EditLook
-    {
-        QFont font;
-        QColor background;
-        QColor selectionBackground;
-        QColor selectionText;
-        bool operator==(const EditLook&) const = default;
-    };
     void applyLook(const QFont* font);
 
     void applyPresentationVisibility();
@@ -179,9 +169,6 @@ private:
     bool m_presentationMode = false;
     bool m_showCurrentIdeaOnly = true;
     int m_zoomSteps = 0;
-    // The look last set on the part's edit, and the style sheet it left.
-    std::optional<EditLook> m_look;
-    QString m_lookSheet;
 };
 
 } // namespace Orbel::TView

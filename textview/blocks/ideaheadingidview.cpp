@@ -113,15 +113,15 @@ void IdeaHeadingIdView::refresh(int)
     const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
     setVisible(shouldBeVisible());
-    // The same number in the same look is not set again: each setting lays
-    // the edit out and fits its size anew.
-    if (text == m_shownText && color == m_shownColor && m_edit->font() == m_shownFont)
+    // The same number in the same colour is not set again: each setting lays
+    // the edit out and fits its size anew. A new font needs no new text: the
+    // text follows the edit's font (a layer switch changes many levels).
+    if (text == m_shownText && color == m_shownColor)
         return;
     m_edit->setTextColor(color);
     m_edit->setPlainText(text);
     m_shownText = text;
     m_shownColor = color;
-    m_shownFont = m_edit->font();
 }
 
 void IdeaHeadingIdView::handleOnDeactivated()

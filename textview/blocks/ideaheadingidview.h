@@ -6,7 +6,6 @@
 #include "windows/viewmanager.h"
 
 #include <QColor>
-#include <QFont>
 #include <QPointer>
 #include <QString>
 
@@ -81,7 +80,6 @@ private:
     // What the edit shows, so that the same number is not set again.
     QString m_shownText;
     QColor m_shownColor;
-    QFont m_shownFont;
     bool m_refreshPending = false;
 };
 

@@ -120,16 +120,15 @@ void IdeaTitleEditor::refresh(int)
     setToolTip(bound->tip());
     setVisible(shouldBeVisible());
     // Setting the title lays the edit out anew and puts the cursor at its
-    // start: a layer switch refreshes every block.
+    // start: a layer switch refreshes every block. A new font needs no new
+    // text: the text follows the edit's font.
     const QString title = bound->title();
-    if (m_shownColor.isValid() && color == m_shownColor && m_edit->font() == m_shownFont
-        && m_edit->toPlainText() == title)
+    if (m_shownColor.isValid() && color == m_shownColor && m_edit->toPlainText() == title)
         return;
     m_edit->clear();
     m_edit->setTextColor(color);
     m_edit->setPlainText(title);
     m_shownColor = color;
-    m_shownFont = m_edit->font();
 }
 
 void IdeaTitleEditor::commitAndRefresh(int hint)

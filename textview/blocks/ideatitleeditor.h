@@ -128,10 +128,9 @@ private:
     void commitAndRefresh(int hint);
 
     QPointer<TextEditUI::TextEdit> m_edit;
-    // The look the title was last set in: the same title in the same look
-    // is not set again.
+    // The colour the title was last set in: the same title in the same
+    // colour is not set again.
     QColor m_shownColor;
-    QFont m_shownFont;
 };
 
 } // namespace Orbel::TView
