@@ -190,6 +190,11 @@ public:
 
     // Whether the path was built from the ends' places and the mapping of now.
     bool isPathCurrent() const;
+    // A rebuild held back by a hold (a new line style or layout) is made
+    // now, unless another rebuild took it already.
+    void followWaitingRebuild();
+    // Whether an end item's move animation is running.
+    bool endsAreMoving() const;
 
     void canvasStateChanged(int changes) override;
 
@@ -355,6 +360,9 @@ private:
         bool operator==(const BuildInputs& other) const = default;
     };
     BuildInputs currentInputs() const;
+    // The last build's inputs are those of now; inputsUnchanged also asks
+    // that no rebuild waits.
+    bool builtFromCurrentInputs() const;
     bool inputsUnchanged() const;
 
     QPointF m_fromEnd;
@@ -366,6 +374,17 @@ private:
     int m_direction = -1;
     int m_arrowStyle = -1;
     int m_lineStyle = -1;
+    // Within a hold the from-idea's layout (m_rebuildWaits) or the line
+    // style (m_restyleWaits) changed and the path waits for its rebuild,
+    // drawn meanwhile as it was, in the old style; the rebuild reads the
+    // link's style anew.
+    bool m_rebuildWaits = false;
+    bool m_restyleWaits = false;
+    // Inside a hold, marks the path for the hold's rebuild and answers
+    // true; outside one the caller rebuilds at once.
+    bool waitForRebuild();
+    // Draws the link in the style, rebuilding only what the style changes.
+    void takeLineStyle(int style);
     int m_arrowSize = 10;
     UIUtil::Vec2DList m_bendPoints;
     bool m_isReference = false;

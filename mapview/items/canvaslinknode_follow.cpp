@@ -79,9 +79,75 @@ void CanvasLinkNode::handleLineStyleChanged(const QUuid&, int layer, int style)
 {
     if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
         return;
-    const GeometryChange change(this);
+    // Inside a hold (a command) the new style waits: a layout sets the
+    // style of links whose ends are about to move, and the move's first
+    // frame rebuilds them anyway.
+    if (IdeaMoveDriver::collectsLinks()) {
+        if (!m_restyleWaits && !m_rebuildWaits)
+            IdeaMoveDriver::deferRebuild(this);
+        m_restyleWaits = true;
+        return;
+    }
+    takeLineStyle(style);
+}
+
+void CanvasLinkNode::takeLineStyle(int style)
+{
+    const int old = m_lineStyle;
     m_lineStyle = style;
+    m_restyleWaits = false;
+    if (m_rebuildWaits || !builtFromCurrentInputs()) {
+        const GeometryChange change(this);
+        updateGeometry(true);
+        return;
+    }
+    // The ends and the control points do not depend on the style: only the
+    // line through the points does, when it turns curved or straight (three
+    // points or more), and the organic style's body and arrows.
+    const auto curved = [](int s) { return s == Enums::LineSpline || s == Enums::LineOrganic; };
+    const bool organic = (old == Enums::LineOrganic) != (style == Enums::LineOrganic);
+    if (!organic && (m_controlPoints.count() < 3 || curved(old) == curved(style)))
+        return;
+    const GeometryChange change(this);
+    updateCentreLine();
+    if (Canvas* owner = canvas())
+        owner->noteItemMoved(this);
+}
+
+bool CanvasLinkNode::waitForRebuild()
+{
+    // Inside a hold (a command) the rebuild waits, as a new style does.
+    if (!IdeaMoveDriver::collectsLinks())
+        return false;
+    if (!m_rebuildWaits && !m_restyleWaits)
+        IdeaMoveDriver::deferRebuild(this);
+    m_rebuildWaits = true;
+    return true;
+}
+
+void CanvasLinkNode::followWaitingRebuild()
+{
+    if (!m_rebuildWaits && !m_restyleWaits)
+        return;
+    const Document::LinkNode* link = m_linkNode.data();
+    if (!isLive() || layerTransitionRunning()) {
+        m_rebuildWaits = false;
+        m_restyleWaits = false;
+        if (link)
+            m_lineStyle = link->lineStyle();
+        return;
+    }
+    if (!m_rebuildWaits) {
+        takeLineStyle(link->lineStyle());
+        return;
+    }
+    const GeometryChange change(this);
     updateGeometry(true);
+}
+
+bool CanvasLinkNode::endsAreMoving() const
+{
+    return (m_fromItem && m_fromItem->isMoveAnimationRunning()) || (m_toItem && m_toItem->isMoveAnimationRunning());
 }
 
 void CanvasLinkNode::handleLineColorAlgorithmChanged(const QUuid&, int layer, int algorithm)
@@ -113,15 +179,18 @@ void CanvasLinkNode::handlePointsChanged(const QUuid&, int layer)
     // A neighbour's move announces the points again, mostly the same ones:
     // a link built for these ends, points and layout stays as it is. Lists
     // and circles draw from other ideas too, and are built again.
-    if (inputsUnchanged() && !Enums::isListOrChainLayout(m_fromSubtreeLayout)
+    if (!m_rebuildWaits && builtFromCurrentInputs() && !Enums::isListOrChainLayout(m_fromSubtreeLayout)
         && !Enums::isCircularLayout(m_fromSubtreeLayout) && m_fromSubtreeLayout == link->fromIdeaSubtreeLayout()
         && m_useDefaultShape == link->useDefaultShape() && m_bendPoints == link->points())
         return;
-    const GeometryChange change(this);
     m_bendPoints = link->points();
     // Drawn straight for lack of points, the link takes its own shape again
     // once it has them.
     m_useDefaultShape = link->useDefaultShape();
+    // A rebuild already waiting takes the points with it.
+    if ((m_rebuildWaits || m_restyleWaits) && waitForRebuild())
+        return;
+    const GeometryChange change(this);
     updateGeometry(true);
 }
 
@@ -139,9 +208,13 @@ void CanvasLinkNode::handleSubtreeLayoutChanged(const QUuid&, int layer, int lay
 {
     if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
         return;
-    const GeometryChange change(this);
+    // A list or chain draws later children from a sibling and routes them
+    // along the row: the ends change too, not only the curve between them.
     m_fromSubtreeLayout = layout;
-    rebuildTail();
+    if (!waitForRebuild()) {
+        const GeometryChange change(this);
+        updateGeometry(true);
+    }
     updateLinkPointsVisibility();
 }
 

@@ -89,9 +89,14 @@ CanvasLinkNode::BuildInputs CanvasLinkNode::currentInputs() const
     return inputs;
 }
 
-bool CanvasLinkNode::inputsUnchanged() const
+bool CanvasLinkNode::builtFromCurrentInputs() const
 {
     return m_built && hasEndItems() && currentInputs() == m_builtInputs;
+}
+
+bool CanvasLinkNode::inputsUnchanged() const
+{
+    return !m_rebuildWaits && !m_restyleWaits && builtFromCurrentInputs();
 }
 
 bool CanvasLinkNode::isPathCurrent() const
@@ -141,6 +146,11 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
     if (!isLive())
         return;
     ++m_geometryBuilds;
+    if (m_rebuildWaits || m_restyleWaits) {
+        m_rebuildWaits = false;
+        m_restyleWaits = false;
+        m_lineStyle = m_linkNode->lineStyle();
+    }
     // The crossings of this pass, for the body to take again; a pass called
     // within another has its own.
     EndCrossings crossings;

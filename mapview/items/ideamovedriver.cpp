@@ -54,8 +54,12 @@ void IdeaMoveDriver::startMove(CanvasIdeaNode* item, const QPointF& from, const 
 
 void IdeaMoveDriver::stopMove(CanvasIdeaNode* item)
 {
-    if (item && item->m_moveSlot >= 0)
-        endMove(size_t(item->m_moveSlot));
+    if (!item || item->m_moveSlot < 0)
+        return;
+    endMove(size_t(item->m_moveSlot));
+    // Its links that waited for the move's next frame take their new path
+    // from where the item stopped.
+    followStoppedItem(item);
 }
 
 void IdeaMoveDriver::forgetItem(CanvasIdeaNode* item)
@@ -92,11 +96,11 @@ IdeaMoveDriver::PendingLink& IdeaMoveDriver::pendingFor(CanvasLinkNode* link)
         PendingLink& pending = m_links[*found];
         // A link gone meanwhile leaves its entry to an item made where it was.
         if (!pending.link)
-            pending = { link, 0, false, false, false };
+            pending = { link, 0, false, false, false, false };
         return pending;
     }
     m_linkIndex.insert(link, m_links.size());
-    m_links.push_back({ link, 0, false, false, false });
+    m_links.push_back({ link, 0, false, false, false, false });
     return m_links.back();
 }
 
@@ -113,6 +117,11 @@ void IdeaMoveDriver::deferResize(CanvasLinkNode* link)
     instance()->pendingFor(link).resized = true;
 }
 
+void IdeaMoveDriver::deferRebuild(CanvasLinkNode* link)
+{
+    instance()->pendingFor(link).rebuild = true;
+}
+
 void IdeaMoveDriver::beginLinkHold()
 {
     ++instance()->m_holds;
@@ -122,7 +131,7 @@ void IdeaMoveDriver::endLinkHold()
 {
     IdeaMoveDriver* driver = instance();
     if (driver->m_holds > 0 && --driver->m_holds == 0)
-        driver->followLinks();
+        driver->followLinks(false);
 }
 
 void IdeaMoveDriver::followHeldLinks()
@@ -132,7 +141,7 @@ void IdeaMoveDriver::followHeldLinks()
         return;
     // Rebuilt as outside a hold: what they move follows at once.
     const int holds = std::exchange(driver->m_holds, 0);
-    driver->followLinks();
+    driver->followLinks(true);
     driver->m_holds = holds;
 }
 
@@ -175,7 +184,7 @@ void IdeaMoveDriver::updateCurrentTime(int currentTime)
     --m_holds;
     dropFinishedMoves();
     if (m_holds == 0)
-        followLinks();
+        followLinks(true);
     if (m_moves.empty() && !m_starting)
         stop();
 }
@@ -195,7 +204,7 @@ void IdeaMoveDriver::dropFinishedMoves()
     m_moves.resize(kept);
 }
 
-void IdeaMoveDriver::followLinks()
+void IdeaMoveDriver::followLinks(bool atFrame)
 {
     // A rebuild may move nothing else; whatever arrives now is followed at
     // once.
@@ -206,6 +215,15 @@ void IdeaMoveDriver::followLinks()
         CanvasLinkNode* link = pending.link.data();
         if (!link)
             continue;
+        // Restyled only, with an end about to move: the move's next frame
+        // builds the new path once, from the ends' new places.
+        if (pending.rebuild && !pending.moved && !pending.resized) {
+            if (!atFrame && link->endsAreMoving())
+                m_waiting.push_back(link);
+            else
+                link->followWaitingRebuild();
+            continue;
+        }
         // A move that rebuilds the path takes the new sizes with it; else
         // (the ends came back to where they were) the sizes are followed.
         const int builds = link->geometryBuildCount();
@@ -215,7 +233,38 @@ void IdeaMoveDriver::followLinks()
             link->handleFromMovedTo(QUuid(), pending.layer, QPointF(), true);
         if (pending.resized && link->geometryBuildCount() == builds)
             link->handleIdeaSizeChanged(QUuid(), 0, QSizeF());
+        if (pending.rebuild)
+            link->followWaitingRebuild();
     }
+    if (!atFrame)
+        return;
+    // Those the frame's moves rebuilt already have nothing left to build.
+    std::vector<QPointer<CanvasLinkNode>> waiting;
+    waiting.swap(m_waiting);
+    for (const QPointer<CanvasLinkNode>& link : waiting) {
+        if (link)
+            link->followWaitingRebuild();
+    }
+}
+
+void IdeaMoveDriver::followStoppedItem(const CanvasIdeaNode* item)
+{
+    // Within a hold or a frame the links are followed at its end.
+    if (m_holds > 0 || m_waiting.empty())
+        return;
+    std::vector<QPointer<CanvasLinkNode>> still;
+    std::vector<QPointer<CanvasLinkNode>> waiting;
+    waiting.swap(m_waiting);
+    for (const QPointer<CanvasLinkNode>& link : waiting) {
+        if (!link)
+            continue;
+        if ((link->fromItem() == item || link->toItem() == item) && !link->endsAreMoving())
+            link->followWaitingRebuild();
+        else
+            still.push_back(link);
+    }
+    still.insert(still.end(), m_waiting.begin(), m_waiting.end());
+    m_waiting.swap(still);
 }
 
 } // namespace Orbel::MMView

@@ -41,6 +41,10 @@ public:
     static bool collectsLinks();
     static void deferLink(CanvasLinkNode* link, int layer, bool toEnd);
     static void deferResize(CanvasLinkNode* link);
+    // The link's line style changed: rebuilt when the hold ends, unless an
+    // end item is moving then; such a link waits for the next frame, which
+    // moves its ends, or rebuilds it when the moves stopped.
+    static void deferRebuild(CanvasLinkNode* link);
 
     // While a hold is open, the links whose ends move or resize are
     // collected as in a frame and rebuilt once, when the outermost hold
@@ -72,7 +76,11 @@ private:
     // Marks the move at index ended and tells the item's canvas.
     void endMove(size_t index);
     void dropFinishedMoves();
-    void followLinks();
+    // atFrame: a frame ends (or a look at the items is wanted), so no link
+    // waits any longer.
+    void followLinks(bool atFrame);
+    // The waiting links of an item whose move was stopped between frames.
+    void followStoppedItem(const CanvasIdeaNode* item);
 
     // A move that has ended stays in the list, item no longer pointing at
     // it, until the end of the frame.
@@ -92,12 +100,16 @@ private:
         bool moved = false;
         bool toEnd = false;
         bool resized = false;
+        bool rebuild = false;
     };
     PendingLink& pendingFor(CanvasLinkNode* link);
 
     std::vector<Move> m_moves;
     std::vector<PendingLink> m_links;
     QHash<const CanvasLinkNode*, size_t> m_linkIndex;
+    // Restyled links whose ends were moving when their hold ended: rebuilt
+    // at the end of the next frame.
+    std::vector<QPointer<CanvasLinkNode>> m_waiting;
     // Open frames and holds.
     int m_holds = 0;
     bool m_starting = false;

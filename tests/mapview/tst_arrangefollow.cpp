@@ -5,6 +5,8 @@
 // move) or off; while the items move, the links follow them frame by frame.
 // Undo and redo move the items back and forth; a drag ends an item's move
 // where the drag puts it; an idea deleted while moving takes its move away.
+// The view's layout commands restyle the links as the ends start to move:
+// no link is left drawn on its old path or in its old style.
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "core/global/enums.h"
@@ -12,10 +14,14 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/ideamovedriver.h"
+#include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
+#include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGraphicsScene>
@@ -35,6 +41,10 @@ class TestArrangeFollow : public QObject
     Q_OBJECT
 
 private:
+    using Layout = Orbel::Global::Enums::SubtreeLayout;
+    // How the items take their new places after a layout command.
+    enum Moves { Smooth, Bouncing, NoAnimation, Stopped, Hidden };
+
     std::unique_ptr<InputFixture> m_fixture;
     QList<IdeaNode*> m_ideas;
 
@@ -50,9 +60,10 @@ private:
 
     // A central idea with three children and two grandchildren each, placed
     // anywhere.
-    void buildTree()
+    void buildTree() { buildTree(*m_fixture); }
+    template <typename Fixture>
+    void buildTree(Fixture& f)
     {
-        InputFixture& f = *m_fixture;
         IdeaNode* centre = f.addIdea(QStringLiteral("centre"), Vec2D(0, 0));
         m_ideas = { centre };
         for (int i = 0; i < 3; ++i) {
@@ -66,12 +77,13 @@ private:
                 m_ideas.append(grandchild);
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(f.canvas()), 5000);
     }
 
-    bool settled() const
+    bool settled() const { return settled(m_fixture->canvas()); }
+    static bool settled(const Orbel::MMView::Canvas* canvas)
     {
-        for (const CanvasIdeaNode* item : m_fixture->canvas()->ideaItems()) {
+        for (const CanvasIdeaNode* item : canvas->ideaItems()) {
             if (item && item->isMoveAnimationRunning())
                 return false;
         }
@@ -79,10 +91,11 @@ private:
     }
 
     // Why an item stands elsewhere than its idea, or nothing.
-    QString itemsDifferFromIdeas() const
+    QString itemsDifferFromIdeas() const { return itemsDifferFromIdeas(m_fixture->canvas()); }
+    QString itemsDifferFromIdeas(const Orbel::MMView::Canvas* canvas) const
     {
         for (const IdeaNode* idea : m_ideas) {
-            const QPointF shown = m_fixture->canvas()->mapFrom3D(m_fixture->itemOf(idea)->pos());
+            const QPointF shown = canvas->mapFrom3D(canvas->canvasItemForId(idea)->pos());
             const QPointF stored(idea->position(0).x, idea->position(0).y);
             if (QLineF(shown, stored).length() > 0.5)
                 return QStringLiteral("%1 shown at (%2, %3), stored at (%4, %5)")
@@ -139,6 +152,24 @@ private:
             link->refreshGeometry();
             if (link->centreLine() != drawn)
                 return QStringLiteral("a link whose centre line changes when rebuilt");
+        }
+        return {};
+    }
+
+    // Why a link's path differs from the one a rebuild gives now (lists
+    // draw later children from a sibling, so the ends are not compared on
+    // their own), or nothing.
+    static QString linksDifferFromARebuild(const QList<CanvasLinkNode*>& links)
+    {
+        for (CanvasLinkNode* link : links) {
+            const QPolygonF centreLine = link->centreLine();
+            const QPolygonF outline = link->outline();
+            const bool current = link->isPathCurrent();
+            link->refreshGeometry();
+            if (link->centreLine() != centreLine || link->outline() != outline)
+                return QStringLiteral("a link whose path changes when rebuilt");
+            if (!current)
+                return QStringLiteral("a link that knows its path is old");
         }
         return {};
     }
@@ -233,6 +264,109 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!settled(), 2000);
         settleAndCompare();
         QCOMPARE(linksDifferFromEnds(links), QString());
+    }
+
+    // A layout command restyles the links while their ends are about to
+    // move: whenever the view shows them (after a frame, after the items
+    // stopped or jumped, after the last frame, after undo), each link's
+    // path is the one a rebuild gives now, in the new style.
+    void layoutCommandsLeaveNoOldPath_data()
+    {
+        QTest::addColumn<bool>("mainIdeas");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("moves");
+        const struct
+        {
+            const char* name;
+            int from;
+            int to;
+        } layouts[] = { { "to a tree", Layout::SimpleListRight, Layout::LeftToRight },
+                        { "to a list", Layout::TopDown, Layout::SimpleListRight } };
+        const char* moveNames[] = { "smooth moves", "bouncing moves", "no animation", "moves stopped at once",
+                                    "view hidden" };
+        for (const bool mainIdeas : { true, false }) {
+            for (const auto& layout : layouts) {
+                for (int moves = Smooth; moves <= Hidden; ++moves)
+                    QTest::addRow("%s %s, %s", mainIdeas ? "main idea layout" : "subtree layout", layout.name,
+                                  moveNames[moves])
+                        << mainIdeas << layout.from << layout.to << moves;
+            }
+        }
+    }
+    void layoutCommandsLeaveNoOldPath()
+    {
+        QFETCH(bool, mainIdeas);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, moves);
+        useBounce(moves == Bouncing);
+        Orbel::Test::ViewFixture f;
+        buildTree(f);
+        Orbel::MMView::Canvas* canvas = f.canvas();
+        IdeaNode* centre = m_ideas.first();
+        centre->setCentral(0, true);
+        centre->changeSubtreeLayout(0, from, true);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(canvas), 5000);
+        const QList<CanvasLinkNode*> links = canvas->linkItems();
+        QCOMPARE(links.size(), 9);
+        QCOMPARE(linksDifferFromARebuild(links), QString());
+        QList<int> styles;
+        for (const CanvasLinkNode* link : links)
+            styles.append(link->linkNode()->lineStyle());
+
+        // The subtree layout on the central idea and, nested in it, a child.
+        f.select(mainIdeas ? QList<Orbel::Document::Node*>{}
+                           : QList<Orbel::Document::Node*>{ m_ideas.at(1), centre });
+        if (moves == NoAnimation) {
+            for (CanvasIdeaNode* item : canvas->ideaItems())
+                item->setJumpToNextPosition(true);
+        }
+        if (moves == Hidden)
+            f.view()->hide();
+        if (mainIdeas)
+            f.view()->setMainIdeaLayout(to);
+        else
+            f.view()->setSubtreeLayout(to);
+        int restyled = 0;
+        for (qsizetype i = 0; i < links.size(); ++i)
+            restyled += links.at(i)->linkNode()->lineStyle() != styles.at(i) ? 1 : 0;
+        QVERIFY(restyled > 0);
+
+        if (moves == NoAnimation) {
+            QVERIFY(settled(canvas));
+            QCOMPARE(linksDifferFromARebuild(links), QString());
+        } else if (moves == Stopped) {
+            QVERIFY(!settled(canvas));
+            for (CanvasIdeaNode* item : canvas->ideaItems())
+                item->stopMoveAnimation();
+            QCOMPARE(linksDifferFromARebuild(links), QString());
+        } else {
+            // After the first frame that moved the ideas.
+            QVERIFY(!settled(canvas));
+            CanvasIdeaNode* watched = nullptr;
+            for (CanvasIdeaNode* item : canvas->ideaItems()) {
+                if (!watched && item->isMoveAnimationRunning())
+                    watched = item;
+            }
+            QVERIFY(watched);
+            const QPointF before = watched->pos();
+            QTRY_VERIFY_WITH_TIMEOUT(watched->pos() != before, 2000);
+            if (!settled(canvas))
+                QCOMPARE(linksDifferFromARebuild(links), QString());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(settled(canvas) && Orbel::MMView::IdeaMoveDriver::instance()->moveCount() == 0,
+                                 5000);
+        QCOMPARE(linksDifferFromARebuild(links), QString());
+        if (moves != Stopped)
+            QCOMPARE(itemsDifferFromIdeas(canvas), QString());
+
+        f.stack()->undo();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(canvas) && Orbel::MMView::IdeaMoveDriver::instance()->moveCount() == 0,
+                                 5000);
+        QCOMPARE(linksDifferFromARebuild(links), QString());
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QCOMPARE(links.at(i)->linkNode()->lineStyle(), styles.at(i));
     }
 
     // A leaf dragged while the arrangement moves it stays where the drag

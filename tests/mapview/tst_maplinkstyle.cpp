@@ -1,7 +1,12 @@
 // Link style commands through the map view's command interface: the steps
-// they make, the defaults they fall back on, and the map-wide settings.
+// they make, the defaults they fall back on, the map-wide settings, and a
+// new link type drawn as a full rebuild draws it.
 #include "core/util/singleton.h"
+#include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/ideamovedriver.h"
 #include "mapview/view/mindmapview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
@@ -13,6 +18,8 @@
 #include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,6 +48,80 @@ struct Row
     }
 };
 
+// A central idea with a tree of three children, the first bent by hand,
+// the second leading a list and the third a circular chain of three
+// each: straight links, tree curves, list routes, arcs and bend points.
+struct Shapes
+{
+    QList<LinkNode*> links;
+
+    explicit Shapes(ViewFixture& fixture)
+    {
+        namespace Enums = Orbel::Global::Enums;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("centre"), Vec2D(0, 0));
+        centre->setCentral(0, true);
+        QList<IdeaNode*> children;
+        for (int i = 0; i < 3; ++i) {
+            children.append(fixture.addIdea(QStringLiteral("child %1").arg(i), Vec2D(300.0 * i - 300, 250)));
+            links.append(fixture.link(centre, children.last()));
+            for (int j = 0; j < 3; ++j) {
+                IdeaNode* leaf =
+                    fixture.addIdea(QStringLiteral("leaf %1.%2").arg(i).arg(j), Vec2D(300.0 * i - 300 + 90 * j, 500));
+                links.append(fixture.link(children.last(), leaf));
+            }
+        }
+        centre->changeSubtreeLayout(0, Enums::TopDown, true);
+        children[1]->changeSubtreeLayout(0, Enums::SimpleListRight, true);
+        children[2]->changeSubtreeLayout(0, Enums::CircularChainClockwise, true);
+        Orbel::UIUtil::Vec2DList bends;
+        bends.append(Vec2D(0.0, 0.0));
+        bends.append(Vec2D(0.3, 0.4));
+        bends.append(Vec2D(-0.2, 0.7));
+        bends.append(Vec2D(0.0, 1.0));
+        links[1]->setUseDefaultShape(false);
+        links[1]->setPoints(bends);
+        fixture.clearHistory();
+    }
+};
+
+// Why a link item is drawn otherwise than a rebuild draws it now, or
+// nothing: its path, body and bounds, and the view's pixels.
+QString drawnUnlikeARebuild(ViewFixture& fixture)
+{
+    QWidget* viewport = fixture.viewport();
+    const QImage before = viewport->grab().toImage();
+    struct Drawn
+    {
+        QPolygonF centreLine;
+        QPolygonF outline;
+        QList<double> widths;
+        QPolygonF fromClip;
+        QPolygonF toClip;
+        QRectF bounds;
+    };
+    const auto drawn = [](const Orbel::MMView::CanvasLinkNode* item) {
+        return Drawn{ item->centreLine(), item->outline(),    item->vertexWidths(),
+                      item->fromEndClip(), item->toEndClip(), item->boundingRect() };
+    };
+    for (Orbel::MMView::CanvasLinkNode* item : fixture.canvas()->linkItems()) {
+        const Drawn was = drawn(item);
+        item->refreshGeometry();
+        const Drawn now = drawn(item);
+        const QString title = item->linkNode()->constToIdea()->title();
+        if (was.centreLine != now.centreLine || was.outline != now.outline)
+            return QStringLiteral("the path of the link to %1").arg(title);
+        if (was.widths != now.widths || was.fromClip != now.fromClip || was.toClip != now.toClip)
+            return QStringLiteral("the body of the link to %1").arg(title);
+        if (was.bounds != now.bounds)
+            return QStringLiteral("the bounds of the link to %1").arg(title);
+    }
+    fixture.canvas()->update();
+    QCoreApplication::processEvents();
+    if (viewport->grab().toImage() != before)
+        return QStringLiteral("the pixels");
+    return {};
+}
+
 } // namespace
 
 class TestMapLinkStyle : public QObject
@@ -59,6 +140,8 @@ private slots:
     void penStyleHasNoDefault();
     void allLockedNamedOnce();
     void mapWideSettingsWithoutStep();
+    void linkTypeDrawsAsARebuild_data();
+    void linkTypeDrawsAsARebuild();
 };
 
 void TestMapLinkStyle::directionAndArrowInOneStep()
@@ -218,3 +301,59 @@ void TestMapLinkStyle::mapWideSettingsWithoutStep()
 
 ORBEL_TEST_MAIN(TestMapLinkStyle)
 #include "tst_maplinkstyle.moc"
+
+void TestMapLinkStyle::linkTypeDrawsAsARebuild_data()
+{
+    namespace Enums = Orbel::Global::Enums;
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("command");
+    const struct
+    {
+        const char* name;
+        int style;
+    } styles[] = { { "polygon", Enums::LinePolygon },
+                   { "spline", Enums::LineSpline },
+                   { "flowchart", Enums::LineFlowchart },
+                   { "organic", Enums::LineOrganic } };
+    for (const auto& from : styles) {
+        for (const auto& to : styles) {
+            if (from.style == to.style)
+                continue;
+            QTest::addRow("%s to %s, command", from.name, to.name) << from.style << to.style << true;
+            QTest::addRow("%s to %s, model", from.name, to.name) << from.style << to.style << false;
+        }
+    }
+}
+
+// A new link type redraws only what it changes: whether through the
+// command (the links follow when the command ends) or set in the model,
+// each link is drawn as a rebuild from scratch draws it, to the pixel.
+void TestMapLinkStyle::linkTypeDrawsAsARebuild()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, command);
+    ViewFixture fixture;
+    Shapes shapes(fixture);
+    QCOMPARE(fixture.canvas()->linkItems().size(), shapes.links.size());
+    for (LinkNode* link : std::as_const(shapes.links))
+        link->setLineStyle(from);
+    fixture.clearHistory();
+    fixture.view()->canvasView()->fitToView(false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !fixture.canvas()->isAnimating() && Orbel::MMView::IdeaMoveDriver::instance()->moveCount() == 0, 5000);
+    QCOMPARE(drawnUnlikeARebuild(fixture), QString());
+
+    if (command) {
+        fixture.select(QList<Node*>(shapes.links.begin(), shapes.links.end()));
+        fixture.view()->setLinkLineStyle(to);
+        QCOMPARE(fixture.stack()->count(), 1);
+    } else {
+        for (LinkNode* link : std::as_const(shapes.links))
+            link->setLineStyle(to);
+    }
+    for (const LinkNode* link : std::as_const(shapes.links))
+        QCOMPARE(link->lineStyle(), to);
+    QCOMPARE(drawnUnlikeARebuild(fixture), QString());
+}
