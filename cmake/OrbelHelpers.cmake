@@ -134,9 +134,8 @@ endfunction()
 # settings. The choice for a file is kept on <target> for
 # _orbel_use_pch_part(). With CLUSTERS, groups of files that share more
 # headers than those, outside the calling folder, get parts of their own
-# (ORBEL_PCH_CLUSTERS at most), chosen by what their headers cost to parse
-# as tools/header-costs.tsv measured it; every line of a part is still one
-# that each of its files includes itself. tools/check-pch.py still proves every choice
+# (ORBEL_PCH_CLUSTERS at most); every line of a part is still one that each
+# of its files includes itself. tools/check-pch.py still proves every choice
 # with the real preprocessor.
 function(_orbel_pch_parts target)
     cmake_parse_arguments(ARG "CLUSTERS" "" "PCH;FILES" ${ARGN})
@@ -146,11 +145,6 @@ function(_orbel_pch_parts target)
     endforeach()
     if(ARG_CLUSTERS AND ORBEL_PCH_CLUSTERS)
         list(APPEND args --clusters ${ORBEL_PCH_CLUSTERS} --exclude "${CMAKE_CURRENT_SOURCE_DIR}")
-        # The C++ library's headers cost as much to parse as Qt's
-        # (tools/header-costs.tsv).
-        foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-            list(APPEND args --std "${dir}")
-        endforeach()
     endif()
     _orbel_header_tool(output pch-parts.py ${args} -- ${ARG_FILES})
     get_target_property(type ${target} TYPE)

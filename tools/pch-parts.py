@@ -14,8 +14,7 @@ decides from include lines alone (conditional includes count as taken, so
 a source may be taken to include more than it does: check-pch then compiles
 it again).
 
-    tools/pch-parts.py --root DIR [--system DIR]... [--users N]
-                       [--clusters K --exclude DIR [--std DIR]... [--costs FILE]]
+    tools/pch-parts.py --root DIR [--system DIR]... [--users N] [--clusters K --exclude DIR]
                        --line LINE... -- FILE...
 
 --line gives each include line of the precompiled header (#include <QString>
@@ -30,10 +29,7 @@ other headers outside the --exclude folder (the target's own, which a
 precompiled header, a system header, would hide warnings in) that its files
 all include themselves, chosen where the headers parsed once instead of in
 every file outweigh building the part. A file then compiles with the
-fitting part (or the whole header) that holds the most. What a header costs
-is its parse time as FILE lists it (default tools/header-costs.tsv, which
-tools/header-costs.py measures); --std gives the C++ library's and the
-system's folders, so that their headers are counted, and may be lines.
+fitting part (or the whole header) that holds the most.
 
 Prints one line per part, "part N LINE|LINE...", then one per file,
 "file N PATH", where N is the part's number, "all" for the whole header and
@@ -48,12 +44,12 @@ import sys
 INCLUDE_NAME = re.compile(r'#\s*include\s*[<"]([^>"]+)[>"]')
 
 
-def load_tool(script):
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), script)
-    spec = importlib.util.spec_from_file_location(script.replace("-", "_").removesuffix(".py"), path)
+def load_scanner():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "common-headers.py")
+    spec = importlib.util.spec_from_file_location("common_headers", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    return module
+    return module.Scanner
 
 
 def names_of(line, scanner):
@@ -91,22 +87,21 @@ class Clusters:
     """Parts for groups of files that include more than the precompiled
     header in common (--clusters). Each candidate line is a header outside
     the excluded folders that a file inside them includes directly; a
-    line's weight is what parsing the headers it reaches costs, a part's
-    what all they reach together cost (what a file compiled with it need
-    not parse), from the table of measured costs (--costs)."""
+    line's weight is the size of the headers it reaches, a part's the size
+    of all they reach together (what a file compiled with it need not
+    parse)."""
 
-    # In milliseconds of parsing as the table gives them: a file compiled
-    # with a part saves about what parsing its headers costs; building the
-    # part costs about BUILD times that and START more (the sanitized test
-    # build, measured over its 104 precompiled headers).
-    BUILD = 1.4
-    START = 500.0
+    # In bytes of header text: a file compiled with a part spends about a
+    # second less per megabyte the part holds; building a part costs about
+    # a second and a half per megabyte and a second more (the sanitized
+    # test build, measured).
+    BUILD = 1.5
+    START = 1_000_000
     # A line is a candidate when this part of the files reach it.
     SHARE = 0.15
 
-    def __init__(self, scanner, costs, excluded, lines, files, present_of, users):
+    def __init__(self, scanner, excluded, lines, files, present_of, users):
         self.scanner = scanner
-        self.costs = costs
         self.users = users
         self.index = {}
         self.sizes = []
@@ -174,7 +169,10 @@ class Clusters:
         for path in paths:
             if path not in self.index:
                 self.index[path] = len(self.sizes)
-                self.sizes.append(self.costs.cost(path))
+                try:
+                    self.sizes.append(os.path.getsize(path))
+                except OSError:
+                    self.sizes.append(0)
             bits |= 1 << self.index[path]
         return bits
 
@@ -271,8 +269,6 @@ def main(argv):
     users = 5
     clusters = 0
     excluded = []
-    std = []
-    costs_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "header-costs.tsv")
     lines = []
     files = []
     args = iter(argv)
@@ -289,10 +285,6 @@ def main(argv):
             clusters = int(next(args))
         elif arg == "--exclude":
             excluded.append(os.path.abspath(next(args)) + os.sep)
-        elif arg == "--std":
-            std.append(os.path.abspath(next(args)))
-        elif arg == "--costs":
-            costs_path = next(args)
         elif arg == "--":
             files.extend(args)
         else:
@@ -300,9 +292,8 @@ def main(argv):
     if not root or not lines:
         print(__doc__, file=sys.stderr)
         return 2
-    # The C++ library's and the system's headers are followed too, after
-    # Qt's: they cost as much to parse.
-    scanner = load_tool("common-headers.py").Scanner(root, system + [d for d in std if d not in system])
+    Scanner = load_scanner()
+    scanner = Scanner(root, system)
     line_names = [names_of(line, scanner) for line in lines]
 
     present_of = {}
@@ -365,8 +356,7 @@ def main(argv):
             # built is sorted largest first: the first that fits covers most.
             choices[path] = str(fitting[0]) if fitting else "none"
     if clusters:
-        costs = load_tool("header-costs.py").HeaderCosts(costs_path, root)
-        Clusters(scanner, costs, excluded, lines, files, present_of, users).choose(clusters, built, choices)
+        Clusters(scanner, excluded, lines, files, present_of, users).choose(clusters, built, choices)
         # A part that the clusters left without files is not built.
         used = sorted({int(choice) for choice in choices.values() if choice.isdigit()})
         number = {str(old): str(new) for new, old in enumerate(used)}
