@@ -34,6 +34,7 @@ import concurrent.futures
 import json
 import os
 import re
+import resource
 import shlex
 import shutil
 import subprocess
@@ -86,17 +87,35 @@ def alternatives(name, command):
     return names
 
 
+# Every source reaches about a thousand headers, mostly the same ones: each
+# path is resolved once.
+REAL_PATHS = {}
+
+
+def real_path(path):
+    if path not in REAL_PATHS:
+        REAL_PATHS[path] = os.path.realpath(path)
+    return REAL_PATHS[path]
+
+
 class Included:
     """What one source includes, asked by file name or by a path's tail."""
 
     def __init__(self, files):
-        self.paths = {os.path.realpath(f) for f in files}
+        self.paths = {real_path(f) for f in files}
         self.names = {os.path.basename(f) for f in files}
+        self.tails = {}
+
+    def tail_set(self, parts):
+        """The last <parts> folders and name of every path."""
+        if parts not in self.tails:
+            self.tails[parts] = {"/".join(path.split("/")[-parts:]) for path in self.paths}
+        return self.tails[parts]
 
     def any_of(self, names):
         for name in names:
             if "/" in name:
-                if any(path.endswith("/" + name) for path in self.paths):
+                if name in self.tail_set(name.count("/") + 1):
                     return True
             elif name in self.names:
                 return True
@@ -126,6 +145,12 @@ def originals(entry):
         return [(entry["file"], entry["command"])]
     return [(source, entry["command"].replace(entry["file"], source))
             for source in UNIT_INCLUDE.findall(text)]
+
+
+def children_seconds():
+    """Processor time of every child process waited for so far."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -172,6 +197,7 @@ def main():
         plain_db = os.path.join(tmp, "compile_commands.json")
         with open(plain_db, "w", encoding="utf-8") as f:
             json.dump([{key: entry[key] for key in ("directory", "file", "command")} for entry, _ in checked], f)
+        spent = [children_seconds()]
         scan = subprocess.run([scanner, f"-compilation-database={plain_db}", "-j", str(jobs)],
                               capture_output=True, text=True)
         if scan.returncode != 0:
@@ -242,6 +268,7 @@ def main():
                 return key, None, result.stdout + result.stderr
             return key, (part_pch, part_hxx), None
 
+        spent.append(children_seconds())
         parts = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             for key, part, error in pool.map(build_part, sorted(built)):
@@ -263,6 +290,7 @@ def main():
             result = subprocess.run(command, shell=True, cwd=entry["directory"], capture_output=True, text=True)
             return entry, result
 
+        spent.append(children_seconds())
         work = [(entry, parts[part_of(key)] if part_of(key) else None)
                 for key, group in sorted(partial.items()) for entry in group]
         failures = 0
@@ -272,11 +300,14 @@ def main():
                     failures += 1
                     print(f"check-pch: {entry['file']} does not compile without the precompiled header:\n"
                           f"{result.stdout}{result.stderr}", file=sys.stderr)
+        spent.append(children_seconds())
     with_part = sum(1 for _, part in work if part)
     print(f"check-pch: {len(checked)} sources use a precompiled header; "
           f"{len(checked) - len(work)} include all of it themselves, "
           f"{with_part} compiled with a part of it that they include ({sum(1 for p in parts.values() if p)} parts), "
-          f"{len(work) - with_part} without it, {failures} failed")
+          f"{len(work) - with_part} without it, {failures} failed "
+          f"(processor seconds: scan {spent[1] - spent[0]:.0f}, parts {spent[2] - spent[1]:.0f}, "
+          f"compiles {spent[3] - spent[2]:.0f})")
     return 1 if failures else 0
 
 

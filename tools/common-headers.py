@@ -25,6 +25,39 @@ import sys
 
 ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 COMMENTS = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+CONDITIONAL = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)$", re.M)
+# Macros that no build of ours defines: Qt's extra includes for old code
+# (qwidget.h includes qevent.h under QT_INCLUDE_COMPAT), which taken as
+# included made the parts hold headers their files never see.
+NEVER_DEFINED = {"QT_INCLUDE_COMPAT"}
+TESTED_MACRO = re.compile(r"^\s*(?:defined\s*\(?\s*)?(\w+)\s*\)?\s*$")
+
+
+def included_text(text):
+    """The text without the lines that a conditional on a macro of
+    NEVER_DEFINED leaves out; any other conditional counts as taken."""
+    kept = []
+    stack = []  # per open conditional: [its branch is left out, its #else is]
+    position = 0
+    for match in CONDITIONAL.finditer(text):
+        if not any(out for out, _ in stack):
+            kept.append(text[position:match.start()])
+        position = match.end()
+        word, tested = match.group(1), TESTED_MACRO.match(match.group(2))
+        never = bool(tested) and tested.group(1) in NEVER_DEFINED
+        if word in ("if", "ifdef"):
+            stack.append([never, False])
+        elif word == "ifndef":
+            stack.append([False, never])
+        elif stack and word == "else":
+            stack[-1] = [stack[-1][1], False]
+        elif stack and word == "elif":
+            stack[-1] = [False, False]
+        elif stack and word == "endif":
+            stack.pop()
+    if not any(out for out, _ in stack):
+        kept.append(text[position:])
+    return "".join(kept)
 
 
 class Scanner:
@@ -42,7 +75,7 @@ class Scanner:
         if path not in self.direct:
             try:
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    text = COMMENTS.sub("", f.read())
+                    text = included_text(COMMENTS.sub("", f.read()))
             except OSError:
                 text = ""
             found = []
