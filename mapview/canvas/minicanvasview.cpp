@@ -84,7 +84,10 @@ bool MiniCanvasView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MetaCall && watched == scene()) {
         sceneChanged();
-    } else if (event->type() == QEvent::Paint && m_changeUnseen && m_mainView && watched == m_mainView->viewport()) {
+    } else if (event->type() == QEvent::Paint && m_mainView && watched == m_mainView->viewport()) {
+        m_mainPaintedInPause = true;
+        if (!m_changeUnseen)
+            return QGraphicsView::eventFilter(watched, event);
         // The main view's repaint after a change shows where the scene
         // changed, as far as it shows the scene: a change beyond it repaints
         // nothing and counts as seen when the pause ends. A pulse or a scroll
@@ -155,6 +158,7 @@ void MiniCanvasView::startPause()
     // Each change starts the pause again, for up to three pauses.
     if (!m_refreshTimer.isActive()) {
         m_firstAsked.start();
+        m_mainPaintedInPause = false;
         m_refreshTimer.start();
     } else if (m_firstAsked.elapsed() + m_refreshTimer.interval() <= 3 * qint64(m_refreshTimer.interval())) {
         m_refreshTimer.start();
@@ -197,6 +201,14 @@ void MiniCanvasView::refreshWhenShown()
     // the map.
     if (m_picture.isNull() || (!m_changeSeen && !m_changeUnseen))
         return;
+    // The last change's repaint may still be on its way (a loaded machine,
+    // a blink just before the pause's end): while the main view paints, one
+    // more pause lets it show where the change lies. With no paint during
+    // the pause the change lies beyond the main view.
+    if (!m_changeSeen && m_mainPaintedInPause) {
+        startPause();
+        return;
+    }
     refreshPicture();
 }
 
@@ -232,6 +244,7 @@ void MiniCanvasView::refreshPicture()
         // Titles' shadows are measured in screen pixels: at this size they
         // would stand around titles a pixel high.
         const TitleShadow::Omitted noShadows;
+        const PulseBackdrop::Unshown noPulse;
         QPainter painter(&picture);
         painter.setRenderHints(renderHints());
         shown->render(&painter, QRectF(port), area, Qt::IgnoreAspectRatio);

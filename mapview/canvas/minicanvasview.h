@@ -177,6 +177,8 @@ private:
     bool m_changeSeen = false;
     // A change was seen only within the focused editor.
     bool m_changeWithinEditor = false;
+    // The main view painted since the pause started.
+    bool m_mainPaintedInPause = false;
     QPointer<QGraphicsView> m_mainView;
     bool m_firstPictureQueued = false;
 };

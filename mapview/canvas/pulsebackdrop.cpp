@@ -42,6 +42,9 @@ QSet<const QGraphicsView*>& passedOver()
 // The backdrop whose view paints with items set aside, if any.
 PulseBackdrop* keeping = nullptr;
 
+// The pictures under way that show no pulse.
+int unshownPaints = 0;
+
 // Items that paint through setsAside, and so can be painted again from
 // what they were given; an item with an effect or a cache of its own is
 // painted by Qt through a picture of its own, which setting aside would miss.
@@ -96,6 +99,21 @@ PulseBackdrop::~PulseBackdrop()
     if (keeping == this)
         keeping = nullptr;
     backdrops().remove(m_view);
+}
+
+PulseBackdrop::Unshown::Unshown()
+{
+    ++unshownPaints;
+}
+
+PulseBackdrop::Unshown::~Unshown()
+{
+    --unshownPaints;
+}
+
+bool PulseBackdrop::paintsUnshown()
+{
+    return unshownPaints > 0;
 }
 
 void PulseBackdrop::passOver(QGraphicsView* view)

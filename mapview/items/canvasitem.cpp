@@ -391,7 +391,7 @@ void CanvasItem::startSelectionAnimation()
 
 double CanvasItem::selectionPulseForPaint()
 {
-    if (m_selectionPulsePending) {
+    if (m_selectionPulsePending && !PulseBackdrop::paintsUnshown()) {
         const bool runs = isSelectionAnimationRunning();
         m_selectionPulsePending = false;
         if (runs) {

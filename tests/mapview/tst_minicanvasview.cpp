@@ -326,6 +326,30 @@ private slots:
         QVERIFY(!mini()->pictureRefreshPending());
     }
 
+    // The pulse of a newly selected idea starts with the main view's paint
+    // that shows it. The overview's picture shows no pulse: drawn first, it
+    // starts none, whose steps would then repaint the main view about the
+    // idea before anything else asks it to.
+    void pictureStartsNoPulse()
+    {
+        options().setAnimateOpacityOfSelectedItems(true);
+        Orbel::Document::IdeaNode* idea = m_fixture->addIdea(QStringLiteral("Picked"), Orbel::UIUtil::Vec2D(0, 0));
+        QTRY_VERIFY(m_fixture->settled());
+        Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(idea);
+        const auto pulseRuns = [item] {
+            const auto* pulse = item->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse"));
+            return pulse && pulse->state() == QAbstractAnimation::Running;
+        };
+        idea->setSelected(true, false);
+        const int drawn = mini()->picturesDrawn();
+        mini()->refreshPicture();
+        QCOMPARE(mini()->picturesDrawn(), drawn + 1);
+        QVERIFY(!pulseRuns());
+        const MainPaints mainPaints(m_fixture->viewport());
+        QTRY_VERIFY(mainPaints.count > 0);
+        QVERIFY(pulseRuns());
+    }
+
     // A scroll of a few pixels moves the main view's pixels and paints the
     // strip it uncovers, the overview shown or not; the overview stays in
     // its corner, and the screen shows what a full paint shows.
