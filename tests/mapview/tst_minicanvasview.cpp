@@ -307,21 +307,19 @@ private slots:
         if (selected > 1)
             second->setSelected(true, false);
         Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(first);
-        QVariantAnimation* pulse = nullptr;
-        QTRY_VERIFY((pulse = item->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse")))
-                    && pulse->state() == QAbstractAnimation::Running);
+        QTRY_VERIFY(item->selectionPulseStarted());
         const int drawn = mini()->picturesDrawn();
         // The overview's picture of the two ideas: it differs from the one
         // of the empty map, in a pulse's step or another.
         QTRY_VERIFY_WITH_TIMEOUT(mini()->picturesDrawn() > drawn, 5000);
-        QVERIFY(pulse->state() == QAbstractAnimation::Running);
+        QVERIFY(item->selectionPulseStarted());
         QVERIFY(differingPixels(empty, mini()->viewport()->grab().toImage()) > 0);
         // And it is drawn once, not again after the steps of the pulse:
         // many steps, longer than the pause, ask for no other.
         const int caughtUp = mini()->picturesDrawn();
         const MainPaints mainPaints(m_fixture->viewport());
         QTRY_VERIFY_WITH_TIMEOUT(mainPaints.count >= 20, 10000);
-        QVERIFY(pulse->state() == QAbstractAnimation::Running);
+        QVERIFY(item->selectionPulseStarted());
         QCOMPARE(mini()->picturesDrawn(), caughtUp);
         QVERIFY(!mini()->pictureRefreshPending());
     }
@@ -336,18 +334,14 @@ private slots:
         Orbel::Document::IdeaNode* idea = m_fixture->addIdea(QStringLiteral("Picked"), Orbel::UIUtil::Vec2D(0, 0));
         QTRY_VERIFY(m_fixture->settled());
         Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(idea);
-        const auto pulseRuns = [item] {
-            const auto* pulse = item->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse"));
-            return pulse && pulse->state() == QAbstractAnimation::Running;
-        };
         idea->setSelected(true, false);
         const int drawn = mini()->picturesDrawn();
         mini()->refreshPicture();
         QCOMPARE(mini()->picturesDrawn(), drawn + 1);
-        QVERIFY(!pulseRuns());
+        QVERIFY(!item->selectionPulseStarted());
         const MainPaints mainPaints(m_fixture->viewport());
         QTRY_VERIFY(mainPaints.count > 0);
-        QVERIFY(pulseRuns());
+        QVERIFY(item->selectionPulseStarted());
     }
 
     // A scroll of a few pixels moves the main view's pixels and paints the
