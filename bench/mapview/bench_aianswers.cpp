@@ -24,7 +24,9 @@
 #include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasitem.h"
 #include "mapview/items/ideamovedriver.h"
+#include "mapview/items/selectionpulse.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linksbetweenideas.h"
@@ -37,7 +39,6 @@
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>
-#include <QGraphicsObject>
 #include <QList>
 #include <QPaintEvent>
 #include <QRegion>
@@ -150,34 +151,29 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-// The selection pulses of the map's items that are running. A selected
-// item pulses for as long as it stays selected: a frame every few
-// milliseconds, each a repaint of the item's area, whatever else happens.
-QList<QVariantAnimation*> runningPulses(MindmapViewImpl* view)
+// The map's items whose selection pulse is running. A selected item pulses
+// for as long as it stays selected: a frame every few milliseconds, each a
+// repaint of the item's area, whatever else happens.
+QList<Orbel::MMView::CanvasItem*> pulsingItems(MindmapViewImpl* view)
 {
-    QList<QVariantAnimation*> running;
+    QList<Orbel::MMView::CanvasItem*> pulsing;
     const QList<QGraphicsItem*> items = view->canvas()->items();
     for (QGraphicsItem* item : items) {
-        const QGraphicsObject* object = item->toGraphicsObject();
-        auto* pulse = object ? object->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse"),
-                                                                     Qt::FindDirectChildrenOnly)
-                             : nullptr;
-        if (pulse && pulse->state() == QAbstractAnimation::Running)
-            running.append(pulse);
+        auto* canvasItem = dynamic_cast<Orbel::MMView::CanvasItem*>(item);
+        if (canvasItem && canvasItem->selectionPulseStarted())
+            pulsing.append(canvasItem);
     }
-    return running;
+    return pulsing;
 }
 
-// The part of the viewport where the running pulses' items stand (with a
-// margin for their antialiased edges).
+// The part of the viewport where the pulsing items stand (with a margin for
+// their antialiased edges).
 QRegion pulseArea(MindmapViewImpl* view)
 {
     QRegion area;
-    for (QVariantAnimation* pulse : runningPulses(view)) {
-        if (auto* item = qobject_cast<QGraphicsObject*>(pulse->parent())) {
-            const QRect rect = view->canvasView()->mapFromScene(item->sceneBoundingRect()).boundingRect();
-            area += rect.adjusted(-3, -3, 3, 3);
-        }
+    for (const Orbel::MMView::CanvasItem* item : pulsingItems(view)) {
+        const QRect rect = view->canvasView()->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        area += rect.adjusted(-3, -3, 3, 3);
     }
     return area;
 }
@@ -185,16 +181,10 @@ QRegion pulseArea(MindmapViewImpl* view)
 // Holds every pulse still where it stands, also those a paint starts (an
 // idea's pulse starts with its first paint as selected): their frames are
 // not an answer's paints.
-void holdPulses(MindmapViewImpl* view)
+void holdPulses()
 {
-    for (int turn = 0; turn < 10; ++turn) {
-        const QList<QVariantAnimation*> running = runningPulses(view);
-        if (running.isEmpty())
-            return;
-        for (QVariantAnimation* pulse : running)
-            pulse->pause();
-        QCoreApplication::processEvents();
-    }
+    if (Orbel::MMView::SelectionPulse* pulse = Orbel::MMView::SelectionPulse::shared())
+        pulse->hold(true);
 }
 
 // Nothing on the map moves any more: no idea on its way (the last round's
@@ -277,7 +267,7 @@ Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray&
     // its frames are not the answer's.
     if (!QTest::qWaitFor([view] { return settled(view); }, 5000))
         qWarning("the map still moves after five seconds");
-    holdPulses(view);
+    holdPulses();
     QCoreApplication::processEvents();
     Applied applied;
     applied.idlePaints = paintsOfTwoTurns(view, [] {}).paints;

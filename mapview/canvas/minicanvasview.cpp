@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QGridLayout>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -58,17 +60,44 @@ MiniCanvasView::MiniCanvasView(QWidget* parent)
 
 void MiniCanvasView::showScene(QGraphicsScene* shown)
 {
-    if (QGraphicsScene* before = scene())
+    if (QGraphicsScene* before = scene()) {
         before->removeEventFilter(this);
+        disconnect(before, &QGraphicsScene::focusItemChanged, this, &MiniCanvasView::focusItemChanged);
+    }
     setScene(shown);
-    if (shown)
+    if (shown) {
         shown->installEventFilter(this);
+        connect(shown, &QGraphicsScene::focusItemChanged, this, &MiniCanvasView::focusItemChanged);
+    }
+}
+
+void MiniCanvasView::followPaintsOf(QGraphicsView* mainView)
+{
+    if (m_mainView && m_mainView->viewport())
+        m_mainView->viewport()->removeEventFilter(this);
+    m_mainView = mainView;
+    if (m_mainView && m_mainView->viewport())
+        m_mainView->viewport()->installEventFilter(this);
 }
 
 bool MiniCanvasView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MetaCall && watched == scene())
-        askForPicture();
+    if (event->type() == QEvent::MetaCall && watched == scene()) {
+        sceneChanged();
+    } else if (event->type() == QEvent::Paint && m_mainView && watched == m_mainView->viewport()) {
+        m_mainPaintedInPause = true;
+        if (!m_changeUnseen)
+            return QGraphicsView::eventFilter(watched, event);
+        // The main view's repaint after a change shows where the scene
+        // changed, as far as it shows the scene: a change beyond it repaints
+        // nothing and counts as seen when the pause ends. A pulse or a scroll
+        // repainted with it may widen the area, never narrow it.
+        m_changeUnseen = false;
+        if (withinFocusedEditor(static_cast<QPaintEvent*>(event)->region().boundingRect()))
+            m_changeWithinEditor = true;
+        else
+            m_changeSeen = true;
+    }
     return QGraphicsView::eventFilter(watched, event);
 }
 
@@ -80,6 +109,48 @@ void MiniCanvasView::resizeEvent(QResizeEvent* event)
 
 void MiniCanvasView::askForPicture()
 {
+    m_changeSeen = true;
+    startPause();
+}
+
+void MiniCanvasView::sceneChanged()
+{
+    // First among the viewport's filters: another may take the paint (the
+    // pulse's, painting from what it kept).
+    if (!m_changeUnseen && m_mainView && m_mainView->viewport())
+        m_mainView->viewport()->installEventFilter(this);
+    m_changeUnseen = true;
+    startPause();
+}
+
+void MiniCanvasView::focusItemChanged(QGraphicsItem* now, QGraphicsItem* before)
+{
+    Q_UNUSED(now);
+    // What changed within the editor shows once it is left: its title, and
+    // anything beyond the main view that changed while it blinked.
+    if (m_changeWithinEditor && dynamic_cast<QGraphicsProxyWidget*>(before))
+        askForPicture();
+}
+
+bool MiniCanvasView::withinFocusedEditor(const QRect& area) const
+{
+    const QGraphicsScene* shown = scene();
+    const auto* editor = shown ? dynamic_cast<const QGraphicsProxyWidget*>(shown->focusItem()) : nullptr;
+    if (!editor || !editor->isVisible() || !m_mainView)
+        return false;
+    // With the item it edits, which pulses while selected: at the overview's
+    // size both are a pixel or two.
+    QRectF edited = editor->sceneBoundingRect();
+    if (const QGraphicsItem* owner = editor->parentItem())
+        edited |= owner->sceneBoundingRect();
+    // Qt widens a repaint by two pixels each way for antialiasing, and the
+    // mapping rounds.
+    const QRect where = m_mainView->mapFromScene(edited).boundingRect().adjusted(-3, -3, 3, 3);
+    return where.contains(area);
+}
+
+void MiniCanvasView::startPause()
+{
     if (m_refreshHeld) {
         m_refreshOwed = true;
         return;
@@ -87,6 +158,7 @@ void MiniCanvasView::askForPicture()
     // Each change starts the pause again, for up to three pauses.
     if (!m_refreshTimer.isActive()) {
         m_firstAsked.start();
+        m_mainPaintedInPause = false;
         m_refreshTimer.start();
     } else if (m_firstAsked.elapsed() + m_refreshTimer.interval() <= 3 * qint64(m_refreshTimer.interval())) {
         m_refreshTimer.start();
@@ -112,7 +184,7 @@ void MiniCanvasView::holdPictureRefresh(bool held)
     }
     if (m_refreshOwed) {
         m_refreshOwed = false;
-        askForPicture();
+        startPause();
     }
 }
 
@@ -124,13 +196,39 @@ void MiniCanvasView::refreshWhenShown()
         m_picture = QPixmap();
         return;
     }
+    // None drawn yet: the first paint asks for one once the main view has
+    // painted. Or only the focused editor changed: the picture still shows
+    // the map.
+    if (m_picture.isNull() || (!m_changeSeen && !m_changeUnseen))
+        return;
+    // The last change's repaint may still be on its way (a loaded machine,
+    // a blink just before the pause's end): while the main view paints, one
+    // more pause lets it show where the change lies. With no paint during
+    // the pause the change lies beyond the main view.
+    if (!m_changeSeen && m_mainPaintedInPause) {
+        startPause();
+        return;
+    }
     refreshPicture();
+}
+
+void MiniCanvasView::drawQueuedPicture()
+{
+    if (!m_firstPictureQueued)
+        return;
+    m_firstPictureQueued = false;
+    if (isVisible() && m_picture.isNull())
+        refreshPicture();
 }
 
 void MiniCanvasView::refreshPicture()
 {
     m_refreshTimer.stop();
     m_refreshOwed = false;
+    m_changeSeen = false;
+    m_changeUnseen = false;
+    m_changeWithinEditor = false;
+    m_firstPictureQueued = false;
     QGraphicsScene* shown = scene();
     const QRect port = viewport()->rect();
     if (!shown || port.isEmpty()) {
@@ -146,6 +244,7 @@ void MiniCanvasView::refreshPicture()
         // Titles' shadows are measured in screen pixels: at this size they
         // would stand around titles a pixel high.
         const TitleShadow::Omitted noShadows;
+        const PulseBackdrop::Unshown noPulse;
         QPainter painter(&picture);
         painter.setRenderHints(renderHints());
         shown->render(&painter, QRectF(port), area, Qt::IgnoreAspectRatio);
@@ -156,27 +255,32 @@ void MiniCanvasView::refreshPicture()
     viewport()->update();
 }
 
-bool MiniCanvasView::viewportEvent(QEvent* event)
+void MiniCanvasView::paintEvent(QPaintEvent* event)
 {
-    if (event->type() != QEvent::Paint)
-        return QGraphicsView::viewportEvent(event);
-    paintViewport(static_cast<QPaintEvent*>(event)->rect());
-    return true;
+    // Reached through the view's own viewport event, which clears Qt's
+    // pending full repaint of it: never cleared, every change of the scene
+    // repainted the whole overview.
+    paintViewport(event->region());
 }
 
-void MiniCanvasView::paintViewport(const QRect& exposed)
+void MiniCanvasView::paintViewport(const QRegion& exposed)
 {
     if (!scene())
         return;
-    if (m_picture.isNull())
-        refreshPicture();
+    // The main view's first paint comes first; the picture of the whole map
+    // after it.
+    if (m_picture.isNull() && !m_firstPictureQueued) {
+        m_firstPictureQueued = true;
+        QMetaObject::invokeMethod(this, &MiniCanvasView::drawQueuedPicture, Qt::QueuedConnection);
+    }
+    const QRect bounds = exposed.boundingRect();
     QPainter painter(viewport());
-    painter.setClipRect(exposed);
-    painter.fillRect(exposed, palette().window());
+    painter.setClipRegion(exposed);
+    painter.fillRect(bounds, palette().window());
     if (!m_picture.isNull())
         painter.drawPixmap(mapFromScene(m_pictureArea).boundingRect(), m_picture);
     painter.setTransform(viewportTransform());
-    drawForeground(&painter, mapToScene(exposed).boundingRect());
+    drawForeground(&painter, mapToScene(bounds).boundingRect());
 }
 
 void MiniCanvasView::setViewPolygon(const QPolygonF& polygon)
@@ -463,6 +567,7 @@ MiniCanvasViewWidget::MiniCanvasViewWidget(QWidget* parent, CanvasView* mainView
         m_miniView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_miniView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_miniView->showScene(m_mainView->scene());
+        m_miniView->followPaintsOf(m_mainView);
         const QScrollBar* horizontal = m_mainView->horizontalScrollBar();
         const QScrollBar* vertical = m_mainView->verticalScrollBar();
         connect(horizontal, &QScrollBar::valueChanged, this, &MiniCanvasViewWidget::onHorizontalScrollBarValueChanged);

@@ -16,6 +16,7 @@
 
 class QGridLayout;
 class QMenu;
+class QRegion;
 
 namespace Orbel::UIUtil {
 class ThumbWheel;
@@ -40,6 +41,14 @@ class CanvasView;
 // count: the steps of a drag over a large map are slower than the pause,
 // and a picture between two of them would cost a whole render; the picture
 // waits for the release.
+//
+// A focused title editor blinks its cursor, a change of the scene every half
+// second that at the overview's size lies within a pixel or two: the main
+// view's repaints show where the scene changed (the overview draws no items,
+// so Qt tells it nothing), and a change seen only within the focused editor
+// and the item it edits asks for no picture until the editor loses the
+// focus. The first picture waits for the main view's first paint: it is
+// drawn on a queued call.
 class MiniCanvasView : public QGraphicsView
 {
     Q_OBJECT
@@ -49,6 +58,8 @@ public:
 
     // Shows the scene and hears of its changes.
     void showScene(QGraphicsScene* shown);
+    // The view whose repaints show where the scene changed.
+    void followPaintsOf(QGraphicsView* mainView);
 
     QPolygonF viewPolygon() const { return m_viewPolygon; }
     void setViewPolygon(const QPolygonF& polygon);
@@ -73,6 +84,8 @@ public:
     void updateOutline();
     // A change of what the picture shows: a new one once the changes pause.
     void askForPicture();
+    // Whether a picture is to be drawn on a queued call, none being shown.
+    bool firstPicturePending() const { return m_firstPictureQueued; }
     // Draws the picture of the scene anew now.
     void refreshPicture();
     // Whether a new picture waits for the scene's changes to pause, or for
@@ -121,7 +134,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
-    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -130,7 +143,16 @@ private:
     // The pause's end: a new picture, unless the overview is hidden.
     void refreshWhenShown();
     void overflowChanged();
-    void paintViewport(const QRect& exposed);
+    void paintViewport(const QRegion& exposed);
+    // A queued call of the scene: the main view's next repaint shows where.
+    void sceneChanged();
+    void focusItemChanged(QGraphicsItem* now, QGraphicsItem* before);
+    // Starts or prolongs the pause before a new picture.
+    void startPause();
+    // Whether the area of the main view's viewport lies within the focused
+    // title editor and the item it edits.
+    bool withinFocusedEditor(const QRect& area) const;
+    void drawQueuedPicture();
 
     QPolygonF m_viewPolygon;
     bool m_horizontalOverflow = false;
@@ -148,6 +170,17 @@ private:
     // A paint asked for a new picture during the hold.
     bool m_refreshOwed = false;
     int m_picturesDrawn = 0;
+    // Since the last picture: the scene changed and no repaint has shown
+    // where yet; a change was seen beyond the focused editor, or asked for
+    // with no place (a resize, a rescale).
+    bool m_changeUnseen = false;
+    bool m_changeSeen = false;
+    // A change was seen only within the focused editor.
+    bool m_changeWithinEditor = false;
+    // The main view painted since the pause started.
+    bool m_mainPaintedInPause = false;
+    QPointer<QGraphicsView> m_mainView;
+    bool m_firstPictureQueued = false;
 };
 
 // The frame around the overview and its two wheels, a child of the canvas

@@ -43,6 +43,9 @@ QSet<const QGraphicsView*>& passedOver()
 // The backdrop whose view paints with items set aside, if any.
 PulseBackdrop* keeping = nullptr;
 
+// The pictures under way that show no pulse.
+int unshownPaints = 0;
+
 // A translation by whole device pixels and a whole scale, the same both ways.
 bool whollyPixelAligned(const QTransform& transform)
 {
@@ -97,6 +100,21 @@ PulseBackdrop::~PulseBackdrop()
     if (keeping == this)
         keeping = nullptr;
     backdrops().remove(m_view);
+}
+
+PulseBackdrop::Unshown::Unshown()
+{
+    ++unshownPaints;
+}
+
+PulseBackdrop::Unshown::~Unshown()
+{
+    --unshownPaints;
+}
+
+bool PulseBackdrop::paintsUnshown()
+{
+    return unshownPaints > 0;
 }
 
 void PulseBackdrop::passOver(QGraphicsView* view)

@@ -58,6 +58,20 @@ public:
     // again from what it was given, or left out of a paint.
     static bool paintsThroughSetsAside(const QGraphicsItem* item);
 
+    // While one lives, the items paint a picture that shows no pulse (the
+    // overview's): a pulse waiting for the paint that shows its item waits
+    // on. Started there, its steps would repaint the map view about the item
+    // when nothing else does.
+    class Unshown
+    {
+    public:
+        Unshown();
+        ~Unshown();
+        Unshown(const Unshown&) = delete;
+        Unshown& operator=(const Unshown&) = delete;
+    };
+    static bool paintsUnshown();
+
     // The viewport's paint event, before the view's own paint: true when it
     // was painted from the kept picture.
     bool paintKept(QPaintEvent* event);

@@ -11,6 +11,7 @@
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/items/selectedchangeflag.h"
+#include "mapview/items/selectionpulse.h"
 #include "mapview/mapviewlog.h"
 #include "media/markup/activehtml.h"
 #include "model/document/documentobj.h"
@@ -24,7 +25,6 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 
@@ -140,6 +140,7 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
 
 CanvasItem::~CanvasItem()
 {
+    SelectionPulse::leave(this);
     if (m_styleRelay)
         m_styleRelay->remove(this);
 }
@@ -322,49 +323,19 @@ void CanvasItem::handleOpacityAnimationFinished()
 
 // --- Selection pulse -----------------------------------------------------------
 
-namespace {
-
-// One sweep of the selection pulse.
-constexpr int selectionPulseMs = 1000;
-
-} // namespace
-
-QVariantAnimation* CanvasItem::selectionAnimation()
-{
-    if (!m_selectionAnimationEnabled)
-        return nullptr;
-    if (!m_selectionAnimation) {
-        // A child, so that a test can find it and hold the pulse still.
-        m_selectionAnimation = std::make_unique<QVariantAnimation>(this);
-        m_selectionAnimation->setObjectName(QStringLiteral("selectionpulse"));
-        m_selectionAnimation->setLoopCount(1);
-        m_selectionAnimation->setStartValue(1.0);
-        m_selectionAnimation->setEndValue(0.0);
-        m_selectionAnimation->setDuration(selectionPulseMs);
-        m_selectionAnimation->setEasingCurve(QEasingCurve::InOutQuart);
-        connect(m_selectionAnimation.get(), &QVariantAnimation::valueChanged, this,
-                &CanvasItem::handleSelectionAnimationChanged);
-        connect(m_selectionAnimation.get(), &QAbstractAnimation::finished, this,
-                &CanvasItem::handleSelectionAnimationFinished);
-    }
-    return m_selectionAnimation.get();
-}
-
 double CanvasItem::selectionAnimationValue() const
 {
     // A pulse waiting for its first paint stands at its start, 1.0; one
     // held still (a test holds it) shows where it stands.
-    if (!m_selectionAnimation || m_selectionAnimation->state() == QAbstractAnimation::Stopped)
-        return 1.0;
-    return m_selectionAnimation->currentValue().toDouble();
+    return m_pulseSlot >= 0 ? m_pulseValue : 1.0;
 }
 
 bool CanvasItem::isSelectionAnimationRunning() const
 {
     // A waiting pulse of an item no longer selected would have run one sweep.
     if (m_selectionPulsePending)
-        return isSelected() || m_selectionPulseAsked.elapsed() < selectionPulseMs;
-    return m_selectionAnimation && m_selectionAnimation->state() == QAbstractAnimation::Running;
+        return isSelected() || m_selectionPulseAsked.elapsed() < SelectionPulse::sweepMs;
+    return m_pulseSlot >= 0;
 }
 
 void CanvasItem::startSelectionAnimation()
@@ -376,31 +347,25 @@ void CanvasItem::startSelectionAnimation()
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
     if (options && !options->animateOpacityOfSelectedItems())
         return;
-    if (!m_selectionAnimation && isIdea()) {
-        // Building the animation costs more than the rest of a click: the
-        // paint that shows the change starts it.
+    if (isIdea()) {
+        // The paint that shows the change starts it: an idea out of sight
+        // (find all and select all on a large map) pulses for nothing.
         m_selectionPulsePending = true;
         m_selectionPulseAsked.start();
         update();
         return;
     }
-    QVariantAnimation* pulse = selectionAnimation();
-    pulse->setCurrentTime(0);
-    pulse->start();
+    SelectionPulse::join(this);
 }
 
 double CanvasItem::selectionPulseForPaint()
 {
-    if (m_selectionPulsePending) {
+    if (m_selectionPulsePending && !PulseBackdrop::paintsUnshown()) {
         const bool runs = isSelectionAnimationRunning();
         m_selectionPulsePending = false;
-        if (runs) {
-            QVariantAnimation* pulse = selectionAnimation();
-            // The paint under way shows the first value: no repaint from here.
-            const QSignalBlocker quiet(pulse);
-            pulse->setCurrentTime(0);
-            pulse->start();
-        }
+        // The paint under way shows the first value: no repaint from here.
+        if (runs)
+            SelectionPulse::join(this);
     }
     return selectionAnimationValue();
 }
@@ -408,27 +373,35 @@ double CanvasItem::selectionPulseForPaint()
 void CanvasItem::stopSelectionAnimation()
 {
     m_selectionPulsePending = false;
-    if (m_selectionAnimation)
-        m_selectionAnimation->stop();
+    SelectionPulse::leave(this);
 }
 
-void CanvasItem::handleSelectionAnimationChanged(const QVariant&)
+void CanvasItem::stepSelectionPulse(qint64 now)
 {
-    // The pulse changes how the item looks, not where it is: a repaint of
-    // what it draws, without filing it anew in the scene's indexes, and
-    // over what is kept beneath it where the views keep that.
-    if (!PulseBackdrop::repaintPulse(this))
-        update();
-}
-
-void CanvasItem::handleSelectionAnimationFinished()
-{
-    if (!isSelected() || !m_selectionAnimation)
-        return;
-    m_selectionAnimation->setDirection(m_selectionAnimation->direction() == QAbstractAnimation::Forward
-                                           ? QAbstractAnimation::Backward
-                                           : QAbstractAnimation::Forward);
-    m_selectionAnimation->start();
+    const qint64 elapsed = std::max<qint64>(0, now - m_pulseStart);
+    const qint64 sweep = elapsed / SelectionPulse::sweepMs;
+    // At each end of a sweep the pulse turns back while the item stays
+    // selected; otherwise it ends there, its last step at that end (half
+    // strength after a forward sweep, full after a backward one).
+    const bool ends = sweep > m_pulseSweep && !isSelected();
+    double value = 0.0;
+    if (ends) {
+        value = m_pulseSweep % 2 == 0 ? 0.0 : 1.0;
+    } else {
+        m_pulseSweep = sweep;
+        value = SelectionPulse::valueAt(elapsed);
+    }
+    const bool changed = value != m_pulseValue;
+    m_pulseValue = value;
+    if (changed) {
+        // The pulse changes how the item looks, not where it is: a repaint
+        // of what it draws, without filing it anew in the scene's indexes,
+        // and over what is kept beneath it where the views keep that.
+        if (!PulseBackdrop::repaintPulse(this))
+            update();
+    }
+    if (ends)
+        SelectionPulse::leave(this);
 }
 
 // --- Title editor ----------------------------------------------------------------

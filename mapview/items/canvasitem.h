@@ -24,7 +24,6 @@
 #include <vector>
 
 class QTimer;
-class QVariantAnimation;
 
 namespace Orbel::Document {
 class DrawableNode;
@@ -135,6 +134,9 @@ public:
     double selectionAnimationValue() const;
     bool isSelectionAnimationRunning() const;
     bool selectionAnimationEnabled() const { return m_selectionAnimationEnabled; }
+    // Whether the pulse steps with the shared pulse's ticks (not waiting for
+    // its first paint).
+    bool selectionPulseStarted() const { return m_pulseSlot >= 0; }
     void startSelectionAnimation();
 
     // What a screen reader hears and sees of the item.
@@ -212,8 +214,6 @@ public slots:
     virtual void handleTitleTipChanged(const QUuid& id, const QString& tip);
     virtual void setModifiedAgeColors(const QColor& longAgo, const QColor& justNow);
     virtual void setModifiedAgeNoMins(int minutes);
-    virtual void handleSelectionAnimationChanged(const QVariant& value);
-    virtual void handleSelectionAnimationFinished();
     virtual void doAction() {}
     virtual void editAction() {}
     virtual void closeAction() {}
@@ -330,7 +330,13 @@ protected:
     int m_ageNoOfMins = 20160;
     QColor m_canvasSuggestedTextColor = Qt::black;
     QTimer* m_editCloseTimer = nullptr;
-    std::unique_ptr<QVariantAnimation> m_selectionAnimation;
+    // The item's place among the shared pulse's items (-1: it does not
+    // pulse), where its pulse started on the pulse's clock, the sweep it is
+    // in and the value its last step showed.
+    int m_pulseSlot = -1;
+    qint64 m_pulseStart = 0;
+    qint64 m_pulseSweep = 0;
+    double m_pulseValue = 1.0;
     // Asked for and not yet painted, since m_selectionPulseAsked started.
     bool m_selectionPulsePending = false;
     QElapsedTimer m_selectionPulseAsked;
@@ -343,11 +349,14 @@ protected:
 
 private:
     friend class CanvasStyleRelay;
+    friend class SelectionPulse;
+    // A step of the shared pulse: the new value repainted, or the pulse
+    // ended at the end of a sweep when the item is no longer selected.
+    void stepSelectionPulse(qint64 now);
     // Stops hearing the style it follows, by connection or through a relay.
     void leaveStyle();
     UIUtil::VariantAnimation* showAnimation();
     UIUtil::VariantAnimation* hideAnimation();
-    QVariantAnimation* selectionAnimation();
     QTimer* editCloseTimer();
     QPointer<Document::IdeaMapStyle> m_connectedStyle;
     QEasingCurve::Type m_showCurveType = QEasingCurve::Linear;

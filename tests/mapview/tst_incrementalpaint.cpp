@@ -13,6 +13,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/selectionpulse.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -36,11 +37,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
@@ -620,14 +621,14 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
     QVERIFY(beta);
     m_fixture->select({ map.beta });
     // The pulse starts with the paint that shows the selection.
-    QVariantAnimation* pulse = nullptr;
-    QTRY_VERIFY((pulse = beta->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse")))
-                && pulse->state() == QAbstractAnimation::Running);
-    pulse->pause();
+    QTRY_VERIFY(beta->selectionPulseStarted());
+    Orbel::MMView::SelectionPulse* pulse = Orbel::MMView::SelectionPulse::shared();
+    pulse->hold(true);
+    const auto release = qScopeGuard([pulse] { pulse->hold(false); });
     const CanvasView* view = m_fixture->view()->canvasView();
     const bool flat = zoom != Tilted;
     const auto holdAt = [&](int ms, const char* step) {
-        pulse->setCurrentTime(ms);
+        Orbel::MMView::SelectionPulse::showAt(beta, ms);
         compareWithFreshPicture(step);
         QCOMPARE(view->keepsWhatLiesBeneathPulse(), flat);
     };
@@ -665,7 +666,7 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
     // With a second idea selected, each pulse asks for its own repaint.
     map.alpha->setSelected(true, false);
     settle();
-    pulse->setCurrentTime(200);
+    Orbel::MMView::SelectionPulse::showAt(beta, 200);
     QVERIFY(!view->keepsWhatLiesBeneathPulse());
 }
 

@@ -9,6 +9,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvas/minicanvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvastitleedit.h"
 #include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -22,8 +23,10 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QMenu>
+#include <QGraphicsItem>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -304,23 +307,41 @@ private slots:
         if (selected > 1)
             second->setSelected(true, false);
         Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(first);
-        QVariantAnimation* pulse = nullptr;
-        QTRY_VERIFY((pulse = item->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse")))
-                    && pulse->state() == QAbstractAnimation::Running);
+        QTRY_VERIFY(item->selectionPulseStarted());
         const int drawn = mini()->picturesDrawn();
         // The overview's picture of the two ideas: it differs from the one
         // of the empty map, in a pulse's step or another.
         QTRY_VERIFY_WITH_TIMEOUT(mini()->picturesDrawn() > drawn, 5000);
-        QVERIFY(pulse->state() == QAbstractAnimation::Running);
+        QVERIFY(item->selectionPulseStarted());
         QVERIFY(differingPixels(empty, mini()->viewport()->grab().toImage()) > 0);
         // And it is drawn once, not again after the steps of the pulse:
         // many steps, longer than the pause, ask for no other.
         const int caughtUp = mini()->picturesDrawn();
         const MainPaints mainPaints(m_fixture->viewport());
         QTRY_VERIFY_WITH_TIMEOUT(mainPaints.count >= 20, 10000);
-        QVERIFY(pulse->state() == QAbstractAnimation::Running);
+        QVERIFY(item->selectionPulseStarted());
         QCOMPARE(mini()->picturesDrawn(), caughtUp);
         QVERIFY(!mini()->pictureRefreshPending());
+    }
+
+    // The pulse of a newly selected idea starts with the main view's paint
+    // that shows it. The overview's picture shows no pulse: drawn first, it
+    // starts none, whose steps would then repaint the main view about the
+    // idea before anything else asks it to.
+    void pictureStartsNoPulse()
+    {
+        options().setAnimateOpacityOfSelectedItems(true);
+        Orbel::Document::IdeaNode* idea = m_fixture->addIdea(QStringLiteral("Picked"), Orbel::UIUtil::Vec2D(0, 0));
+        QTRY_VERIFY(m_fixture->settled());
+        Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(idea);
+        idea->setSelected(true, false);
+        const int drawn = mini()->picturesDrawn();
+        mini()->refreshPicture();
+        QCOMPARE(mini()->picturesDrawn(), drawn + 1);
+        QVERIFY(!item->selectionPulseStarted());
+        const MainPaints mainPaints(m_fixture->viewport());
+        QTRY_VERIFY(mainPaints.count > 0);
+        QVERIFY(item->selectionPulseStarted());
     }
 
     // A scroll of a few pixels moves the main view's pixels and paints the
@@ -433,7 +454,9 @@ private slots:
     }
 
     // An overview hidden before its pause ends draws no picture; shown
-    // again, it draws one of the map as it is then.
+    // again, it paints at once and draws a picture of the map as it is then
+    // right after, on a queued call, as it does after the main view's first
+    // paint of a map just opened.
     void hiddenOverviewDrawsNothing()
     {
         mini()->setRefreshPause(0);
@@ -451,10 +474,70 @@ private slots:
         QCOMPARE(mini()->picturesDrawn(), drawn);
 
         widget()->show();
+        mini()->viewport()->repaint();
+        QCOMPARE(mini()->picturesDrawn(), drawn);
+        QVERIFY(mini()->firstPicturePending());
+        QTRY_COMPARE(mini()->picturesDrawn(), drawn + 1);
+        QVERIFY(!mini()->firstPicturePending());
         const QImage shown = mini()->viewport()->grab().toImage();
-        QCOMPARE(mini()->picturesDrawn(), drawn + 1);
         mini()->refreshPicture();
         QCOMPARE(differingPixels(shown, mini()->viewport()->grab().toImage()), 0);
+    }
+
+    // A focused title editor blinks its cursor: a change of the scene at
+    // each blink that at the overview's size lies within the editor's pixel
+    // or two. It asks for no picture however long it goes on (the blinking,
+    // faster than the pause, drew the whole map again after every three
+    // pauses), while a change elsewhere on the main view during the
+    // blinking still gets one. A change beyond what the main view shows
+    // repaints nothing there: while the editor blinks it waits for the
+    // editor to lose the focus.
+    void blinkingEditorDrawsNoPicture_data()
+    {
+        QTest::addColumn<QString>("otherChange");
+        QTest::newRow("only the blinking") << QString();
+        QTest::newRow("an idea in view repainted") << QStringLiteral("in view");
+        QTest::newRow("an idea out of view repainted") << QStringLiteral("out of view");
+    }
+    void blinkingEditorDrawsNoPicture()
+    {
+        QFETCH(QString, otherChange);
+        const int flashTime = QApplication::cursorFlashTime();
+        // A blink each 50 ms.
+        QApplication::setCursorFlashTime(100);
+        const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        Orbel::Document::IdeaNode* edited = m_fixture->addIdea(QStringLiteral("Edited"), Orbel::UIUtil::Vec2D(0, 0));
+        Orbel::Document::IdeaNode* near = m_fixture->addIdea(QStringLiteral("Near"), Orbel::UIUtil::Vec2D(200, 120));
+        Orbel::Document::IdeaNode* far = m_fixture->addIdea(QStringLiteral("Far"), Orbel::UIUtil::Vec2D(4000, 2500));
+        QTRY_VERIFY(m_fixture->settled());
+        m_fixture->canvas()->clearSelection();
+        m_fixture->centreOn(QPointF(0, 0));
+        const QRect shown = m_fixture->viewport()->rect();
+        QVERIFY(shown.contains(m_fixture->viewPoint(near)));
+        QVERIFY(!shown.intersects(view()->mapFromScene(m_fixture->itemOf(far)->sceneBoundingRect()).boundingRect()));
+        view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+        Orbel::MMView::CanvasIdeaNode* item = m_fixture->itemOf(edited);
+        item->showTitleEdit();
+        QTRY_COMPARE(m_fixture->canvas()->focusItem(), static_cast<QGraphicsItem*>(item->titleEdit()));
+        mini()->setRefreshPause(100);
+        mini()->refreshPicture();
+        const int drawn = mini()->picturesDrawn();
+        // Twelve blinks, 600 ms: twice three pauses.
+        const MainPaints blinks(m_fixture->viewport());
+        QTRY_VERIFY_WITH_TIMEOUT(blinks.count >= 12, 10000);
+        QCOMPARE(m_fixture->canvas()->focusItem(), static_cast<QGraphicsItem*>(item->titleEdit()));
+        QCOMPARE(mini()->picturesDrawn(), drawn);
+        if (otherChange.isEmpty())
+            return;
+        m_fixture->itemOf(otherChange == QLatin1String("in view") ? near : far)->update();
+        if (otherChange == QLatin1String("out of view")) {
+            const int later = blinks.count;
+            QTRY_VERIFY_WITH_TIMEOUT(blinks.count >= later + 12, 10000);
+            QCOMPARE(mini()->picturesDrawn(), drawn);
+            m_fixture->canvas()->setFocusItem(nullptr);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(mini()->picturesDrawn(), drawn + 1, 5000);
     }
 
     // A release that went elsewhere (to a menu, another window): the next

@@ -152,8 +152,8 @@ private slots:
         QTRY_VERIFY(picked->isSelected());
         moveTo(port->mapToGlobal(QPoint(port->width() - 10, port->height() - 10)));
         QTRY_VERIFY(mini->isVisible());
-        // Kept shown: the title editor's blinking cursor changes the scene
-        // without a pause, and the overview draws after three pauses.
+        // Kept shown until the selection's changes have paused (the title
+        // editor's blinking cursor asks for no picture).
         m_options->options().setMiniCanvasViewAlwaysVisible(true);
         mini->stopHideTimer();
         QVERIFY(mini->isVisible());
