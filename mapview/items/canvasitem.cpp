@@ -140,7 +140,6 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
 
 CanvasItem::~CanvasItem()
 {
-    SelectionPulse::leave(this);
     if (m_styleRelay)
         m_styleRelay->remove(this);
 }
@@ -327,7 +326,7 @@ double CanvasItem::selectionAnimationValue() const
 {
     // A pulse waiting for its first paint stands at its start, 1.0; one
     // held still (a test holds it) shows where it stands.
-    return m_pulseSlot >= 0 ? m_pulseValue : 1.0;
+    return pulseValue();
 }
 
 bool CanvasItem::isSelectionAnimationRunning() const
@@ -335,7 +334,7 @@ bool CanvasItem::isSelectionAnimationRunning() const
     // A waiting pulse of an item no longer selected would have run one sweep.
     if (m_selectionPulsePending)
         return isSelected() || m_selectionPulseAsked.elapsed() < SelectionPulse::sweepMs;
-    return m_pulseSlot >= 0;
+    return pulses();
 }
 
 void CanvasItem::startSelectionAnimation()
@@ -376,32 +375,18 @@ void CanvasItem::stopSelectionAnimation()
     SelectionPulse::leave(this);
 }
 
-void CanvasItem::stepSelectionPulse(qint64 now)
+bool CanvasItem::pulseGoesOn() const
 {
-    const qint64 elapsed = std::max<qint64>(0, now - m_pulseStart);
-    const qint64 sweep = elapsed / SelectionPulse::sweepMs;
-    // At each end of a sweep the pulse turns back while the item stays
-    // selected; otherwise it ends there, its last step at that end (half
-    // strength after a forward sweep, full after a backward one).
-    const bool ends = sweep > m_pulseSweep && !isSelected();
-    double value = 0.0;
-    if (ends) {
-        value = m_pulseSweep % 2 == 0 ? 0.0 : 1.0;
-    } else {
-        m_pulseSweep = sweep;
-        value = SelectionPulse::valueAt(elapsed);
-    }
-    const bool changed = value != m_pulseValue;
-    m_pulseValue = value;
-    if (changed) {
-        // The pulse changes how the item looks, not where it is: a repaint
-        // of what it draws, without filing it anew in the scene's indexes,
-        // and over what is kept beneath it where the views keep that.
-        if (!PulseBackdrop::repaintPulse(this))
-            update();
-    }
-    if (ends)
-        SelectionPulse::leave(this);
+    return isSelected();
+}
+
+void CanvasItem::pulseStepped()
+{
+    // The pulse changes how the item looks, not where it is: a repaint of
+    // what it draws, without filing it anew in the scene's indexes, and
+    // over what is kept beneath it where the views keep that.
+    if (!PulseBackdrop::repaintPulse(this))
+        update();
 }
 
 // --- Title editor ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "mapview/canvas/canvasstate.h"
 #include "mapview/items/canvasitemlistener.h"
+#include "mapview/items/selectionpulse.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -50,7 +51,7 @@ class CanvasTitleEdit;
 //
 // The fades, the pulse and the idle timer of the editor are made on first
 // use: a map of many ideas builds no animation that is not running.
-class CanvasItem : public CanvasItemListener, public CanvasState
+class CanvasItem : public CanvasItemListener, public CanvasState, public SelectionPulse::Member
 {
     Q_OBJECT
 
@@ -136,7 +137,7 @@ public:
     bool selectionAnimationEnabled() const { return m_selectionAnimationEnabled; }
     // Whether the pulse steps with the shared pulse's ticks (not waiting for
     // its first paint).
-    bool selectionPulseStarted() const { return m_pulseSlot >= 0; }
+    bool selectionPulseStarted() const { return pulses(); }
     void startSelectionAnimation();
 
     // What a screen reader hears and sees of the item.
@@ -330,13 +331,6 @@ protected:
     int m_ageNoOfMins = 20160;
     QColor m_canvasSuggestedTextColor = Qt::black;
     QTimer* m_editCloseTimer = nullptr;
-    // The item's place among the shared pulse's items (-1: it does not
-    // pulse), where its pulse started on the pulse's clock, the sweep it is
-    // in and the value its last step showed.
-    int m_pulseSlot = -1;
-    qint64 m_pulseStart = 0;
-    qint64 m_pulseSweep = 0;
-    double m_pulseValue = 1.0;
     // Asked for and not yet painted, since m_selectionPulseAsked started.
     bool m_selectionPulsePending = false;
     QElapsedTimer m_selectionPulseAsked;
@@ -349,10 +343,8 @@ protected:
 
 private:
     friend class CanvasStyleRelay;
-    friend class SelectionPulse;
-    // A step of the shared pulse: the new value repainted, or the pulse
-    // ended at the end of a sweep when the item is no longer selected.
-    void stepSelectionPulse(qint64 now);
+    bool pulseGoesOn() const override;
+    void pulseStepped() override;
     // Stops hearing the style it follows, by connection or through a relay.
     void leaveStyle();
     UIUtil::VariantAnimation* showAnimation();

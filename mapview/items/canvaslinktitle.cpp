@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
-#include <QVariantAnimation>
 
 namespace Orbel::MMView {
 
@@ -237,40 +236,27 @@ void CanvasLinkTitle::handleIsSelectedChanged(const QUuid&, bool selected)
 
 void CanvasLinkTitle::pulse()
 {
-    if (!m_selectionAnimationEnabled)
+    if (!m_selectionAnimationEnabled || pulses())
         return;
-    if (!m_selectionAnimation) {
-        m_selectionAnimation = new QVariantAnimation(this);
-        m_selectionAnimation->setObjectName(QStringLiteral("selectionpulse"));
-        m_selectionAnimation->setLoopCount(1);
-        m_selectionAnimation->setStartValue(1.0);
-        m_selectionAnimation->setEndValue(0.0);
-        m_selectionAnimation->setDuration(1000);
-        m_selectionAnimation->setEasingCurve(QEasingCurve::InOutQuart);
-        connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        connect(m_selectionAnimation, &QAbstractAnimation::finished, this, [this] {
-            // It swings back and forth for as long as the link stays selected.
-            if (!isSelected() || !m_selectionAnimation)
-                return;
-            m_selectionAnimation->setDirection(m_selectionAnimation->direction() == QAbstractAnimation::Forward
-                                                   ? QAbstractAnimation::Backward
-                                                   : QAbstractAnimation::Forward);
-            m_selectionAnimation->start();
-        });
-    }
-    if (m_selectionAnimation->state() == QAbstractAnimation::Running)
-        return;
-    m_selectionAnimation->setCurrentTime(0);
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
     if (!options || options->animateOpacityOfSelectedItems())
-        m_selectionAnimation->start();
+        SelectionPulse::join(this);
+}
+
+// It swings back and forth for as long as the link stays selected.
+bool CanvasLinkTitle::pulseGoesOn() const
+{
+    return isSelected();
+}
+
+void CanvasLinkTitle::pulseStepped()
+{
+    update();
 }
 
 double CanvasLinkTitle::selectionPulseValue() const
 {
-    if (!m_selectionAnimation || m_selectionAnimation->state() != QAbstractAnimation::Running)
-        return 1.0;
-    return m_selectionAnimation->currentValue().toDouble();
+    return pulseValue();
 }
 
 void CanvasLinkTitle::handleTitleFillColorAlgorithmChanged(const QUuid&, int layer, int algorithm)

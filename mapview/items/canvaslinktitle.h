@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/canvas/canvasstate.h"
+#include "mapview/items/selectionpulse.h"
 
 #include <QBrush>
 #include <QColor>
@@ -10,8 +11,6 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QUuid>
-
-class QVariantAnimation;
 
 namespace Orbel::Document {
 class LinkNode;
@@ -31,7 +30,7 @@ class CanvasLinkNode;
 //
 // Titles are plain text: the link item hands them over escaped, so markup
 // typed into a title is shown as typed and never loads anything.
-class CanvasLinkTitle : public QGraphicsTextItem, public CanvasState
+class CanvasLinkTitle : public QGraphicsTextItem, public CanvasState, public SelectionPulse::Member
 {
     Q_OBJECT
 
@@ -128,6 +127,8 @@ private:
     double depthFactorAt(const QPointF& scenePoint) const;
     // Starts the selection pulse unless it runs.
     void pulse();
+    bool pulseGoesOn() const override;
+    void pulseStepped() override;
     void paintAlong(QPainter* painter) const;
     QFont perspectiveFont(double depth) const;
     // Whether the title is drawn at all: live link on this layer, not
@@ -153,8 +154,6 @@ private:
     QPolygonF m_glyphPositions;
     QList<double> m_glyphAngles;
     QList<QFont> m_glyphFonts;
-    // Made on the first selection.
-    QPointer<QVariantAnimation> m_selectionAnimation;
     bool m_selectionAnimationEnabled = true;
 };
 

@@ -1,10 +1,10 @@
 #include "mapview/items/selectionpulse.h"
 
-#include "mapview/items/canvasitem.h"
-
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace Orbel::MMView {
 
@@ -47,13 +47,13 @@ SelectionPulse* SelectionPulse::shared()
     return pulse.data();
 }
 
-bool SelectionPulse::join(CanvasItem* item)
+bool SelectionPulse::join(Member* item)
 {
     SelectionPulse* pulse = shared();
     if (!pulse || !item)
         return false;
-    if (item->m_pulseSlot < 0) {
-        item->m_pulseSlot = int(pulse->m_items.size());
+    if (item->m_slot < 0) {
+        item->m_slot = int(pulse->m_items.size());
         pulse->m_items.push_back(item);
     }
     if (pulse->state() == QAbstractAnimation::Stopped) {
@@ -62,29 +62,57 @@ bool SelectionPulse::join(CanvasItem* item)
         if (pulse->m_held)
             pulse->pause();
     }
-    item->m_pulseStart = pulse->now();
-    item->m_pulseSweep = 0;
-    item->m_pulseValue = 1.0;
+    item->m_start = pulse->now();
+    item->m_sweep = 0;
+    item->m_value = 1.0;
     return true;
 }
 
-void SelectionPulse::leave(CanvasItem* item)
+void SelectionPulse::leave(Member* item)
 {
-    if (!item || item->m_pulseSlot < 0)
+    if (!item || item->m_slot < 0)
         return;
-    const int slot = item->m_pulseSlot;
-    item->m_pulseSlot = -1;
+    const int slot = item->m_slot;
+    item->m_slot = -1;
     SelectionPulse* pulse = sharedPulse().data();
     if (!pulse || slot >= int(pulse->m_items.size()) || pulse->m_items[size_t(slot)] != item)
         return;
-    CanvasItem* last = pulse->m_items.back();
+    Member* last = pulse->m_items.back();
     pulse->m_items.pop_back();
     if (last != item) {
         pulse->m_items[size_t(slot)] = last;
-        last->m_pulseSlot = slot;
+        last->m_slot = slot;
     }
     if (pulse->m_items.empty() && !pulse->m_stepping)
         pulse->stop();
+}
+
+SelectionPulse::Member::~Member()
+{
+    SelectionPulse::leave(this);
+}
+
+void SelectionPulse::Member::step(qint64 now)
+{
+    const qint64 elapsed = std::max<qint64>(0, now - m_start);
+    const qint64 sweep = elapsed / sweepMs;
+    // At each end of a sweep the pulse turns back while the item stays
+    // selected; otherwise it ends there, its last step at that end (half
+    // strength after a forward sweep, full after a backward one).
+    const bool ends = sweep > m_sweep && !pulseGoesOn();
+    double value = 0.0;
+    if (ends) {
+        value = m_sweep % 2 == 0 ? 0.0 : 1.0;
+    } else {
+        m_sweep = sweep;
+        value = valueAt(elapsed);
+    }
+    const bool changed = value != m_value;
+    m_value = value;
+    if (changed)
+        pulseStepped();
+    if (ends)
+        SelectionPulse::leave(this);
 }
 
 void SelectionPulse::hold(bool held)
@@ -96,14 +124,14 @@ void SelectionPulse::hold(bool held)
         resume();
 }
 
-void SelectionPulse::showAt(CanvasItem* item, int elapsedMs)
+void SelectionPulse::showAt(Member* item, int elapsedMs)
 {
     SelectionPulse* pulse = shared();
-    if (!pulse || !item || item->m_pulseSlot < 0)
+    if (!pulse || !item || item->m_slot < 0)
         return;
-    item->m_pulseStart = pulse->now() - elapsedMs;
-    item->m_pulseSweep = elapsedMs / sweepMs;
-    item->stepSelectionPulse(pulse->now());
+    item->m_start = pulse->now() - elapsedMs;
+    item->m_sweep = elapsedMs / sweepMs;
+    item->step(pulse->now());
 }
 
 void SelectionPulse::updateCurrentTime(int currentTime)
@@ -116,7 +144,7 @@ void SelectionPulse::updateCurrentTime(int currentTime)
     // place, which has been stepped already.
     for (size_t i = m_items.size(); i-- > 0;) {
         if (i < m_items.size())
-            m_items[i]->stepSelectionPulse(time);
+            m_items[i]->step(time);
     }
     m_stepping = false;
     if (m_items.empty())

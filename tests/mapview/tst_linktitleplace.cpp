@@ -8,6 +8,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvaslinktitle.h"
+#include "mapview/items/selectionpulse.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -18,7 +19,6 @@
 #include <QGraphicsTextItem>
 #include <QLineF>
 #include <QTest>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -27,6 +27,7 @@ using Orbel::Document::LinkNode;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::CanvasLinkTitle;
+using Orbel::MMView::SelectionPulse;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
@@ -502,24 +503,27 @@ private slots:
         QVERIFY(std::abs(title->sceneBoundingRect().center().y()) <= 1.0);
     }
 
-    // Selected, the title pulses between full and half opacity, swinging
-    // back while the link stays selected.
+    // Selected, the title pulses between full and half opacity with the
+    // ideas' shared pulse, swinging back while the link stays selected and
+    // ending at the end of a sweep once it is not.
     void pulse()
     {
         CanvasLinkTitle* title = titledLink(Vec2D(-250, 0), Vec2D(250, 0), QStringLiteral("pulse"), Enums::LinkTitleCenter);
         QVERIFY(title);
         QCOMPARE(title->selectionPulseValue(), 1.0);
+        QVERIFY(!title->pulses());
+        SelectionPulse* shared = SelectionPulse::shared();
+        QVERIFY(shared);
+        shared->hold(true);
         m_link->setSelected(true, false);
-        auto* animation = title->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse"));
-        QVERIFY(animation);
-        QCOMPARE(animation->state(), QAbstractAnimation::Running);
-        QCOMPARE(animation->duration(), 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(animation->direction(), QAbstractAnimation::Backward, 5000);
-        QCOMPARE(animation->state(), QAbstractAnimation::Running);
-        const double value = title->selectionPulseValue();
-        QVERIFY(value >= 0.0 && value <= 1.0);
+        QVERIFY(title->pulses());
+        for (const int ms : { 400, 1400, 2300 }) {
+            SelectionPulse::showAt(title, ms);
+            QCOMPARE(title->selectionPulseValue(), SelectionPulse::valueAt(ms));
+        }
+        shared->hold(false);
         m_link->setSelected(false, false);
-        QTRY_COMPARE_WITH_TIMEOUT(animation->state(), QAbstractAnimation::Stopped, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!title->pulses(), 5000);
         QCOMPARE(title->selectionPulseValue(), 1.0);
     }
 };
