@@ -1,14 +1,21 @@
 // The archive layer: every input is opened as a zip (also with its files read
 // while opening), as a (possibly compressed) tar and as a gzip stream; the
-// tree of each archive that opens is walked and every file entry read.
+// tree of each archive that opens is walked and every file entry read. A zip
+// must give the same entries, data and messages through the walk of plain
+// zips as through libarchive's walk alone: a difference aborts.
 #include "fuzz/fuzzsupport.h"
+#include "platform/archive/archive_p.h"
 #include "platform/archive/archivedirectory.h"
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/gzipdevice.h"
 #include "platform/archive/tararchive.h"
 #include "platform/archive/ziparchive.h"
+#include "tests/support/archivelisting.h"
 
 #include <QBuffer>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Orbel;
 
@@ -70,6 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zip.setReadsFilesWhenOpened(true);
         if (zip.open(QIODevice::ReadOnly))
             zip.close();
+    }
+    for (const bool readsFiles : { false, true }) {
+        const QString walked = Test::archiveListing(bytes, readsFiles, 4 * maxEntryRead);
+        QString byLibarchive;
+        {
+            Archive::LibarchiveWalkOnly alone;
+            byLibarchive = Test::archiveListing(bytes, readsFiles, 4 * maxEntryRead);
+        }
+        if (walked != byLibarchive) {
+            std::fprintf(stderr, "The two walks differ.\nWalked:\n%s\nBy libarchive:\n%s\n", qPrintable(walked),
+                         qPrintable(byLibarchive));
+            std::abort();
+        }
     }
     {
         QBuffer buffer(&bytes);

@@ -29,7 +29,20 @@ constexpr qsizetype MinDeflatedSize = 128;
 // of at most 1 KiB, and ends with at most one record of padding.
 constexpr qint64 MaxTarStreamSize = MaxTotalSize + qint64(MaxEntryCount) * 1024 + 64 * 1024;
 
+thread_local bool libarchiveWalksAlone = false;
+
 } // namespace
+
+LibarchiveWalkOnly::LibarchiveWalkOnly()
+    : m_previous(libarchiveWalksAlone)
+{
+    libarchiveWalksAlone = true;
+}
+
+LibarchiveWalkOnly::~LibarchiveWalkOnly()
+{
+    libarchiveWalksAlone = m_previous;
+}
 
 ArchivePrivate::ArchivePrivate(Archive* q, Archive::Format format, const QString& fileName,
                                QIODevice* device)
@@ -42,6 +55,7 @@ ArchivePrivate::ArchivePrivate(Archive* q, Archive::Format format, const QString
 
 ArchivePrivate::~ArchivePrivate()
 {
+    zipDirect.reset();
     resetDataReader();
     if (writer)
         archive_write_free(writer);
@@ -151,6 +165,8 @@ bool ArchivePrivate::openForReading()
             return fail(Archive::tr("Cannot read the archive: %1").arg(io->errorString()));
         gzipped = io->peek(2) == QByteArrayLiteral("\x1f\x8b");
     }
+    if (format == Archive::Format::Zip && !libarchiveWalksAlone && walkZip(readsFilesWhenOpened))
+        return true;
     bool filesFailed = false;
     if (scan(readsFilesWhenOpened && format == Archive::Format::Zip, &filesFailed))
         return true;
@@ -270,6 +286,48 @@ bool ArchivePrivate::scan(bool files, bool* filesFailed)
     return true;
 }
 
+bool ArchivePrivate::walkZip(bool files)
+{
+    auto direct = std::make_unique<ZipDirectReader>();
+    QList<ZipDirectReader::Listed> listed;
+    if (!direct->readCentralDirectory(io, base) || !direct->walk(&listed) || listed.size() > MaxEntryCount)
+        return false;
+    // Whatever is refused, libarchive walks again and names.
+    const auto decline = [this] {
+        entries.clear();
+        root = nullptr;
+        openedData.clear();
+        error.clear();
+        return false;
+    };
+    root = new ArchiveDirectory(QString(), QString(), nullptr);
+    entries.emplace_back(root);
+    qint64 total = 0;
+    for (int index = 0; index < int(listed.size()); ++index) {
+        const ZipDirectReader::Listed& item = listed.at(index);
+        QString path;
+        if (!Detail::normalizePath(item.path, &path))
+            return decline();
+        if (!item.isDirectory) {
+            total += item.size;
+            if (item.size > MaxEntrySize || total > MaxTotalSize || path.isEmpty())
+                return decline();
+        }
+        if (path.isEmpty())
+            continue;
+        if (!addEntry(path, item.isDirectory, index, item.size, QDateTime::fromSecsSinceEpoch(item.modified),
+                      item.permissions))
+            return decline();
+        // A file whose data does not read is read on demand, where
+        // libarchive names the fault.
+        QByteArray data;
+        if (files && !item.isDirectory && direct->readListed(index, &data))
+            openedData.insert(index, std::move(data));
+    }
+    zipDirect = std::move(direct);
+    return true;
+}
+
 bool ArchivePrivate::addEntry(const QString& path, bool isDirectory, int headerIndex, qint64 size,
                               const QDateTime& date, int permissions)
 {
@@ -341,6 +399,8 @@ bool ArchivePrivate::readEntryData(const ArchiveFileEntry* entry, QByteArray* da
         openedData.erase(opened);
         return true;
     }
+    if (zipDirect && zipDirect->readListed(entry->m_headerIndex, data))
+        return true;
 
     Detail::Utf8Locale utf8;
     const QString damaged = Archive::tr("The archive is damaged: %1");
@@ -553,6 +613,7 @@ bool ArchivePrivate::close()
     } else {
         resetDataReader();
         openedData.clear();
+        zipDirect.reset();
         entries.clear();
         root = nullptr;
         gzipped = false;

@@ -17,6 +17,21 @@ namespace Orbel::Archive {
 
 class ArchiveEntry;
 class GzipDevice;
+class ZipDirectReader;
+
+// While one is held, zips opened on this thread are walked by libarchive
+// alone, as before the walk of plain zips: for comparing the two walks.
+class LibarchiveWalkOnly
+{
+public:
+    LibarchiveWalkOnly();
+    ~LibarchiveWalkOnly();
+    LibarchiveWalkOnly(const LibarchiveWalkOnly&) = delete;
+    LibarchiveWalkOnly& operator=(const LibarchiveWalkOnly&) = delete;
+
+private:
+    bool m_previous;
+};
 
 class ArchivePrivate
 {
@@ -70,6 +85,9 @@ public:
     // header index until a read takes it.
     bool readsFilesWhenOpened = false;
     QHash<int, QByteArray> openedData;
+    // A zip of the plain kind walked past libarchive: reads its files by
+    // header index.
+    std::unique_ptr<ZipDirectReader> zipDirect;
 
 private:
     struct archive* newReader() const;
@@ -79,6 +97,9 @@ private:
     // With files set, reads each kept file's data as well; false, with
     // *filesFailed set, when such a read fails.
     bool scan(bool files, bool* filesFailed);
+    // The tree of a plain zip from its central directory, and with files
+    // each file's data; false, with nothing kept, for one left to scan().
+    bool walkZip(bool files);
     // The data of the entry at the reader's current header, of the declared
     // size; false with the message in *message.
     bool readData(struct archive* reader, const QString& path, qint64 expected, QByteArray* data,

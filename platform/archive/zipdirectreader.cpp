@@ -2,12 +2,14 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
 #define ORBEL_ARCHIVE_CRC_FOLDING 1
@@ -32,6 +34,14 @@ constexpr quint16 UnreadableFlags = 0x0001 | 0x0040 | 0x2000;
 constexpr quint16 LengthAtEnd = 0x0008;
 constexpr quint16 Stored = 0;
 constexpr quint16 Deflated = 8;
+// What the walk takes besides: deflate's speed options and UTF-8 names.
+constexpr quint16 PlainFlags = LengthAtEnd | 0x0002 | 0x0004 | 0x0800;
+constexpr int UnixHost = 3;
+constexpr quint32 FileTypeBits = 0170000;
+constexpr quint32 RegularFile = 0100000;
+constexpr quint32 Directory = 0040000;
+constexpr quint16 ExtendedTimeField = 0x5455;
+constexpr quint16 UnixOwnerField = 0x7875;
 
 quint16 le16(const char* p)
 {
@@ -41,6 +51,53 @@ quint16 le16(const char* p)
 quint32 le32(const char* p)
 {
     return qFromLittleEndian<quint32>(p);
+}
+
+// Whether the extra fields hold only extended times and Unix owners, with the
+// modification time of the first into *modified (left as it is without one).
+bool plainExtra(const char* extra, qint64 size, qint64* modified)
+{
+    qint64 at = 0;
+    while (size - at >= 4) {
+        const quint16 id = le16(extra + at);
+        const qint64 length = le16(extra + at + 2);
+        const char* field = extra + at + 4;
+        if (length > size - at - 4)
+            return false;
+        if (id == ExtendedTimeField) {
+            if (length < 1)
+                return false;
+            if (field[0] & 0x01) {
+                if (length < 5)
+                    return false;
+                const quint32 time = le32(field + 1);
+                // Times before 1970 or after 2038 are left to libarchive.
+                if (time & 0x80000000u)
+                    return false;
+                *modified = time;
+            }
+        } else if (id != UnixOwnerField) {
+            return false;
+        }
+        at += 4 + length;
+    }
+    return at == size;
+}
+
+// An MS-DOS date and time in local time, as libarchive reads it.
+qint64 dosTime(quint32 stamp)
+{
+    const int time = int(stamp & 0xFFFF);
+    const int date = int(stamp >> 16);
+    std::tm parts {};
+    parts.tm_year = ((date >> 9) & 0x7F) + 80;
+    parts.tm_mon = ((date >> 5) & 0x0F) - 1;
+    parts.tm_mday = date & 0x1F;
+    parts.tm_hour = (time >> 11) & 0x1F;
+    parts.tm_min = (time >> 5) & 0x3F;
+    parts.tm_sec = (time << 1) & 0x3E;
+    parts.tm_isdst = -1;
+    return qint64(std::mktime(&parts));
 }
 
 #if defined(ORBEL_ARCHIVE_CRC_FOLDING)
@@ -150,6 +207,8 @@ const char* ZipDirectReader::bytesAt(qint64 offset, qint64 length, QByteArray* h
 bool ZipDirectReader::readCentralDirectory(QIODevice* device, qint64 base)
 {
     m_records.clear();
+    m_byName.clear();
+    m_listed.clear();
     m_device = device;
     m_base = base;
     if (!device || device->isSequential())
@@ -189,8 +248,10 @@ bool ZipDirectReader::readCentralDirectory(QIODevice* device, qint64 base)
     const char* directory = bytesAt(directoryStart, directorySize, &directoryHolder);
     if (!directory)
         return false;
-    QHash<QByteArray, Record> records;
+    QList<Record> records;
     records.reserve(entries);
+    QHash<QByteArray, qsizetype> byName;
+    byName.reserve(entries);
     qint64 at = 0;
     for (int index = 0; index < entries; ++index) {
         if (directorySize - at < CentralHeaderSize)
@@ -199,47 +260,44 @@ bool ZipDirectReader::readCentralDirectory(QIODevice* device, qint64 base)
         if (le32(header) != CentralHeaderSignature)
             return false;
         const qint64 nameSize = le16(header + 28);
-        const qint64 recordSize = CentralHeaderSize + nameSize + le16(header + 30) + le16(header + 32);
+        const qint64 extraSize = le16(header + 30);
+        const qint64 recordSize = CentralHeaderSize + nameSize + extraSize + le16(header + 32);
         if (directorySize - at < recordSize)
             return false;
         Record entry;
+        entry.madeBy = le16(header + 4);
         entry.flags = le16(header + 8);
         entry.method = le16(header + 10);
+        entry.dosTime = le32(header + 12);
         entry.crc = le32(header + 16);
         entry.compressedSize = le32(header + 20);
         entry.size = le32(header + 24);
+        entry.externalAttributes = le32(header + 38);
         entry.localOffset = le32(header + 42);
         // Sizes and offsets in a zip64 field are not looked for.
         entry.ambiguous = entry.compressedSize == 0xFFFFFFFF || entry.size == 0xFFFFFFFF
             || entry.localOffset == 0xFFFFFFFF || le16(header + 34) != 0;
-        const QByteArray name(header + CentralHeaderSize, nameSize);
-        const auto found = records.find(name);
-        if (found != records.end())
-            found->ambiguous = true;
+        entry.unusual = entry.ambiguous
+            || !plainExtra(header + CentralHeaderSize + nameSize, extraSize, &entry.modified);
+        entry.name = QByteArray(header + CentralHeaderSize, nameSize);
+        const auto found = byName.find(entry.name);
+        if (found != byName.end())
+            records[*found].ambiguous = true;
         else
-            records.insert(name, entry);
+            byName.insert(entry.name, records.size());
+        records.append(std::move(entry));
         at += recordSize;
     }
     if (at != directorySize)
         return false;
     m_records = std::move(records);
+    m_byName = std::move(byName);
     m_directoryStart = directoryStart;
     return true;
 }
 
-bool ZipDirectReader::read(const QByteArray& rawName, qint64 size, QByteArray* data)
+bool ZipDirectReader::localHeader(const Record& entry, qint64* dataStart, qint64* modified) const
 {
-    const auto found = m_records.constFind(rawName);
-    if (found == m_records.cend())
-        return false;
-    const Record& entry = *found;
-    if (entry.ambiguous || entry.size != size || size < MinimumSize || (entry.flags & UnreadableFlags)
-        || (entry.method != Stored && entry.method != Deflated))
-        return false;
-    // A declared size its data cannot unpack to takes no memory here.
-    if (size > entry.compressedSize * MaxUnpackRatio)
-        return false;
-
     QByteArray localHolder;
     const char* local = bytesAt(entry.localOffset, LocalHeaderSize, &localHolder);
     if (!local || le32(local) != LocalHeaderSignature)
@@ -249,41 +307,49 @@ bool ZipDirectReader::read(const QByteArray& rawName, qint64 size, QByteArray* d
     const qint64 localCompressed = le32(local + 18);
     const qint64 localSize = le32(local + 22);
     const qint64 nameSize = le16(local + 26);
-    const qint64 dataStart = entry.localOffset + LocalHeaderSize + nameSize + le16(local + 28);
+    const qint64 extraSize = le16(local + 28);
     if ((flags & UnreadableFlags) || (flags & LengthAtEnd) != (entry.flags & LengthAtEnd)
-        || le16(local + 8) != entry.method || nameSize != rawName.size())
+        || le16(local + 8) != entry.method || nameSize != entry.name.size())
         return false;
     QByteArray nameHolder;
-    const char* name = bytesAt(entry.localOffset + LocalHeaderSize, nameSize, &nameHolder);
-    if (!name || std::memcmp(name, rawName.constData(), std::size_t(nameSize)) != 0)
+    const char* name = bytesAt(entry.localOffset + LocalHeaderSize, nameSize + extraSize, &nameHolder);
+    if (!name || std::memcmp(name, entry.name.constData(), std::size_t(nameSize)) != 0)
         return false;
-    const qint64 dataEnd = dataStart + entry.compressedSize;
+    if (modified && !plainExtra(name + nameSize, extraSize, modified))
+        return false;
+    *dataStart = entry.localOffset + LocalHeaderSize + nameSize + extraSize;
+    const qint64 dataEnd = *dataStart + entry.compressedSize;
     if (dataEnd > m_directoryStart)
         return false;
 
     const auto agrees = [&entry](quint32 crc, qint64 compressed, qint64 bytes) {
         return crc == entry.crc && compressed == entry.compressedSize && bytes == entry.size;
     };
-    if (!(flags & LengthAtEnd)) {
-        if (!agrees(localCrc, localCompressed, localSize))
-            return false;
-    } else {
-        // The local header leaves them empty or says the same; the data
-        // descriptor (with or without its signature) has them. libarchive
-        // reads ahead 24 bytes there.
-        if ((localCrc != 0 && localCrc != entry.crc) || (localCompressed != 0 && localCompressed != entry.compressedSize)
-            || (localSize != 0 && localSize != entry.size))
-            return false;
-        QByteArray descriptorHolder;
-        const char* descriptor = bytesAt(dataEnd, 24, &descriptorHolder);
-        if (!descriptor)
-            return false;
-        if (le32(descriptor) == DescriptorSignature)
-            descriptor += 4;
-        if (!agrees(le32(descriptor), le32(descriptor + 4), le32(descriptor + 8)))
-            return false;
-    }
+    if (!(flags & LengthAtEnd))
+        return agrees(localCrc, localCompressed, localSize);
+    // The local header leaves them empty or says the same; the data
+    // descriptor (with or without its signature) has them. libarchive reads
+    // ahead 24 bytes there.
+    if ((localCrc != 0 && localCrc != entry.crc) || (localCompressed != 0 && localCompressed != entry.compressedSize)
+        || (localSize != 0 && localSize != entry.size))
+        return false;
+    QByteArray descriptorHolder;
+    const char* descriptor = bytesAt(dataEnd, 24, &descriptorHolder);
+    if (!descriptor)
+        return false;
+    if (le32(descriptor) == DescriptorSignature)
+        descriptor += 4;
+    return agrees(le32(descriptor), le32(descriptor + 4), le32(descriptor + 8));
+}
 
+bool ZipDirectReader::inflated(const Record& entry, qint64 dataStart, QByteArray* data) const
+{
+    const qint64 size = entry.size;
+    if ((entry.flags & UnreadableFlags) || (entry.method != Stored && entry.method != Deflated))
+        return false;
+    // A declared size its data cannot unpack to takes no memory here.
+    if (size > entry.compressedSize * MaxUnpackRatio)
+        return false;
     QByteArray compressedHolder;
     const char* compressed = bytesAt(dataStart, entry.compressedSize, &compressedHolder);
     if (!compressed)
@@ -299,7 +365,9 @@ bool ZipDirectReader::read(const QByteArray& rawName, qint64 size, QByteArray* d
             return false;
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed));
         stream.avail_in = uInt(entry.compressedSize);
-        stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+        // zlib needs somewhere to write even when nothing is to come.
+        char none = 0;
+        stream.next_out = reinterpret_cast<Bytef*>(size > 0 ? bytes.data() : &none);
         stream.avail_out = uInt(size);
         const int result = inflate(&stream, Z_FINISH);
         const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && stream.avail_out == 0;
@@ -311,6 +379,86 @@ bool ZipDirectReader::read(const QByteArray& rawName, qint64 size, QByteArray* d
         return false;
     *data = std::move(bytes);
     return true;
+}
+
+bool ZipDirectReader::read(const QByteArray& rawName, qint64 size, QByteArray* data)
+{
+    const auto found = m_byName.constFind(rawName);
+    if (found == m_byName.cend())
+        return false;
+    const Record& entry = m_records.at(*found);
+    if (entry.ambiguous || entry.size != size || size < MinimumSize)
+        return false;
+    qint64 dataStart = 0;
+    return localHeader(entry, &dataStart, nullptr) && inflated(entry, dataStart, data);
+}
+
+bool ZipDirectReader::walk(QList<Listed>* entries)
+{
+    m_listed.clear();
+    QList<Listed> listed;
+    listed.reserve(m_records.size());
+    QList<std::pair<qsizetype, qint64>> places;
+    places.reserve(m_records.size());
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Where the data of the entry before ends.
+    qint64 previousEnd = 0;
+    for (qsizetype index = 0; index < m_records.size(); ++index) {
+        const Record& entry = m_records.at(index);
+        if (entry.unusual || (entry.flags & ~PlainFlags) || (entry.method != Stored && entry.method != Deflated)
+            || entry.madeBy >> 8 != UnixHost || entry.localOffset < previousEnd || entry.name.isEmpty()
+            || entry.name.contains('\0') || entry.name.startsWith("__MACOSX/") || entry.name.startsWith("._")
+            || entry.name.contains("/._"))
+            return false;
+        Listed item;
+        item.path = decoder.decode(entry.name);
+        if (decoder.hasError())
+            return false;
+        const quint32 mode = entry.externalAttributes >> 16;
+        const bool slash = entry.name.endsWith('/');
+        if ((mode & FileTypeBits) == RegularFile && !slash) {
+            item.size = entry.size;
+        } else if ((mode & FileTypeBits) == Directory && slash && entry.size == 0 && entry.compressedSize == 0) {
+            item.isDirectory = true;
+        } else {
+            return false;
+        }
+        item.permissions = int(mode & 07777);
+
+        qint64 dataStart = 0;
+        qint64 localModified = -1;
+        if (!localHeader(entry, &dataStart, &localModified))
+            return false;
+        QByteArray timeHolder;
+        const char* local = bytesAt(entry.localOffset, LocalHeaderSize, &timeHolder);
+        if (!local || le16(local + 6) != entry.flags || le32(local + 10) != entry.dosTime)
+            return false;
+        // libarchive takes the local extended time over the directory's.
+        if (localModified >= 0 && entry.modified >= 0 && localModified != entry.modified)
+            return false;
+        item.modified = localModified >= 0 ? localModified : entry.modified >= 0 ? entry.modified : dosTime(entry.dosTime);
+        if (item.modified < 0)
+            return false;
+        previousEnd = dataStart + entry.compressedSize;
+        if (entry.flags & LengthAtEnd) {
+            QByteArray signatureHolder;
+            const char* descriptor = bytesAt(previousEnd, 4, &signatureHolder);
+            previousEnd += descriptor && le32(descriptor) == DescriptorSignature ? 16 : 12;
+        }
+        listed.append(std::move(item));
+        places.append({ index, dataStart });
+    }
+    m_listed = std::move(places);
+    *entries = std::move(listed);
+    return true;
+}
+
+bool ZipDirectReader::readListed(qsizetype index, QByteArray* data) const
+{
+    if (index < 0 || index >= m_listed.size())
+        return false;
+    const auto& [record, dataStart] = m_listed.at(index);
+    return inflated(m_records.at(record), dataStart, data);
 }
 
 } // namespace Orbel::Archive

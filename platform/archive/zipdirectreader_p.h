@@ -1,10 +1,14 @@
-// Internal: the zip reader's quick road for large files. Not part of the
-// layer's interface.
+// Internal: the zip reader's quick road, past libarchive, for plain archives
+// and large files. Not part of the layer's interface.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
+
+#include <utility>
 
 class QIODevice;
 
@@ -22,13 +26,27 @@ inline constexpr qint64 MaxUnpackRatio = 1032;
 // name, method, sizes and checksum, the data inflates to exactly the declared
 // size and its checksum matches. Anything else (zip64, encryption, another
 // method, a damaged or unusual entry) it declines without a message, and
-// libarchive reads the entry and reports what is wrong as before.
+// libarchive reads the entry and reports what is wrong as before. For a whole
+// archive of the plain kind it also gives the entries themselves (walk()),
+// so that libarchive need not walk the headers at all.
 class ZipDirectReader
 {
 public:
-    // Files smaller than this are left to libarchive: the checksum and the
-    // copy the quick road saves are worth little on them.
+    // Files smaller than this are left to libarchive by read(): the checksum
+    // and the copy it saves are worth little on them.
     static constexpr qint64 MinimumSize = 64 * 1024;
+
+    // One entry of a walked archive, in the order of its data, which is the
+    // order libarchive gives the headers in.
+    struct Listed
+    {
+        // The name as the archive holds it, decoded (valid UTF-8 only).
+        QString path;
+        bool isDirectory = false;
+        qint64 size = 0;
+        qint64 modified = 0;
+        int permissions = 0;
+    };
 
     // Reads the central directory of the archive that starts at base in the
     // device; false (and nothing taken) for one it does not take whole.
@@ -38,6 +56,18 @@ public:
     // quick road declines it (*data is then left as it was).
     bool read(const QByteArray& rawName, qint64 size, QByteArray* data);
 
+    // Every entry of the central directory read last, with what libarchive
+    // would give for it, when the whole archive is of the plain kind: one
+    // disk, no zip64, stored or deflated Unix files and folders with valid
+    // UTF-8 names and no other extra fields than times and owners, whose
+    // local headers agree with the directory and whose data lie one after
+    // the other. False for anything else, and libarchive walks it.
+    bool walk(QList<Listed>* entries);
+    // The data of the walked entry at that index, inflated into place and its
+    // checksum checked; false when it does not read as declared (libarchive
+    // then reads it and names the fault).
+    bool readListed(qsizetype index, QByteArray* data) const;
+
     // The CRC-32 of zip and gzip (zlib's crc32() with the same arguments),
     // sixty-four bytes a step with carry-less multiplication where the
     // processor has it.
@@ -46,16 +76,34 @@ public:
 private:
     struct Record
     {
+        QByteArray name;
         qint64 localOffset = 0;
         qint64 compressedSize = 0;
         qint64 size = 0;
         quint32 crc = 0;
+        // The MS-DOS time in the low half and date in the high half.
+        quint32 dosTime = 0;
+        quint32 externalAttributes = 0;
+        // The modification time of an extended time field, or -1.
+        qint64 modified = -1;
         quint16 flags = 0;
         quint16 method = 0;
-        // A name that stands twice is declined: which copy libarchive gives
-        // is its own affair.
+        quint16 madeBy = 0;
+        // Zip64 fields, another disk, or extra fields other than times
+        // and owners: the walk declines the archive.
+        bool unusual = false;
+        // A name that stands twice is declined by read(): which copy
+        // libarchive gives is its own affair.
         bool ambiguous = false;
     };
+
+    // The local header of a record as far as it agrees with the directory:
+    // where its data start, and the modification time of its own extended
+    // time field (-1 for none). False when they disagree.
+    bool localHeader(const Record& entry, qint64* dataStart, qint64* modified) const;
+    // The record's data from that offset, inflated to its declared size and
+    // its checksum checked.
+    bool inflated(const Record& entry, qint64 dataStart, QByteArray* data) const;
 
     // The bytes at the offset from the archive's start, or none when they
     // are not all there; held in *holder when they had to be read.
@@ -65,7 +113,11 @@ private:
     qint64 m_base = 0;
     // Where the central directory starts: file data ends before it.
     qint64 m_directoryStart = 0;
-    QHash<QByteArray, Record> m_records;
+    // In directory order.
+    QList<Record> m_records;
+    QHash<QByteArray, qsizetype> m_byName;
+    // The walked entries' records and where their data start.
+    QList<std::pair<qsizetype, qint64>> m_listed;
 };
 
 } // namespace Orbel::Archive

@@ -2,13 +2,18 @@
 // reads what libarchive reads from a plain archive, and it declines, rather
 // than reads, any entry whose headers, descriptor, data or checksum do not
 // agree (libarchive then reads it and names the fault).
+#include "platform/archive/archive_p.h"
 #include "platform/archive/archivedirectory.h"
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/zipdirectreader_p.h"
 #include "platform/archive/ziparchive.h"
+#include "tests/support/archivelisting.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTest>
@@ -55,6 +60,32 @@ quint32 le32(const QByteArray& bytes, qsizetype at)
 void flip(QByteArray* bytes, qsizetype at)
 {
     (*bytes)[at] = char(bytes->at(at) ^ 0x01);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the program writes: folders, files stored and deflated, empty and
+// large, names beyond ASCII, own permissions and dates.
+QByteArray writtenTree()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ZipArchive zip(&buffer);
+    if (!zip.open(QIODevice::WriteOnly))
+        return {};
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000);
+    zip.writeDirectory(QStringLiteral("pictures"));
+    zip.writeFile(QStringLiteral("pictures/ünïcödé 名前.png"), QByteArray(300, 'p'), 0600, date);
+    zip.writeFile(QStringLiteral("document.xml"), largeText());
+    zip.writeFile(QStringLiteral("empty.txt"), QByteArray());
+    zip.writeFile(QStringLiteral("small.txt"), "small", 0755, date);
+    zip.writeDirectory(QStringLiteral("nested/deeper"), 0700, date);
+    zip.writeFile(QStringLiteral("nested/deeper/again.txt"), QByteArray(5000, 'a'));
+    return zip.close() ? bytes : QByteArray();
 }
 
 } // namespace
@@ -199,6 +230,86 @@ private slots:
         QByteArray data("kept");
         QVERIFY(!reader.read("document.xml", largeText().size(), &data));
         QCOMPARE(data, QByteArray("kept"));
+    }
+
+    // The walk past libarchive gives every entry as libarchive's walk does
+    // (name, kind, size, date, permissions, data, and each refusal or
+    // failure with its message), with the files read at opening or on
+    // demand; damaged archives it declines, so libarchive names the fault.
+    void walkGivesWhatLibarchiveGives_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("walked");
+        const QString data = Orbel::Test::testDataFolder();
+        for (const QString& folder : { QStringLiteral("/archive"), QStringLiteral("/format/zipped") }) {
+            const QDir dir(data + folder);
+            for (const QString& name : dir.entryList({ QStringLiteral("*.zip"), QStringLiteral("*.vlodx") })) {
+                const QByteArray bytes = fileBytes(dir.filePath(name));
+                QVERIFY(!bytes.isEmpty());
+                ZipDirectReader reader;
+                QList<ZipDirectReader::Listed> listed;
+                QBuffer buffer;
+                buffer.setData(bytes);
+                QVERIFY(buffer.open(QIODevice::ReadOnly));
+                const bool walked = reader.readCentralDirectory(&buffer, 0) && reader.walk(&listed);
+                QTest::addRow("%s", qPrintable(name)) << bytes << walked;
+            }
+        }
+        const QByteArray tree = writtenTree();
+        QVERIFY(!tree.isEmpty());
+        QTest::newRow("written tree") << tree << true;
+        QTest::newRow("large file and small one") << sample() << true;
+        QTest::newRow("twice") << written({ { QStringLiteral("a.txt"), "first" }, { QStringLiteral("a.txt"), "second" } })
+                               << true;
+
+        const qsizetype central = tree.indexOf("PK\x01\x02");
+        const qsizetype end = tree.indexOf("PK\x05\x06");
+        const qsizetype secondLocal = tree.indexOf("PK\x03\x04", 4);
+        QVERIFY(central > 0 && end > central && secondLocal > 0);
+        const auto changed = [&tree](qsizetype at) {
+            QByteArray bytes = tree;
+            flip(&bytes, at);
+            return bytes;
+        };
+        QTest::newRow("data of a stored file changed") << changed(tree.indexOf("small", tree.indexOf("small.txt") + 9)) << true;
+        QTest::newRow("deflated data changed") << changed(tree.indexOf("document.xml") + 12 + 40) << true;
+        QTest::newRow("local name changed") << changed(secondLocal + 30) << false;
+        QTest::newRow("local time changed") << changed(secondLocal + 10) << false;
+        QTest::newRow("local extra field changed") << changed(secondLocal + 30 + 1 + qsizetype(qstrlen("pictures/ünïcödé 名前.png"))) << false;
+        QTest::newRow("directory name changed") << changed(central + 46) << false;
+        QTest::newRow("directory permissions changed") << changed(central + 41) << true;
+        QTest::newRow("directory checksum changed") << changed(central + 16) << false;
+        QTest::newRow("directory flags say encrypted") << changed(central + 8) << false;
+        QTest::newRow("entry count") << changed(end + 10) << false;
+        QTest::newRow("without its last byte") << tree.chopped(1) << false;
+        QTest::newRow("cut in the data") << tree.left(secondLocal + 40) + tree.mid(central) << false;
+        QByteArray climbing = tree;
+        climbing.replace("nested/deeper/again.txt", "nested/../../again.txt");
+        QTest::newRow("name climbing out") << climbing << false;
+        QByteArray symbolic = tree;
+        // The small file's mode made a symbolic link's.
+        const qsizetype small = symbolic.indexOf("small.txt", central);
+        symbolic[small - 46 + 41] = char(0xA1);
+        QTest::newRow("symbolic link") << symbolic << false;
+    }
+
+    void walkGivesWhatLibarchiveGives()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, walked);
+        for (const bool readsFiles : { false, true }) {
+            QString byLibarchive;
+            {
+                Orbel::Archive::LibarchiveWalkOnly alone;
+                byLibarchive = Orbel::Test::archiveListing(bytes, readsFiles);
+            }
+            QCOMPARE(Orbel::Test::archiveListing(bytes, readsFiles), byLibarchive);
+        }
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        ZipDirectReader reader;
+        QList<ZipDirectReader::Listed> listed;
+        QCOMPARE(reader.readCentralDirectory(&buffer, 0) && reader.walk(&listed), walked);
     }
 
     void declinesArchivesItDoesNotTakeWhole_data()
