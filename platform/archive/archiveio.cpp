@@ -146,6 +146,28 @@ QString errorText(struct archive* a, const QString& fallback)
 
 bool normalizePath(const QString& path, QString* normalized)
 {
+    // Most names are normalised already: levels between single slashes,
+    // none of them empty, "." or "..", and no backslash or colon.
+    const auto alreadyNormal = [&path] {
+        if (path.isEmpty() || path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char(':')))
+            return false;
+        qsizetype start = 0;
+        for (;;) {
+            qsizetype end = path.indexOf(QLatin1Char('/'), start);
+            if (end < 0)
+                end = path.size();
+            const QStringView level = QStringView(path).sliced(start, end - start);
+            if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String(".."))
+                return false;
+            if (end == path.size())
+                return true;
+            start = end + 1;
+        }
+    };
+    if (alreadyNormal()) {
+        *normalized = path;
+        return true;
+    }
     QStringList kept;
     const QStringList levels = path.split(QLatin1Char('/'));
     for (const QString& level : levels) {

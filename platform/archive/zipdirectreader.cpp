@@ -354,26 +354,30 @@ bool ZipDirectReader::inflated(const Record& entry, qint64 dataStart, QByteArray
     const char* compressed = bytesAt(dataStart, entry.compressedSize, &compressedHolder);
     if (!compressed)
         return false;
-    QByteArray bytes(size, Qt::Uninitialized);
+    QByteArray bytes;
     if (entry.method == Stored) {
         if (entry.compressedSize != size)
             return false;
-        std::memcpy(bytes.data(), compressed, std::size_t(size));
+        bytes = QByteArray(compressed, size);
     } else {
+        // Room for one longest match beyond the end keeps inflate in its
+        // quick loop to the last byte; data that would fill any of it is
+        // longer than declared.
+        constexpr qint64 slack = 258;
+        bytes = QByteArray(size + slack, Qt::Uninitialized);
         z_stream stream {};
         if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
             return false;
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed));
         stream.avail_in = uInt(entry.compressedSize);
-        // zlib needs somewhere to write even when nothing is to come.
-        char none = 0;
-        stream.next_out = reinterpret_cast<Bytef*>(size > 0 ? bytes.data() : &none);
-        stream.avail_out = uInt(size);
+        stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+        stream.avail_out = uInt(size + slack);
         const int result = inflate(&stream, Z_FINISH);
-        const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && stream.avail_out == 0;
+        const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && stream.avail_out == uInt(slack);
         inflateEnd(&stream);
         if (!whole)
             return false;
+        bytes.truncate(size);
     }
     if (crc32(0, bytes.constData(), bytes.size()) != entry.crc)
         return false;

@@ -1,4 +1,5 @@
 #include "platform/archive/archivedirectory.h"
+#include "platform/archive/archiveio_p.h"
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/tararchive.h"
 #include "platform/archive/ziparchive.h"
@@ -79,6 +80,43 @@ class TestArchiveReading : public QObject
     Q_OBJECT
 
 private slots:
+    // Names already in the normal form are taken as they are; every other
+    // form is normalised or refused.
+    void entryPathsAreNormalised_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("safe");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("plain") << "docs/readme.txt" << true << "docs/readme.txt";
+        QTest::newRow("one level") << "readme" << true << "readme";
+        QTest::newRow("beyond ASCII") << "Ünïcödé/日本語.txt" << true << "Ünïcödé/日本語.txt";
+        QTest::newRow("dots inside names") << "a.b/..c/d.." << true << "a.b/..c/d..";
+        QTest::newRow("folder") << "docs/" << true << "docs";
+        QTest::newRow("leading slash") << "/docs/a" << true << "docs/a";
+        QTest::newRow("double slash") << "docs//a" << true << "docs/a";
+        QTest::newRow("dot level") << "./docs/./a" << true << "docs/a";
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("only slashes") << "//" << true << "";
+        QTest::newRow("colon later") << "ab:c/d" << true << "ab:c/d";
+        QTest::newRow("backslash in a name") << "a\\b" << true << "a\\b";
+        QTest::newRow("climbing") << "docs/../../x" << false << "";
+        QTest::newRow("climbing alone") << ".." << false << "";
+        QTest::newRow("climbing between backslashes") << "docs\\..\\x" << false << "";
+        QTest::newRow("drive letter") << "C:/x" << false << "";
+        QTest::newRow("drive letter without slash") << "c:x" << false << "";
+    }
+
+    void entryPathsAreNormalised()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, safe);
+        QFETCH(QString, normalized);
+        QString result = QStringLiteral("untouched");
+        QCOMPARE(Orbel::Archive::Detail::normalizePath(path, &result), safe);
+        if (safe)
+            QCOMPARE(result, normalized);
+    }
+
     void readsTreeAndData_data()
     {
         QTest::addColumn<QString>("kind");
