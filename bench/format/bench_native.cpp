@@ -50,9 +50,12 @@ constexpr double saveGoal = 120;
 constexpr double openGoal = 400;
 constexpr double openMemoryGoal = 80 * 1024;
 
-QByteArray saved(DocumentObj* doc)
+QByteArray saved(DocumentObj* doc, bool everyLayer = false)
 {
     XMLStreamDocExporter exporter;
+    // The program's own save writes every layer when layers are on; the
+    // zipped form always does.
+    exporter.layersEnabled = everyLayer;
     QByteArray bytes;
     exporter.exportToBuffer(&bytes, QStringLiteral("bench.vlod"), doc);
     return bytes;
@@ -106,11 +109,20 @@ private slots:
         }
     }
 
-    void read_data() { sizes(); }
+    void read_data()
+    {
+        QTest::addColumn<int>("ideas");
+        QTest::addColumn<bool>("everyLayer");
+        QTest::newRow("1k") << 1000 << false;
+        QTest::newRow("10k") << 10000 << false;
+        QTest::newRow("50k") << 50000 << false;
+        QTest::newRow("10k, every layer") << 10000 << true;
+    }
     void read()
     {
         QFETCH(int, ideas);
-        const QByteArray bytes = saved(document(ideas));
+        QFETCH(bool, everyLayer);
+        const QByteArray bytes = saved(document(ideas), everyLayer);
         QVERIFY(bytes.size() > ideas * 100);
         const long before = residentKilobytes().first;
         QBENCHMARK {
