@@ -165,6 +165,8 @@ template <typename T, typename Parse>
 QList<T> layerValues(const QString& text, Qt::SplitBehavior behaviour, qsizetype limit, Parse parse)
 {
     QList<T> values;
+    // One allocation for the list: most hold one value per layer.
+    values.reserve(std::min(limit, qsizetype(text.count(QLatin1Char(';'))) + 1));
     forEachPart(text, u';', behaviour, [&](QStringView part) {
         if (values.size() >= limit)
             return false;
