@@ -79,14 +79,18 @@ private slots:
         // counts its quickest open: a loaded machine only ever adds time,
         // so the quickest run is the one nearest the work itself, for the
         // small and the large file alike.
-        // Each size is opened once unmeasured, so that both measure memory
-        // the process has had before, not the first touch of fresh pages.
+        // The small file is opened once unmeasured, so that its opens
+        // measure memory the process has had before, not the first touch of
+        // fresh pages. The large file's first open, on fresh pages, counts
+        // among its two: it only ever takes longer than the second (about a
+        // fifth), so it can only make the ratio larger, and a third open of
+        // the large file would cost a third of this test's time.
         timedOpen(small, &smallNodes);
-        timedOpen(large, &largeNodes);
+        double largeTime = timedOpen(large, &largeNodes);
         double smallTime = timedOpen(small, &smallNodes);
         for (int run = 0; run < 2; ++run)
             smallTime = std::min(smallTime, timedOpen(small, &smallNodes));
-        const double largeTime = std::min(timedOpen(large, &largeNodes), timedOpen(large, &largeNodes));
+        largeTime = std::min(largeTime, timedOpen(large, &largeNodes));
         // Ideas and links of both layers' trees, and the canvas.
         QVERIFY(smallNodes > 2000);
         QVERIFY(largeNodes > 20000);

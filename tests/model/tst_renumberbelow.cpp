@@ -85,26 +85,28 @@ struct Ideas
                 lines << QStringLiteral("%1 gone").arg(i);
                 continue;
             }
-            QString line = QStringLiteral("%1 central %2 level %3 priority %4 image %5 table %6 heading %7 |")
-                               .arg(i)
-                               .arg(idea->isCentral(0))
-                               .arg(idea->level(0))
-                               .arg(idea->priority(0))
-                               .arg(idea->imageNo(0))
-                               .arg(idea->tableNo(0))
-                               .arg(idea->headingId(0).toString());
+            // Appended piece by piece: a chain of arg() calls, each
+            // scanning and copying the line again, took a tenth of the
+            // test's time.
+            QString line = QString::number(i);
+            line += QLatin1String(" central ") + QString::number(int(idea->isCentral(0)));
+            line += QLatin1String(" level ") + QString::number(idea->level(0));
+            line += QLatin1String(" priority ") + QString::number(idea->priority(0));
+            line += QLatin1String(" image ") + QString::number(idea->imageNo(0));
+            line += QLatin1String(" table ") + QString::number(idea->tableNo(0));
+            line += QLatin1String(" heading ") + idea->headingId(0).toString() + QLatin1String(" |");
             for (int n = 0; n < idea->neighbourCount(0); ++n) {
                 const LinkNode* link = linkNodeCast(idea->neighbourAt(0, n));
                 if (!link) {
-                    line += QStringLiteral(" ?");
+                    line += QLatin1String(" ?");
                     continue;
                 }
                 const IdeaNode* from = link->constFromIdea();
                 const IdeaNode* to = link->constToIdea();
-                line += QStringLiteral(" %1%2%3")
-                            .arg(index(from == idea ? to : from))
-                            .arg(from == idea ? QLatin1Char('>') : QLatin1Char('<'))
-                            .arg(link->isReference() ? QStringLiteral("r") : QString());
+                line += QLatin1Char(' ') + QString::number(index(from == idea ? to : from));
+                line += from == idea ? QLatin1Char('>') : QLatin1Char('<');
+                if (link->isReference())
+                    line += QLatin1Char('r');
             }
             lines << line;
         }
@@ -608,9 +610,12 @@ private slots:
                 const QStringList made = aroundIdeas.snapshot();
                 const QStringList placesMade = places(aroundIdeas);
                 QCOMPARE(placesMade, places(wholeIdeas));
-                if (made != wholeIdeas.snapshot())
+                // A snapshot asks every idea for its heading number, most of
+                // this test's time: taken once.
+                const QStringList wholeMade = wholeIdeas.snapshot();
+                if (made != wholeMade)
                     qWarning("seed %u, step %d: %s", seed, step, qPrintable(done));
-                QCOMPARE(made, wholeIdeas.snapshot());
+                QCOMPARE(made, wholeMade);
 
                 // Undone and redone alike, the copies stay alike.
                 for (GeneratedMap* map : { &around, &whole }) {

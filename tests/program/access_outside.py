@@ -72,16 +72,22 @@ class AccessWalk(Walk):
     # AT-SPI, read as a screen reader reads it.
 
     def pump(self, seconds, until=lambda: False):
-        """Runs the main loop that delivers AT-SPI's events."""
+        """Runs the main loop that delivers AT-SPI's events until the
+        condition holds or the time is up. A condition that takes long to
+        ask (a walk of the accessible tree, a look at the screen) is asked
+        again only after as long a pause, at most a quarter of a second:
+        asked without pause it kept the program, the bus and the walk busy
+        for as long as the wait lasted."""
         from gi.repository import GLib
         context = GLib.MainContext.default()
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             while context.pending():
                 context.iteration(False)
+            asked = time.monotonic()
             if until():
                 return True
-            time.sleep(0.02)
+            time.sleep(min(max(0.02, time.monotonic() - asked), 0.25))
         return until()
 
     def application(self):

@@ -48,29 +48,39 @@ def same_name(shown, wanted):
 class CommandWalk(AccessWalk):
     """The ribbon read through AT-SPI, pressed with the mouse."""
 
-    def ribbon_parts(self, roles, name=None):
+    def ribbon_parts(self, roles, name=None, names=None):
         """The showing accessible objects of the roles (named so, when a name
-        is given) in the program's windows, found by a walk of its tree."""
+        or names are given) in the program's windows, found by a walk of its
+        tree."""
         import pyatspi
         app = self.application()
         found = []
         if app is None:
             return found
+        if name is not None:
+            names = (name,)
         pending = [(app, 0)]
         while pending:
             node, depth = pending.pop()
             try:
                 role = node.getRoleName()
                 states = node.getState()
-                count = node.childCount
             except Exception:
                 continue
             # The map's ideas and links are no commands.
             if role == "document frame" or depth > 40:
                 continue
-            if role in roles and states.contains(pyatspi.STATE_SHOWING) and (name is None or same_name(node.name, name)):
+            # Nothing below a part that does not show shows either (a hidden
+            # widget's children are hidden): the ribbon's other pages and
+            # the closed panels are not walked, each part of them a few
+            # questions over D-Bus to the program.
+            if depth > 0 and not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            if role in roles and (names is None or any(same_name(node.name, one) for one in names)):
                 found.append(node)
-            if depth == 1 and not states.contains(pyatspi.STATE_SHOWING):
+            try:
+                count = node.childCount
+            except Exception:
                 continue
             for index in range(min(count, 400)):
                 child = node.getChildAtIndex(index)
@@ -91,11 +101,13 @@ class CommandWalk(AccessWalk):
         found = [None]
 
         def look():
+            # One walk for every name; the first name that shows wins.
+            parts = self.ribbon_parts(BUTTON_ROLES, names=names)
             for name in names:
-                parts = self.ribbon_parts(BUTTON_ROLES, name)
-                if parts:
-                    found[0] = parts[0]
-                    return True
+                for part in parts:
+                    if same_name(part.name, name):
+                        found[0] = part
+                        return True
             return False
 
         if not self.pump(30.0, look):
