@@ -172,8 +172,10 @@ void TstSessionRestart::logOutAndInUnderXsm()
     QTRY_VERIFY_WITH_TIMEOUT(m_display.hasWindowTitled(QStringLiteral("xsm.vlod - Orbel *")), 30000);
 
     // Log out: xsm's Shutdown, With Checkpoint, then Shutdown in its box.
+    // Under load xsm's own window may not carry its name yet when the
+    // program's window is up.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_display.windowsNamed(QStringLiteral("^xsm: ")).isEmpty(), 30000);
     const QString manager = m_display.windowsNamed(QStringLiteral("^xsm: ")).value(0);
-    QVERIFY(!manager.isEmpty());
     m_display.run(QStringLiteral("xdotool"), { QStringLiteral("windowraise"), manager });
     const QRect buttons = m_display.geometry(manager);
     const QPoint shutdown(buttons.left() + buttons.width() * 3 / 4, buttons.top() + buttons.height() * 3 / 4);
