@@ -503,9 +503,11 @@ private slots:
         const auto cursorArea = [&] {
             return viewport->grab().toImage().copy(cursor.adjusted(-2, -2, 2, 2));
         };
-        // Pictures of the cursor's area at blinks in a row: on and off.
+        // Pictures of the cursor's area after blinks: on and off. On a
+        // loaded machine two blinks may come between pictures, so a few
+        // more are waited for until both looks are seen.
         QSet<QByteArray> looks;
-        for (int blink = 0; blink < 4; ++blink) {
+        for (int blink = 0; blink < 40 && (blink < 4 || looks.size() < 2); ++blink) {
             const qsizetype before = painted.areas.size();
             QTRY_VERIFY_WITH_TIMEOUT(painted.areas.size() > before, 5000);
             const QImage shown = cursorArea();
