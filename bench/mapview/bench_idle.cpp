@@ -87,9 +87,16 @@ Idle idleWithSelection(GeneratedMap& map, int seconds, Overview overview)
             // The editor takes the focus a moment after it opens.
             if (!QTest::qWaitFor([&] { return view->canvas()->focusItem() == item->titleEdit(); }, 10000))
                 qWarning("The title editor did not take the focus.");
+            // Zoomed out, the editor opens by growing to its natural size,
+            // repainting the map beneath it at each step: that is the
+            // opening, no part of the idling.
+            const Orbel::MMView::CanvasTitleEdit* edit = item->titleEdit();
+            const double grown = edit && edit->zoomFactor() < 1.0 ? 1.0 / edit->zoomFactor() : 1.0;
+            if (edit && !QTest::qWaitFor([&] { return qFuzzyCompare(edit->scale(), grown); }, 10000))
+                qWarning("The title editor is still growing.");
         }
-        // The first paint after the selection, and the overview's first
-        // picture, are no part of the idling.
+        // The first paint after the selection (and after the editor's last
+        // step), and the overview's first picture, are no part of the idling.
         for (int round = 0; round < 10; ++round)
             QCoreApplication::processEvents();
         Orbel::MMView::MiniCanvasView* shown = mini && mini->isVisible() ? mini->miniView() : nullptr;

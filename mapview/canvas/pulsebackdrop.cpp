@@ -123,6 +123,11 @@ void PulseBackdrop::passOver(QGraphicsView* view)
     QObject::connect(view, &QObject::destroyed, [view] { passedOver().remove(view); });
 }
 
+bool PulseBackdrop::passesOver(const QGraphicsView* view)
+{
+    return passedOver().contains(view);
+}
+
 bool PulseBackdrop::repaintPulse(QGraphicsItem* item)
 {
     const QGraphicsScene* scene = item ? item->scene() : nullptr;

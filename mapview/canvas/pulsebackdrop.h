@@ -48,6 +48,7 @@ public:
     static bool repaintPulse(QGraphicsItem* item);
     // The view shows no pulse: the steps repaint nothing of it.
     static void passOver(QGraphicsView* view);
+    static bool passesOver(const QGraphicsView* view);
 
     // Called first in the paint of each map item: true when the item is set
     // aside in a paint that keeps the picture beneath the pulse; it paints

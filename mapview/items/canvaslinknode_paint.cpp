@@ -9,6 +9,7 @@
 #include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/linkpath.h"
+#include "mapview/items/thinstroke.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
@@ -380,6 +381,7 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     m_fromSubtreeLayout = link->fromIdeaSubtreeLayout();
     painter->setPen(pen);
     painter->setBrush(brush);
+    const ThinStroke thin(painter, w);
     const bool graduated = m_graduated && !reference;
     const auto scaledArrow = [&](double factor) { return graduated ? int(m_arrowSize * (w * factor * 0.125 + 1.0)) : m_arrowSize; };
     const auto widthAt = [this](qsizetype k) { return k < m_vertexWidths.size() ? m_vertexWidths.at(k) : 1.0; };
@@ -420,7 +422,7 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
             if (graduated && segmentShown(p1, p2))
                 painter->drawPath(bandPath(segmentBand(m, o, p1, p2, p1, p2)));
             else if (!bothInside(fromEndClip(), p1, p2) && !bothInside(toEndClip(), p1, p2))
-                painter->drawLine(p1, p2);
+                thin.draw(QRectF(p1, p2).normalized(), [&] { painter->drawLine(p1, p2); });
         }
     } else if (n >= 2) {
         if (graduated && !dotted) {
@@ -478,10 +480,10 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
             QPointF from = polyline.at(0);
             QPointF to = polyline.at(1);
             if (!culled || painter->pen().style() != Qt::SolidLine || LinkPath::clipSegment(from, to, reachArea))
-                painter->drawLine(from, to);
+                thin.draw(QRectF(from, to).normalized(), [&] { painter->drawLine(from, to); });
         }
         else if (polyline.size() > 2)
-            painter->drawPolyline(polyline);
+            thin.draw(polyline.boundingRect(), [&] { painter->drawPolyline(polyline); });
         if (!startFound && pointsBackward(m_direction))
             drawArrow(m_centreLine.at(0), m_centreLine.at(1), m_arrowSize, m_arrowStyle, painter);
         if (!endFound && pointsForward(m_direction))

@@ -2,6 +2,7 @@
 
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/view/mindmapview.h"
 #include "widgets/anim/variantanimation.h"
 
@@ -14,7 +15,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QSignalBlocker>
 #include <QStyleOptionGraphicsItem>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <cmath>
 #include <vector>
@@ -136,6 +140,59 @@ private:
     QPointer<QGraphicsScene> m_scene;
 };
 
+// The text widget's cursor blinks by a timer of the widget's text control.
+// The control asks the widget for a repaint of the cursor, the embedding
+// hands that on to the proxy, and the scene then looks over every item of
+// the map for what changed before any view hears of it: on a large map that
+// walk is most of what an open editor costs while nothing else happens. A
+// blink changes nothing but the cursor's pixels, so the timer's work is done
+// with the control's signals held, and the views' viewports are asked to
+// repaint the cursor's area themselves: there the editor paints alone (see
+// paintAlone) or the view paints the area as the scene would have had it.
+class CanvasTitleEdit::BlinkRepaint : public QObject
+{
+public:
+    BlinkRepaint(CanvasTitleEdit* edit, QTextEdit* text)
+        : m_edit(edit)
+        , m_text(text)
+    {
+        // The control made the widget's own document, and owns it.
+        QObject* control = text->document() ? text->document()->parent() : nullptr;
+        if (control && control->parent() == text && !control->isWidgetType()) {
+            m_control = control;
+            control->installEventFilter(this);
+        }
+    }
+    ~BlinkRepaint() override
+    {
+        if (m_control)
+            m_control->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The control's timers are the blink's and the end of a
+        // triple-click's wait, which draws nothing.
+        if (event->type() != QEvent::Timer || watched != m_control || !m_text || !m_edit->blinksAlone())
+            return false;
+        const QRect before = m_text->cursorRect();
+        {
+            // Its one signal then is the cursor's repaint.
+            const QSignalBlocker held(watched);
+            watched->event(event);
+        }
+        if (m_text)
+            m_edit->repaintBlink(m_text->viewport(), before | m_text->cursorRect());
+        return true;
+    }
+
+private:
+    CanvasTitleEdit* m_edit;
+    QPointer<QTextEdit> m_text;
+    QPointer<QObject> m_control;
+};
+
 void setCanvasTitleEditFactory(CanvasTitleEditFactory factory)
 {
     titleEditFactory = factory;
@@ -177,6 +234,9 @@ void CanvasTitleEdit::embed(QWidget* content)
     if (owner)
         owner->removeItem(this);
     setWidget(content);
+    m_blinkRepaint.reset();
+    if (auto* text = qobject_cast<QTextEdit*>(content))
+        m_blinkRepaint = std::make_unique<BlinkRepaint>(this, text);
     setAcceptHoverEvents(false);
     if (parent)
         setParentItem(parent);
@@ -188,6 +248,7 @@ CanvasTitleEdit::~CanvasTitleEdit()
 {
     // Leaving the scene takes the focus: that is no commit.
     m_destroying = true;
+    m_blinkRepaint.reset();
     m_viewWatcher.reset();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
@@ -237,6 +298,38 @@ bool CanvasTitleEdit::coveredFromAboveKept(const QRectF& sceneArea)
         m_areaChecked = true;
     }
     return m_areaCovered;
+}
+
+bool CanvasTitleEdit::blinksAlone() const
+{
+    if (!isVisible() || !scene() || cacheMode() != NoCache)
+        return false;
+    for (const QGraphicsItem* item = this; item; item = item->parentItem()) {
+        if (item->graphicsEffect())
+            return false;
+    }
+    return true;
+}
+
+void CanvasTitleEdit::repaintBlink(const QWidget* textViewport, const QRect& area)
+{
+    // The cursor with the room Qt's own repaint of it leaves for direction
+    // marks on either side, and a pixel for rounding.
+    const QRect changed = area.adjusted(-5, -1, 5, 1) & textViewport->rect();
+    if (changed.isEmpty() || !scene())
+        return;
+    const QRectF inItem = QRectF(changed).translated(subWidgetRect(textViewport).topLeft());
+    const QList<QGraphicsView*> views = scene()->views();
+    for (QGraphicsView* view : views) {
+        // A view too small to show a pulse (the overview's picture of the
+        // map) shows no cursor either.
+        if (PulseBackdrop::passesOver(view))
+            continue;
+        // Widened by two pixels, as a view widens the scene's repaints for
+        // antialiasing.
+        const QRect shown = deviceTransform(view->viewportTransform()).mapRect(inItem).toAlignedRect();
+        view->viewport()->update(shown.adjusted(-2, -2, 2, 2));
+    }
 }
 
 bool CanvasTitleEdit::paintAlone(QGraphicsView* view, const QRegion& region)

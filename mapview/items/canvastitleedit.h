@@ -105,6 +105,8 @@ signals:
 private:
     class ViewWatcher;
     friend class ViewWatcher;
+    class BlinkRepaint;
+    friend class BlinkRepaint;
 
     void watchViews(bool watch);
     // Paints the region of the view's viewport from this editor alone, and
@@ -121,9 +123,17 @@ private:
     // repaints anything else or the editor closes: the look-up walks the
     // whole scene.
     bool coveredFromAboveKept(const QRectF& sceneArea);
+    // Whether a blink of the text cursor may be repainted by asking the
+    // views for the cursor's area alone (see BlinkRepaint): the editor is
+    // shown and painted plainly, with no cache or effect of its own.
+    bool blinksAlone() const;
+    // Asks every view of the scene to repaint the area of the text widget's
+    // viewport given (its coordinates) that a blink changed.
+    void repaintBlink(const QWidget* textViewport, const QRect& area);
 
     UIUtil::VariantAnimation* m_zoomAnimation = nullptr;
     std::unique_ptr<ViewWatcher> m_viewWatcher;
+    std::unique_ptr<BlinkRepaint> m_blinkRepaint;
     QRectF m_checkedArea;
     bool m_areaChecked = false;
     bool m_areaCovered = true;

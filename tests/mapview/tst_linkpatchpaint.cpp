@@ -2,7 +2,9 @@
 // as the map painted whole, in every line, width, pen and arrow style. A
 // straight line is stroked only where it crosses the patch, which the
 // raster engine antialiases from other end points: its edge pixels may
-// differ by a level or two, and no pixel by more.
+// differ by a level or two, and no pixel by more. Links far under a device
+// pixel wide, drawn a rectangle of the view's paint at a time, look as when
+// drawn whole; readable ones are drawn exactly as before.
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
@@ -10,6 +12,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/linkpath.h"
+#include "mapview/items/thinstroke.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -18,6 +21,8 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+#include <QWidget>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
 
@@ -57,6 +62,18 @@ QImage painted(const QList<Orbel::MMView::CanvasLinkNode*>& items, const QRect& 
         }
     }
     return image;
+}
+
+// The link, the index-th of a map's, in the styles given, with an arrow head
+// of a kind by its index at one end or at both.
+void styleLink(LinkNode* link, qsizetype index, int lineStyle, int widthStyle, int width, int penStyle)
+{
+    link->setLineStyle(lineStyle);
+    link->setLineWidthStyle(widthStyle);
+    link->setLineWidth(width);
+    link->setPenStyle(Qt::PenStyle(penStyle));
+    link->setArrowStyle(1 + int(index % 3));
+    link->setDirection(index % 2 ? Enums::DirectionBothWays : Enums::DirectionLeftToRight);
 }
 
 int differingPixels(const QImage& a, const QImage& b, int tolerance = 0)
@@ -123,15 +140,8 @@ private slots:
                     idea->changeSubtreeLayout(0, layout, false);
             }
         }
-        for (qsizetype i = 0; i < links.size(); ++i) {
-            LinkNode* link = links.at(i);
-            link->setLineStyle(lineStyle);
-            link->setLineWidthStyle(widthStyle);
-            link->setLineWidth(1 + int(i % 4));
-            link->setPenStyle(Qt::PenStyle(penStyle));
-            link->setArrowStyle(1 + int(i % 3));
-            link->setDirection(i % 2 ? Enums::DirectionBothWays : Enums::DirectionLeftToRight);
-        }
+        for (qsizetype i = 0; i < links.size(); ++i)
+            styleLink(links.at(i), i, lineStyle, widthStyle, 1 + int(i % 4), penStyle);
         fixture.attach();
         fixture.view()->show();
         QVERIFY(QTest::qWaitForWindowExposed(fixture.view()));
@@ -156,6 +166,131 @@ private slots:
             QVERIFY(differingPixels(whole, blank) > 0);
             QCOMPARE(differingPixels(painted(items, area, patch, true), whole, 2), 0);
         }
+    }
+
+    void thinLinesLookAsDrawnWhole_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("reach");
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("penStyle");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("colours");
+        QTest::addColumn<bool>("corner");
+        QTest::addColumn<bool>("exact");
+        // A zoom of 0 fits the map into the view.
+        const int straight = Enums::LinePolygon;
+        const int curved = Enums::LineSpline;
+        const int solid = Qt::SolidLine;
+        const int dashed = Qt::DashLine;
+        const int plain = Enums::LinkLineColorNone;
+        for (const double zoom : { 0.02, 0.05, 0.1 }) {
+            const QByteArray at = " at " + QByteArray::number(zoom);
+            QTest::newRow(("straight" + at).constData()) << zoom << 9000.0 << straight << solid << 2 << plain << true << false;
+            QTest::newRow(("curved" + at).constData()) << zoom << 9000.0 << curved << solid << 2 << plain << true << false;
+            QTest::newRow(("dashed" + at).constData()) << zoom << 9000.0 << straight << dashed << 2 << plain << true << false;
+        }
+        QTest::newRow("straight at 0.05, the view's whole area") << 0.05 << 9000.0 << straight << solid << 2 << plain << false << false;
+        QTest::newRow("thick at 0.02") << 0.02 << 9000.0 << straight << solid << 10 << plain << true << false;
+        // A pixel wide or more: as they always were.
+        QTest::newRow("thick at 0.1") << 0.1 << 9000.0 << straight << solid << 10 << plain << true << true;
+        QTest::newRow("straight at 0.6") << 0.6 << 420.0 << straight << solid << 2 << plain << true << true;
+        QTest::newRow("curved at 0.6") << 0.6 << 420.0 << curved << solid << 2 << plain << true << true;
+        QTest::newRow("straight at 1") << 1.0 << 420.0 << straight << solid << 1 << plain << true << true;
+        QTest::newRow("dashed at 1") << 1.0 << 420.0 << straight << dashed << 1 << plain << true << true;
+        // A colour running from end to end is no plain colour.
+        QTest::newRow("gradient at 0.05") << 0.05 << 9000.0 << straight << solid << 2 << int(Enums::LinkLineColorGradient)
+                                          << true << true;
+        QTest::newRow("a small map at fit zoom") << 0.0 << 420.0 << curved << solid << 1 << plain << true << true;
+    }
+
+    // Long links at every angle with arrow heads, in a view with an opaque
+    // widget in its corner as the overview stands there (so each paint is
+    // clipped to two rectangles) or without one: the viewport's picture
+    // against the same with every line drawn whole. Where the rectangles'
+    // drawing blends a pixel its own way the engine rounds differently, by a
+    // level in 255 for a line alone and a few where lines cross; 4 is a
+    // level of grey no one tells apart, and few pixels differ by more than
+    // one.
+    void thinLinesLookAsDrawnWhole()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, reach);
+        QFETCH(int, lineStyle);
+        QFETCH(int, penStyle);
+        QFETCH(int, width);
+        QFETCH(int, colours);
+        QFETCH(bool, corner);
+        QFETCH(bool, exact);
+        CanvasFixture fixture(false);
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        QList<LinkNode*> links;
+        for (int i = 0; i < 9; ++i) {
+            const double angle = 0.2 + i * 2.0 * M_PI / 9.0;
+            IdeaNode* idea = fixture.addIdea(QStringLiteral("Far %1").arg(i),
+                                             Vec2D(reach * std::cos(angle), 0.6 * reach * std::sin(angle)));
+            links.append(fixture.link(centre, idea));
+            // Links that cross the others.
+            if (i % 3 == 2)
+                links.append(fixture.link(fixture.addIdea(QStringLiteral("Across %1").arg(i),
+                                                          Vec2D(-0.5 * reach * std::cos(angle), 0.4 * reach)),
+                                          idea));
+        }
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            styleLink(links.at(i), i, lineStyle, Enums::LineWidthConstant, width, penStyle);
+            links.at(i)->setLineColorAlgorithm(colours);
+        }
+        fixture.attach();
+        QGraphicsView* view = fixture.view();
+        view->resize(640, 420);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QList<Orbel::MMView::CanvasLinkNode*> items;
+        for (const LinkNode* link : std::as_const(links)) {
+            Orbel::MMView::CanvasLinkNode* item = fixture.itemOf(link);
+            QVERIFY(item && item->hasEndItems() && item->centreLine().size() >= 2);
+            items.append(item);
+            // Only the links are compared.
+            item->fromItem()->setVisible(false);
+            item->toItem()->setVisible(false);
+        }
+        if (zoom > 0.0) {
+            view->setTransform(QTransform::fromScale(zoom, zoom));
+            view->centerOn(0, 0);
+        } else {
+            view->fitInView(fixture.canvas()->itemsBoundingRect(), Qt::KeepAspectRatio);
+        }
+        QWidget* port = view->viewport();
+        QWidget overview(port);
+        overview.setAutoFillBackground(true);
+        overview.setPalette(QPalette(Qt::darkGray));
+        overview.setGeometry(port->width() - 180, port->height() - 120, 180, 120);
+        overview.setVisible(corner);
+
+        const QImage split = port->grab().toImage();
+        QImage whole;
+        {
+            const Orbel::MMView::ThinStroke::Whole drawnWhole;
+            whole = port->grab().toImage();
+        }
+        for (Orbel::MMView::CanvasLinkNode* item : std::as_const(items))
+            item->setVisible(false);
+        const QImage blank = port->grab().toImage();
+        const QRect all = split.rect();
+        const int linePixels = differingPixels(whole, blank);
+        QVERIFY(linePixels > 1000);
+        if (exact) {
+            QCOMPARE(differingPixels(split, whole), 0);
+            return;
+        }
+        // Were the pictures alike, the rectangles' drawing would not have
+        // been tried.
+        QVERIFY(differingPixels(split, whole) > 0);
+        QCOMPARE(Orbel::Test::differingPixels(split, whole, all, 4), 0);
+        QVERIFY2(differingPixels(split, whole, 1) * 50 < linePixels,
+                 qPrintable(QStringLiteral("%1 of %2 pixels differ by more than one level")
+                                .arg(differingPixels(split, whole, 1))
+                                .arg(linePixels)));
     }
 
     void segmentMeetsRect_data()

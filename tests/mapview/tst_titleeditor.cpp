@@ -25,11 +25,14 @@
 #include <QClipboard>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
@@ -37,6 +40,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+
+#include <algorithm>
 
 using Orbel::Document::IdeaNode;
 using Orbel::MMView::Canvas;
@@ -92,19 +97,32 @@ public:
     }
 };
 
-// Counts the paint events of the watched widget.
-class PaintEvents : public QObject
+// Counts the events of one type the watched object takes (a scene takes a
+// queued call for every change of its items it hears of), with the area of
+// each paint.
+class EventsSeen : public QObject
 {
 public:
+    explicit EventsSeen(QEvent::Type type)
+        : m_type(type)
+    {
+    }
     int count = 0;
+    QList<QRect> areas;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == m_type) {
             ++count;
+            if (m_type == QEvent::Paint)
+                areas.append(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 // A view state of its own, so that a mode is set without the canvas
@@ -378,7 +396,7 @@ private slots:
         CanvasIdeaTitleEdit* open = editor();
         QTRY_COMPARE(open->scale(), zoom < 1 ? 1 / zoom : 1.0);
         QWidget* viewport = m_fixture->viewport();
-        PaintEvents events;
+        EventsSeen events(QEvent::Paint);
         viewport->installEventFilter(&events);
 
         const QSize first = open->textEdit()->size();
@@ -430,6 +448,98 @@ private slots:
         QCOMPARE(m_idea->title(), QString(QStringLiteral("Typed more") + longer).simplified());
         QTRY_VERIFY(item()->boundingRect().size() != size);
         QCOMPARE(viewport->testAttribute(Qt::WA_OpaquePaintEvent), false);
+    }
+
+    // The text cursor's blink repaints its own few pixels and nothing more:
+    // the scene hears of no change (on a large map each change it hears of
+    // has it look over every item), nothing beneath the editor is drawn,
+    // the cursor still goes on and off, and the area shows what a full
+    // repaint shows there. A view the editor cannot paint alone (turned)
+    // paints the cursor's area itself.
+    void blinkRepaintsTheCursorAlone_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("turn");
+        QTest::newRow("100 %") << 1.0 << 0.0;
+        QTest::newRow("50 %") << 0.5 << 0.0;
+        QTest::newRow("turned") << 1.0 << 10.0;
+    }
+    void blinkRepaintsTheCursorAlone()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, turn);
+        const int flashTime = QApplication::cursorFlashTime();
+        // A blink each 60 ms.
+        QApplication::setCursorFlashTime(120);
+        const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        canvas()->CanvasStateRoot::setZoom(zoom);
+        if (turn != 0.0)
+            m_fixture->view()->rotate(turn);
+        auto* below = new PaintCounter(item()->sceneBoundingRect().adjusted(-40, -40, 40, 40));
+        below->setBrush(Qt::yellow);
+        below->setZValue(-CanvasIdeaNode::MaxZ);
+        canvas()->addItem(below);
+        QVERIFY(openByReturn());
+        // Nothing selected: the cursor blinks.
+        type(QStringLiteral("Blink"));
+        CanvasIdeaTitleEdit* open = editor();
+        QTRY_COMPARE(open->scale(), zoom < 1 ? 1 / zoom : 1.0);
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        QWidget* viewport = m_fixture->viewport();
+        const CanvasIdeaTitleTextEdit* text = open->textEdit();
+        const QTransform toView = open->deviceTransform(m_fixture->view()->viewportTransform());
+        const QPointF origin = open->subWidgetRect(text->viewport()).topLeft();
+        const QRect cursor = toView.mapRect(QRectF(text->cursorRect()).translated(origin)).toAlignedRect();
+        // Qt's own repaint of the cursor leaves room on either side for
+        // direction marks.
+        const QRect reach =
+            toView.mapRect(QRectF(text->cursorRect().adjusted(-6, -2, 6, 2)).translated(origin)).toAlignedRect().adjusted(-3, -3, 3, 3);
+        EventsSeen calls(QEvent::MetaCall);
+        canvas()->installEventFilter(&calls);
+        EventsSeen painted(QEvent::Paint);
+        viewport->installEventFilter(&painted);
+        below->paints = 0;
+        const auto cursorArea = [&] {
+            return viewport->grab().toImage().copy(cursor.adjusted(-2, -2, 2, 2));
+        };
+        // Pictures of the cursor's area after blinks: on and off. On a
+        // loaded machine two blinks may come between pictures, so a few
+        // more are waited for until both looks are seen.
+        QSet<QByteArray> looks;
+        for (int blink = 0; blink < 40 && (blink < 4 || looks.size() < 2); ++blink) {
+            const qsizetype before = painted.areas.size();
+            QTRY_VERIFY_WITH_TIMEOUT(painted.areas.size() > before, 5000);
+            const QImage shown = cursorArea();
+            looks.insert(QByteArray(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes()));
+        }
+        viewport->removeEventFilter(&painted);
+        canvas()->removeEventFilter(&calls);
+        QCOMPARE(looks.size(), 2);
+        QCOMPARE(calls.count, 0);
+        // Grabbing paints the whole viewport: only the blinks' own paints
+        // are looked at, each within the cursor's area and its margin.
+        for (const QRect& area : std::as_const(painted.areas)) {
+            if (area.size() == viewport->size())
+                continue;
+            QVERIFY2(reach.contains(area),
+                     qPrintable(QStringLiteral("%1,%2 %3 x %4 beyond the cursor at %5,%6 %7 x %8")
+                                    .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
+                                    .arg(cursor.x()).arg(cursor.y()).arg(cursor.width()).arg(cursor.height())));
+        }
+        if (turn == 0.0) {
+            // The grabs drew the map; the blinks did not.
+            const int grabs = int(std::count_if(painted.areas.cbegin(), painted.areas.cend(),
+                                                [&](const QRect& area) { return area.size() == viewport->size(); }));
+            QCOMPARE(below->paints, grabs);
+        }
+        // What a blink's paint of the area shows is what the whole shows.
+        const QRect area = cursor.adjusted(-2, -2, 2, 2) & viewport->rect();
+        QImage part(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::magenta);
+        viewport->render(&part, area.topLeft(), QRegion(area));
+        const QImage full = viewport->grab().toImage().convertToFormat(part.format());
+        QVERIFY(part.copy(area) == full.copy(area));
     }
 
     // The selection pulse rests while the idea's editor is open (the editor
