@@ -54,6 +54,20 @@ public:
     // Stacking values stay within the range of the background items
     // (-1e7), so that a small difference keeps its meaning.
     static constexpr double MaxZ = 1e7;
+    // While one is held for a canvas, its ideas come to the top without
+    // telling their links: the holder has seen that no link of the canvas
+    // stands at the top, so a raise moves none of them.
+    class QuietRaise
+    {
+    public:
+        explicit QuietRaise(const Canvas* canvas);
+        ~QuietRaise();
+        QuietRaise(const QuietRaise&) = delete;
+        QuietRaise& operator=(const QuietRaise&) = delete;
+
+    private:
+        const Canvas* m_previous;
+    };
 
     CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea);
     ~CanvasIdeaNode() override;
@@ -402,6 +416,8 @@ private:
     void animateMoveTo(const QPointF& target);
     void notifyParent(bool sizeChangedToo);
     void refreshSiblingLinks();
+    // A selected idea stands on top of every idea and link not selected.
+    void raiseToTop();
     void createSizeHandles();
     // Takes the handles out of the scene and deletes them later.
     void dropSizeHandles();

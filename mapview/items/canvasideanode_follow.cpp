@@ -9,8 +9,10 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QMetaMethod>
+#include <QSignalBlocker>
 #include <QVariant>
 
 #include <cmath>
@@ -173,7 +175,7 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     m_changingSelection = false;
     // The state follows what the item now is, whichever way the change came.
     if (isSelected()) {
-        setZValue(MaxZ);
+        raiseToTop();
         // Handles made once are shown again; otherwise they wait for the
         // pointer, unless it rests on the idea now, where they show at once.
         if (!m_sizeHandles.isEmpty() || m_pointerOverItem || m_pointerOverTitle)
@@ -195,6 +197,38 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     m_pointerOverHandle = false;
     if (m_titleItem)
         m_titleItem->setSelected(isSelected());
+}
+
+namespace {
+
+const Canvas* quietRaiseCanvas = nullptr;
+
+} // namespace
+
+CanvasIdeaNode::QuietRaise::QuietRaise(const Canvas* canvas)
+    : m_previous(quietRaiseCanvas)
+{
+    quietRaiseCanvas = canvas;
+}
+
+CanvasIdeaNode::QuietRaise::~QuietRaise()
+{
+    quietRaiseCanvas = m_previous;
+}
+
+void CanvasIdeaNode::raiseToTop()
+{
+    if (zValue() == MaxZ)
+        return;
+    // Each link at the idea keeps below it when told of its new stacking;
+    // telling them cost more than the raise when find selects many ideas.
+    // An assistive client follows the stacking too.
+    if (!m_canvas || m_canvas != quietRaiseCanvas || QAccessible::isActive()) {
+        setZValue(MaxZ);
+        return;
+    }
+    const QSignalBlocker quiet(this);
+    setZValue(MaxZ);
 }
 
 void CanvasIdeaNode::handleTypeConverted()

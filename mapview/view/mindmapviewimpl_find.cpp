@@ -3,6 +3,8 @@
 #include "mapview/view/mindmapviewimpl.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/subtreewalkorder.h"
@@ -11,6 +13,8 @@
 #include "model/node/nodevectoriterator.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace Orbel::MMView {
 
@@ -71,6 +75,15 @@ private:
 bool isIdeaOrLink(const Document::Node* node)
 {
     return Document::constIdeaNodeCast(node) || Document::constLinkNodeCast(node);
+}
+
+bool anyLinkOnTop(const Canvas& canvas)
+{
+    for (const QPointer<CanvasLinkNode>& item : canvas.linkItemSlots()) {
+        if (item && item->zValue() >= CanvasIdeaNode::MaxZ)
+            return true;
+    }
+    return false;
 }
 
 // Up to limit ideas and links of the document, on any layer, that match.
@@ -156,16 +169,34 @@ int MindmapViewImpl::find(const QString& what, int how)
 
     if (how & findAll) {
         // Every idea and link of the document, on every layer; what was
-        // selected before stays selected. The view tells of the new
-        // selection once.
-        int count = 0;
-        beginSelectionChange();
+        // selected before stays selected. The view and the map each tell of
+        // the new selection once, as when the model selects a list of nodes.
+        QList<Document::Node*> matches;
         for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(1)) {
             Document::Node* node = it.currentNode();
-            if (node && isIdeaOrLink(node) && matcher.matches(node->title())) {
+            if (node && isIdeaOrLink(node) && matcher.matches(node->title()))
+                matches.append(node);
+        }
+        // The editors are closed: unless a link stands at the top by other
+        // means, raising the matches moves no link, and their links need
+        // not hear of each raise.
+        constexpr qsizetype quietRaises = 32;
+        const bool quiet = m_canvas && matches.size() > quietRaises && !anyLinkOnTop(*m_canvas);
+        bool changed = false;
+        beginSelectionChange();
+        const bool wereBlocked = m_documentNode->blockSignals(true);
+        {
+            const CanvasIdeaNode::QuietRaise raise(quiet ? m_canvas.data() : nullptr);
+            for (Document::Node* node : std::as_const(matches)) {
+                changed = changed || !node->isSelected();
                 node->setSelected(true, false);
-                ++count;
             }
+        }
+        const int count = int(matches.size());
+        if (m_documentNode) {
+            m_documentNode->blockSignals(wereBlocked);
+            if (changed)
+                emit m_documentNode->selectionChanged();
         }
         endSelectionChange();
         return count;

@@ -6,6 +6,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
 
 using namespace Orbel::Document;
 using Orbel::MMView::MindmapViewImpl;
@@ -75,6 +77,8 @@ private slots:
     void matchRules_data();
     void matchRules();
     void findAllAcrossLayersKeepsSelection();
+    void findAllKeepsTheStacking_data();
+    void findAllKeepsTheStacking();
     void stepsThroughTheMapInOrder();
     void stepsFollowTheWalkOfEachTree_data();
     void stepsFollowTheWalkOfEachTree();
@@ -139,11 +143,94 @@ void TestMapFind::findAllAcrossLayersKeepsSelection()
     QVERIFY(!ideas[0]->isVisible(1));
     fixture.select({ ideas[1] });
     QSignalSpy told(view, &MindmapViewImpl::selectionChanged);
+    QSignalSpy mapTold(fixture.layers(), &Node::selectionChanged);
     QCOMPARE(view->find(QStringLiteral("apple"), findAll), 3);
     QCOMPARE(selectedTitles(fixture), (QStringList{ "apple", "banana", "apple pie" }));
     QVERIFY(link->isSelected());
-    // The managers hear of the whole new selection once.
+    // The managers, and whoever follows the map, hear of the whole new
+    // selection once.
     QCOMPARE(told.count(), 1);
+    QCOMPARE(mapTold.count(), 1);
+}
+
+void TestMapFind::findAllKeepsTheStacking_data()
+{
+    QTest::addColumn<int>("moreMatches");
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("few matches") << 0 << false;
+    QTest::newRow("few matches, a link on top") << 0 << true;
+    QTest::newRow("many matches") << 40 << false;
+    QTest::newRow("many matches, a link on top") << 40 << true;
+}
+
+// The matches come to the top and go back to their depths; every link keeps
+// its place below its ends, and one standing on top itself goes back below
+// them as they rise.
+void TestMapFind::findAllKeepsTheStacking()
+{
+    QFETCH(int, moreMatches);
+    QFETCH(bool, onTop);
+    using Orbel::MMView::CanvasIdeaNode;
+    using Orbel::MMView::CanvasLinkNode;
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    QStringList titles{ "apple root", "banana", "apple pie", "cherry", "apple tart" };
+    for (int i = 0; i < moreMatches; ++i)
+        titles.append(QStringLiteral("apple %1").arg(i));
+    const QList<IdeaNode*> ideas = addIdeas(fixture, titles);
+    const QList<LinkNode*> links{ fixture.link(ideas[0], ideas[1]), fixture.link(ideas[0], ideas[2]),
+                                  fixture.link(ideas[1], ideas[3]), fixture.link(ideas[3], ideas[4]) };
+    Orbel::MMView::Canvas* canvas = fixture.canvas();
+    QList<CanvasIdeaNode*> ideaItems;
+    for (const IdeaNode* idea : ideas)
+        ideaItems.append(canvas->findCanvasIdea(idea->id()));
+    QList<CanvasLinkNode*> linkItems;
+    for (const LinkNode* link : links)
+        linkItems.append(canvas->canvasLinkForNode(link));
+    QVERIFY(!ideaItems.contains(nullptr) && !linkItems.contains(nullptr));
+    const auto zValues = [](const auto& items) {
+        QList<double> z;
+        for (const QGraphicsItem* item : items)
+            z.append(item->zValue());
+        return z;
+    };
+    const auto linksBelowTheirEnds = [&] {
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            const double z = linkItems[i]->zValue();
+            if (z >= canvas->findCanvasIdea(links[i]->constFromIdea()->id())->zValue()
+                || z >= canvas->findCanvasIdea(links[i]->constToIdea()->id())->zValue())
+                return false;
+        }
+        return true;
+    };
+    const QList<double> ideasBefore = zValues(ideaItems);
+    const QList<double> linksBefore = zValues(linkItems);
+    QVERIFY(linksBelowTheirEnds());
+
+    // The link between two matches in front of everything (find all closes
+    // the title editors that put a link there).
+    if (onTop)
+        linkItems[1]->setZValue(CanvasIdeaNode::MaxZ);
+    QCOMPARE(fixture.view()->find(QStringLiteral("apple"), findAll), 3 + moreMatches);
+    QList<double> ideasExpected = ideasBefore;
+    for (qsizetype i = 0; i < ideas.size(); ++i) {
+        if (i != 1 && i != 3)
+            ideasExpected[i] = CanvasIdeaNode::MaxZ;
+    }
+    QCOMPARE(zValues(ideaItems), ideasExpected);
+    QCOMPARE(zValues(linkItems), linksBefore);
+
+    // A click on another idea: it alone stands on top.
+    ideas[3]->setSelected(true, true);
+    ideasExpected = ideasBefore;
+    ideasExpected[3] = CanvasIdeaNode::MaxZ;
+    QCOMPARE(zValues(ideaItems), ideasExpected);
+    QCOMPARE(zValues(linkItems), linksBefore);
+
+    // Nothing selected: every item where it stood at the start.
+    fixture.layers()->clearSelection();
+    QCOMPARE(zValues(ideaItems), ideasBefore);
+    QCOMPARE(zValues(linkItems), linksBefore);
 }
 
 void TestMapFind::stepsThroughTheMapInOrder()
