@@ -112,8 +112,11 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     // block shows number and title only.
     if (m_bodyKind != Document::IdeaNodeTypes::Text)
         return;
+    // The body fills the block's width, which the block has before its
+    // parts: the text is laid out for it once.
+    QWidget* block = parentWidget();
     auto* body = new DocUI::IdeaTextEditWidget(container(), documentObj(), bound, nullptr, m_layer, this,
-                                               resourceContainer(), true);
+                                               resourceContainer(), true, block ? block->width() : width());
     m_textBody = body;
     using DocUI::IdeaTextEditWidget;
     using TextEditUI::TextEdit;

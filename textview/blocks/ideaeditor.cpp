@@ -22,7 +22,7 @@ using Document::IdeaNode;
 
 IdeaEditor::IdeaEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
                        Document::Node* documentNode, const QUuid& ideaId, int layer)
-    : IdeaEditorWidget(parent, container, resources, documentNode, ideaId, layer, true)
+    : IdeaEditorWidget(parent, container, resources, documentNode, ideaId, layer, true, Follows::BlockOnly)
 {
     IdeaNode* bound = idea();
     if (!bound)
