@@ -707,6 +707,10 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     QCOMPARE(body->width(), column->width());
     QCOMPARE(body->document()->size().height(), height);
     QCOMPARE(laidOut.count(), 0);
+    // Shown, the body's editor is fitted to the text all the same.
+    TView::IdeaBodyEditor* bodyEditor = far->bodyEditor();
+    QTRY_COMPARE(bodyEditor->maximumHeight(), bodyEditor->minimumHeight());
+    QVERIFY(bodyEditor->height() >= int(height) - 1);
     // The text is long enough that the block is much taller than a title.
     QVERIFY(far->height() > 4 * far->titleEditor()->height());
 }
