@@ -431,6 +431,7 @@ void BenchTextView::deleteOnTheMap()
         if (text)
             settle(text.get());
 
+        const int partsBefore = text ? text->partsMadeCount() : 0;
         ORBEL_CALLGRIND_START();
         const double start = Bench::processorMilliseconds();
         // The first press cuts the leaves from their trees, the second
@@ -454,6 +455,9 @@ void BenchTextView::deleteOnTheMap()
         ORBEL_CALLGRIND_STOP(withText ? "delete, map and text view" : "delete, map view alone");
         if (document->undoStack()->count() != 2)
             qWarning("the deletes made %d steps", document->undoStack()->count());
+        // The blocks coming into sight differ with where the view lands.
+        if (text)
+            std::printf("blocks given parts in the delete: %d\n", text->partsMadeCount() - partsBefore);
         if (text && text->orderedEditors().size() != blocksBefore - chosen.size())
             qWarning("the text view kept %lld blocks of %lld", qlonglong(text->orderedEditors().size()),
                      qlonglong(blocksBefore));

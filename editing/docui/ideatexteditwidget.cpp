@@ -34,7 +34,7 @@ using FeatureMan::Features;
 IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document::DocumentObj* document,
                                        IdeaNode* idea, Orbel::Document::SpellCheckerInterface* spellChecker,
                                        int layer, QWidget* parent, UIUtil::ResourceContainer* resources,
-                                       bool embedded)
+                                       bool embedded, int width)
     : TextEditRC(spellChecker, parent, resources)
     , DocUIWidget(container, idea, layer)
     , m_document(document)
@@ -55,6 +55,14 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
         settings && settings->autoBulletList())
         setAutoFormatting(QTextEdit::AutoBulletList);
     setAcceptRichText(true);
+    if (embedded) {
+        // Frame and scroll bars first: they narrow the viewport the text is
+        // laid out for.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFrameShape(QFrame::NoFrame);
+        UIUtil::placeHiddenTextEdit(this, width);
+    }
     setSharedDocument(m_editorDocument);
     connect(this, &TextEdit::keepCursorSelection, this, &IdeaTextEditWidget::handleKeepCursorSelection);
     refreshSpellChecking();
@@ -101,9 +109,6 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
     if (embedded) {
         setFitHeightToContents(false);
         setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
     }
     backgroundColorEntry = true;
     setReadOnly(idea && idea->isLocked());

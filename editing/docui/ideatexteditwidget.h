@@ -35,10 +35,12 @@ class IdeaTextEditWidget : public TextEditUI::TextEditRC, public DocUIWidget
 
 public:
     // embedded: the editor sits inside the text view and neither grows nor
-    // scrolls on its own.
+    // scrolls on its own. width: the width an embedded editor is placed at,
+    // where known; its text is then laid out once, for it.
     IdeaTextEditWidget(OrbelBase::Container* container, Document::DocumentObj* document,
                        Document::IdeaNode* idea, Orbel::Document::SpellCheckerInterface* spellChecker,
-                       int layer, QWidget* parent, UIUtil::ResourceContainer* resources, bool embedded);
+                       int layer, QWidget* parent, UIUtil::ResourceContainer* resources, bool embedded,
+                       int width = 0);
     ~IdeaTextEditWidget() override;
 
     Document::DocumentObj* documentObj() const;

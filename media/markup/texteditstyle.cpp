@@ -3,8 +3,10 @@
 #include "core/uiutil/valuetext.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QList>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -164,6 +166,24 @@ int highlightTextOccurrences(QTextEdit* edit, const QString& text, bool caseSens
     edit->setExtraSelections(selections);
     edit->setTextCursor(saved);
     return int(selections.size());
+}
+
+void placeHiddenTextEdit(QTextEdit* edit, int width)
+{
+    if (!edit || width <= 0 || edit->isVisible())
+        return;
+    edit->resize(width, edit->height());
+    // The resizes a hidden widget keeps for its first show, sent now: the
+    // edit's own places its viewport, the viewport's gives the text its width.
+    // Sent, they are not sent again at the show, where the viewport's would
+    // lay the text out anew (its old size is none).
+    for (QWidget* widget : {static_cast<QWidget*>(edit), edit->viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resized(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resized);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 } // namespace Orbel::UIUtil

@@ -38,6 +38,12 @@ void setTextEditTextColor(QTextEdit* edit, const QColor& color);
 
 void clearExtraSelections(QTextEdit* edit);
 
+// Places a hidden edit and its viewport at the width now, as its first show
+// would: a text given afterwards is laid out once, for that width. Qt lays
+// an edit's text out for its viewport's width when the text arrives, and
+// again at every resize with another width, the first show's included.
+void placeHiddenTextEdit(QTextEdit* edit, int width);
+
 // Finds the text from the edit's cursor on (or back); the cursor then
 // selects the hit.
 bool findInTextEdit(QTextEdit* edit, const QString& text, bool caseSensitive, bool wholeWords,

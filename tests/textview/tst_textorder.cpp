@@ -14,6 +14,7 @@
 #include "model/style/textviewstyle.h"
 #include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
+#include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaeditor.h"
 #include "textview/blocks/ideaheadingidview.h"
 #include "textview/blocks/ideatitleeditor.h"
@@ -21,10 +22,12 @@
 #include "textview/view/texteditimpl.h"
 #include "windows/docwindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QTest>
 
@@ -91,6 +94,8 @@ private slots:
     void blocksLieOneBelowTheOther();
     void farBlocksWaitForTheirPlace();
     void estimatesFollowARefresh();
+    void farBlockFollowsItsIdea();
+    void bodyIsLaidOutForItsWidthOnce();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -617,6 +622,97 @@ void tst_TextOrder::estimatesFollowARefresh()
         bottom += place.height();
     }
     QCOMPARE(bottom, column->contentHeight());
+}
+
+void tst_TextOrder::farBlockFollowsItsIdea()
+{
+    // A block far from the visible part, without parts, follows what it
+    // shows of its idea (title, selection, whether it is shown); its parts,
+    // made later, show the idea as it is then, and follow it from there on.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+    document->documentNode()->clearSelection();
+    plan->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    TView::IdeaEditor* far = view->findEditor(last->id());
+    QVERIFY(far && !far->hasParts());
+
+    last->setTitle(QStringLiteral("Summary"));
+    QVERIFY(far->accessibleName().contains(QLatin1String("Summary")));
+    last->textDocument()->setPlainText(QStringLiteral("What was learnt."));
+    last->setLocked(true);
+    last->setSelected(true, false);
+    QVERIFY(far->isFramedAsSelected());
+    last->setShowInTextView(0, false);
+    QTRY_VERIFY(far->isHidden());
+    last->setShowInTextView(0, true);
+    QTRY_VERIFY(!far->isHidden());
+
+    QVERIFY(far->ensureParts());
+    QCOMPARE(far->titleTextEdit()->toPlainText(), QStringLiteral("Summary"));
+    QCOMPARE(far->bodyTextEdit()->toPlainText(), QStringLiteral("What was learnt."));
+    QVERIFY(far->bodyTextEdit()->isReadOnly());
+    QVERIFY(far->titleEditor()->isFramedAsSelected());
+
+    last->setLocked(false);
+    QVERIFY(!far->bodyTextEdit()->isReadOnly());
+    last->setTitle(QStringLiteral("Outcome"));
+    QCOMPARE(far->titleTextEdit()->toPlainText(), QStringLiteral("Outcome"));
+    last->textDocument()->setPlainText(QStringLiteral("What was done."));
+    QCOMPARE(far->bodyTextEdit()->toPlainText(), QStringLiteral("What was done."));
+    last->setSelected(false, false);
+    QVERIFY(!far->isFramedAsSelected());
+    QVERIFY(!far->titleEditor()->isFramedAsSelected());
+    last->setShowInTextView(0, false);
+    QTRY_VERIFY(far->isHidden());
+}
+
+void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
+{
+    // A body coming into sight has its text laid out for the block's width
+    // as it is made: placing and showing the block lays it out no more.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+    last->textDocument()->setPlainText(QStringLiteral("A body long enough to wrap more than once. ").repeated(30));
+    document->documentNode()->clearSelection();
+    plan->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    TView::IdeaEditor* far = view->findEditor(last->id());
+    QVERIFY(far && !far->hasParts());
+
+    QVERIFY(far->ensureParts());
+    QTextEdit* body = far->bodyTextEdit();
+    QVERIFY(body);
+    QCOMPARE(body->viewport()->width(), column->width());
+    QCOMPARE(body->document()->pageSize().width(), qreal(column->width()));
+    QSignalSpy laidOut(body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged);
+    const qreal height = body->document()->size().height();
+
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), settled()));
+    QTRY_VERIFY(body->isVisible());
+    QCOMPARE(body->width(), column->width());
+    QCOMPARE(body->document()->size().height(), height);
+    QCOMPARE(laidOut.count(), 0);
+    // Shown, the body's editor is fitted to the text all the same.
+    TView::IdeaBodyEditor* bodyEditor = far->bodyEditor();
+    QTRY_COMPARE(bodyEditor->maximumHeight(), bodyEditor->minimumHeight());
+    QVERIFY(bodyEditor->height() >= int(height) - 1);
+    // The text is long enough that the block is much taller than a title.
+    QVERIFY(far->height() > 4 * far->titleEditor()->height());
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

@@ -112,8 +112,11 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     // block shows number and title only.
     if (m_bodyKind != Document::IdeaNodeTypes::Text)
         return;
+    // The body fills the block's width, which the block has before its
+    // parts: the text is laid out for it once.
+    QWidget* block = parentWidget();
     auto* body = new DocUI::IdeaTextEditWidget(container(), documentObj(), bound, nullptr, m_layer, this,
-                                               resourceContainer(), true);
+                                               resourceContainer(), true, block ? block->width() : width());
     m_textBody = body;
     using DocUI::IdeaTextEditWidget;
     using TextEditUI::TextEdit;
@@ -135,6 +138,10 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     auto* resizer = new UIUtil::TextEditAutoResizer(body, this, false, true, false, true, 2, 0);
     connect(body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, resizer,
             &UIUtil::TextEditAutoResizer::textEditChanged);
+    // The text was laid out as the body was made, hidden, so no size change
+    // comes once it shows: the fit is made when it shows.
+    m_bodyFit = resizer;
+    body->installEventFilter(this);
     body->setAccessibleName(tr("Idea Text Editor", "AT"));
     body->setAccessibleDescription(tr("Editor for the idea text", "AD"));
     placeBody(body);
@@ -250,6 +257,13 @@ void IdeaBodyEditor::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::MenuBarFocusReason)
         return;
     IdeaEditorWidget::focusOutEvent(event);
+}
+
+bool IdeaBodyEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == m_textBody.data() && m_bodyFit)
+        m_bodyFit->textEditChanged();
+    return IdeaEditorWidget::eventFilter(watched, event);
 }
 
 void IdeaBodyEditor::clearTextBackgroundColor()

@@ -22,7 +22,7 @@ using Document::IdeaNode;
 
 IdeaEditor::IdeaEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
                        Document::Node* documentNode, const QUuid& ideaId, int layer)
-    : IdeaEditorWidget(parent, container, resources, documentNode, ideaId, layer, true)
+    : IdeaEditorWidget(parent, container, resources, documentNode, ideaId, layer, true, Follows::BlockOnly)
 {
     IdeaNode* bound = idea();
     if (!bound)
@@ -194,7 +194,9 @@ void IdeaEditor::setLayer(int layer)
 {
     if (layer == m_layer)
         return;
-    IdeaEditorWidget::setLayer(layer);
+    // Shown or hidden once, when the parts know the layer too: asked before,
+    // a block could hide and show again, laying out its parts each time.
+    m_layer = layer;
     for (IdeaEditorWidget* part : {static_cast<IdeaEditorWidget*>(m_headingIdView.data()),
                                    static_cast<IdeaEditorWidget*>(m_titleEditor.data()),
                                    static_cast<IdeaEditorWidget*>(m_bodyEditor.data())}) {
@@ -209,8 +211,10 @@ bool IdeaEditor::shouldBeVisible() const
 {
     if (!m_partsMade)
         return ideaShownOnLayer();
-    return (m_headingIdView && m_headingIdView->shouldBeVisible())
-        || (m_titleEditor && m_titleEditor->shouldBeVisible()) || (m_bodyEditor && m_bodyEditor->shouldBeVisible());
+    // The number last: making it is the dearest, and a number mostly
+    // shows beside a title.
+    return (m_titleEditor && m_titleEditor->shouldBeVisible()) || (m_bodyEditor && m_bodyEditor->shouldBeVisible())
+        || (m_headingIdView && m_headingIdView->shouldBeVisible());
 }
 
 void IdeaEditor::refresh(int hint)

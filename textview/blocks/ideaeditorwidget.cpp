@@ -66,7 +66,7 @@ void MapColourRelay::tell()
 
 IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* container,
                                    UIUtil::ResourceContainer* resources, Document::Node* documentNode,
-                                   const QUuid& ideaId, int layer, bool selectionFrame)
+                                   const QUuid& ideaId, int layer, bool selectionFrame, Follows follows)
     : QFrame(parent)
     , m_layer(layer)
     , m_documentNode(documentNode)
@@ -99,6 +99,14 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* contai
     connect(found, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged);
     connect(found, &Document::DrawableNode::showInTextViewChanged, this,
             &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged);
+    m_framedAsSelected = m_selectionFrame && found->isSelected();
+    if (found->isHiddenReferenceIdea())
+        hide();
+    // The rest reach the parts alone. A block, made for every idea, that
+    // connected to the idea's own signals made Qt keep a table as long as
+    // the idea's signals for each idea, for good.
+    if (follows == Follows::BlockOnly)
+        return;
     connect(found, &Document::DrawableNode::isLockedChanged, this,
             &IdeaEditorWidget::handleDrawableNodeIsLockedChanged);
     connect(found, &Document::DrawableNode::tipChanged, this, &IdeaEditorWidget::handleDrawableNodeTipChanged);
@@ -129,9 +137,6 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* contai
         m_mapColours = MapColourRelay::of(mapStyle);
         m_mapColours->add(this);
     }
-    m_framedAsSelected = m_selectionFrame && found->isSelected();
-    if (found->isHiddenReferenceIdea())
-        hide();
 }
 
 IdeaEditorWidget::~IdeaEditorWidget()

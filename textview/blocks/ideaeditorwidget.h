@@ -66,8 +66,14 @@ public:
         EverythingHint = 63,
     };
 
+    // What of the idea a widget follows: a part everything it shows; a
+    // block its id, title, selection and whether it is shown, all a block
+    // without parts needs.
+    enum class Follows { Everything, BlockOnly };
+
     IdeaEditorWidget(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
-                     Document::Node* documentNode, const QUuid& ideaId, int layer, bool selectionFrame);
+                     Document::Node* documentNode, const QUuid& ideaId, int layer, bool selectionFrame,
+                     Follows follows = Follows::Everything);
     ~IdeaEditorWidget() override;
 
     QUuid ideaId() const { return m_ideaId; }

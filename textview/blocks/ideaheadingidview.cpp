@@ -66,14 +66,19 @@ QTextEdit* IdeaHeadingIdView::textEdit() const
 bool IdeaHeadingIdView::shouldBeVisible() const
 {
     IdeaNode* bound = idea();
+    return bound && shownWith(bound->headingIdString(m_layer));
+}
+
+bool IdeaHeadingIdView::shownWith(const QString& number) const
+{
+    IdeaNode* bound = idea();
     if (!bound || !bound->isVisible(m_layer))
         return false;
     Document::DocumentSettings* settings = bound->documentSettings();
     Document::TOCStyle* toc = settings ? settings->tocStyle() : nullptr;
     if (toc && !toc->ideaTypeUsesLabel(static_cast<Document::IdeaNodeTypes::IdeaNodeType>(bound->ideaType())))
         return false;
-    return !bound->headingIdString(m_layer).isEmpty() && bound->showInTextView(m_layer)
-        && bound->showTitleInTextView(m_layer);
+    return !number.isEmpty() && bound->showInTextView(m_layer) && bound->showTitleInTextView(m_layer);
 }
 
 QString IdeaHeadingIdView::numberText() const
@@ -112,7 +117,7 @@ void IdeaHeadingIdView::refresh(int)
     updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
     const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
-    setVisible(shouldBeVisible());
+    setVisible(shownWith(text));
     // The same number in the same colour is not set again: each setting lays
     // the edit out and fits its size anew. A new font needs no new text: the
     // text follows the edit's font (a layer switch changes many levels).

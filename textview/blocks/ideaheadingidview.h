@@ -71,6 +71,9 @@ public slots:
     void refreshAll() { refresh(EverythingHint); }
 
 private:
+    // Whether the view shows with the number (the idea's on the layer):
+    // making the number is the dear part, and refresh has it already.
+    bool shownWith(const QString& number) const;
     // Renumbering a tree reports a priority and a number for every idea it
     // touches, often many times in one edit: the number is read once, on
     // the next turn.
