@@ -13,6 +13,7 @@
 #include "model/idea/ideanode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/node/nodetreereader.h"
 #include "model/ops/currenttime.h"
 #include "model/ops/documentop.h"
@@ -141,9 +142,17 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     std::unique_ptr<XMLStreamDomSource> stream;
     auto characters = XMLStreamDomSource::Characters::Unchecked;
     if (streamedReading && XMLStreamDomSource::streamable(bytes, &characters)) {
-        stream = std::make_unique<XMLStreamDomSource>(bytes, true, characters);
-        if (flag)
-            stream->keepEveryElementApart();
+        // A merge cannot be taken back: the whole text is checked before the
+        // open document is touched, building nothing, and a fault named as
+        // the parse of the whole text names it. The read then streams.
+        bool scanned = false;
+        if (flag) {
+            const XMLStreamDomSource::Check check = XMLStreamDomSource::check(bytes, true, characters);
+            if (!check.wellFormed)
+                throwParseFault(bytes, fileName, check.errorString, check.lineNumber, check.columnNumber);
+            scanned = check.scanned;
+        }
+        stream = std::make_unique<XMLStreamDomSource>(bytes, true, characters, scanned);
         // A file this reader refuses is refused as the whole parse refuses
         // it: a damaged one for its damage before its version.
         const auto readable = [&ownVersion](const Util::VersionId& version) {
@@ -152,16 +161,9 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         if (!stream->start() || !readable(XMLDocVersionReader::versionOf(stream->document())))
             stream.reset();
     }
-    // A merge is never streamed: it cannot be taken back, so the whole file
-    // is parsed before the open document is touched. The stream builds that
-    // DOM too (its tokeniser parses far faster than QDom's, and the readers
-    // take the ideas' and links' attributes from it), and names a fault as
-    // the parse of the whole text names it.
-    if (stream && flag && !stream->finish())
-        throwParseFault(bytes, fileName, *stream);
     QDomDocument wholeDom;
     Util::VersionId fileVersion;
-    m_streamed = stream && !flag;
+    m_streamed = stream != nullptr;
     if (stream) {
         fileVersion = XMLDocVersionReader::versionOf(stream->document());
     } else {
@@ -303,13 +305,16 @@ Util::VersionId XMLDocImporter::parseWhole(const QByteArray& bytes, const QStrin
 void XMLDocImporter::throwParseFault(const QByteArray& bytes, const QString& fileName,
                                      const XMLStreamDomSource& stream) const
 {
+    throwParseFault(bytes, fileName, stream.errorString(), stream.lineNumber(), stream.columnNumber());
+}
+
+void XMLDocImporter::throwParseFault(const QByteArray& bytes, const QString& fileName, const QString& error,
+                                     qint64 line, qint64 column) const
+{
     // The message the reading of the whole tree gives for the same text.
     QDomDocument dom;
     parseWhole(bytes, fileName, dom);
-    throw Util::Exception(QStringLiteral("%1, line %2, column %3")
-                              .arg(stream.errorString())
-                              .arg(stream.lineNumber())
-                              .arg(stream.columnNumber()));
+    throw Util::Exception(QStringLiteral("%1, line %2, column %3").arg(error).arg(line).arg(column));
 }
 
 void XMLDocImporter::logConversion(const QString& fileName, const QString& fromVersion, const QString& toVersion)
@@ -328,13 +333,15 @@ void XMLDocImporter::fitLayersWithoutIdeas(Document::DocumentObj* doc)
     const Document::LayeredNode* layers = doc->documentNode();
     if (!canvas || !layers)
         return;
-    const QList<Document::Node*> children = layers->childNodesOfType(Document::Node::IdeaNodeType);
     for (int layer = 0; layer < canvas->layerCount(); ++layer) {
-        const bool shown = std::any_of(children.cbegin(), children.cend(), [layer](const Document::Node* child) {
-            const Document::IdeaNode* idea = Document::constIdeaNodeCast(child);
-            return idea && idea->state() != Document::Node::Zombie && idea->isVisible(layer)
-                   && !idea->isCollapsed(layer);
-        });
+        // Nearly always the first ideas show: no list of them all.
+        bool shown = false;
+        for (Document::NodeVectorIterator it = layers->childIterator(); !shown && !it.atEnd();
+             it.next(Document::Node::IdeaNodeType)) {
+            const Document::IdeaNode* idea = Document::constIdeaNodeCast(it.currentNode());
+            shown = idea && idea->state() != Document::Node::Zombie && idea->isVisible(layer)
+                    && !idea->isCollapsed(layer);
+        }
         if (!shown)
             canvas->fitCanvasRectToIdeas(layer);
     }

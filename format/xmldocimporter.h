@@ -175,6 +175,8 @@ private:
     // Throws what a fault the stream met gives when the whole text is parsed.
     [[noreturn]] void throwParseFault(const QByteArray& bytes, const QString& fileName,
                                       const XMLStreamDomSource& stream) const;
+    [[noreturn]] void throwParseFault(const QByteArray& bytes, const QString& fileName, const QString& error,
+                                      qint64 line, qint64 column) const;
     static void fitLayersWithoutIdeas(Document::DocumentObj* doc);
     void centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const;
 

@@ -38,26 +38,60 @@ std::string_view textOf(const QByteArray& bytes)
     return { bytes.constData(), std::size_t(bytes.size()) };
 }
 
-} // namespace
-
-XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner, Characters characters)
-    : m_reader(std::make_unique<QXmlStreamReader>(bytes))
-    // Not the null document of the default constructor, which makes no nodes.
-    , m_document(QString())
+std::unique_ptr<QXmlStreamReader> wholeTextReader(const QByteArray& bytes)
 {
     // As QDomDocument::setContent() without namespace processing: prefixes
     // and "xmlns" declarations stay part of the names.
-    m_reader->setNamespaceProcessing(false);
+    auto reader = std::make_unique<QXmlStreamReader>(bytes);
+    reader->setNamespaceProcessing(false);
+    return reader;
+}
+
+// Line ends would be normalised, and characters XML forbids and malformed
+// UTF-8 are faults: such a text is Qt's reader's from its start.
+bool scannerMayTake(const QByteArray& bytes, bool ownScanner, XMLStreamDomSource::Characters characters)
+{
+    if (!ownScanner || characters == XMLStreamDomSource::Characters::NotPlain)
+        return false;
+    return characters == XMLStreamDomSource::Characters::Plain || XMLTokeniser::plainCharacters(textOf(bytes));
+}
+
+// Whether Qt's reader's next token is one the DOM is built of; false at the
+// end, at a fault and at what only a document type declaration brings.
+bool buildsOn(QXmlStreamReader::TokenType token)
+{
+    switch (token) {
+    case QXmlStreamReader::StartDocument:
+    case QXmlStreamReader::StartElement:
+    case QXmlStreamReader::EndElement:
+    case QXmlStreamReader::Characters:
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::ProcessingInstruction:
+        return true;
+    case QXmlStreamReader::EndDocument:
+    case QXmlStreamReader::NoToken:
+    case QXmlStreamReader::Invalid:
+    case QXmlStreamReader::DTD:
+    case QXmlStreamReader::EntityReference:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner, Characters characters,
+                                       bool scanned)
+    : m_reader(wholeTextReader(bytes))
+    // Not the null document of the default constructor, which makes no nodes.
+    , m_document(QString())
+{
     m_open.append(m_document);
-    // Line ends would be normalised, and characters XML forbids and
-    // malformed UTF-8 are faults: such a text is Qt's reader's from its
-    // start, as is what the XML declaration says as Qt's reader reads it.
-    if (!ownScanner || characters == Characters::NotPlain)
-        return;
-    if (characters == Characters::Unchecked && !XMLTokeniser::plainCharacters(textOf(bytes)))
+    // What the XML declaration says is read as Qt's reader reads it.
+    if (!scannerMayTake(bytes, ownScanner, characters))
         return;
     m_bytes = bytes;
-    auto tokeniser = std::make_unique<XMLTokeniser>(textOf(m_bytes), tokeniserRules);
+    auto tokeniser = std::make_unique<XMLTokeniser>(textOf(m_bytes), tokeniserRules, scanned);
     QString version;
     QString encoding;
     bool standalone = false;
@@ -244,29 +278,6 @@ QDomElement XMLStreamDomSource::nextSiblingOf(const QDomElement& element)
 
 bool XMLStreamDomSource::attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const
 {
-    if (m_keepEveryElementApart && !m_apart.empty()) {
-        // The readers ask for the elements in the order built, each a few
-        // times: the one asked last or the next one, nearly always.
-        const std::size_t count = m_apart.size();
-        const auto found = [this, &element, attributes](std::size_t at) {
-            if (m_apart[at].first != element)
-                return false;
-            *attributes = m_apart[at].second;
-            m_nextApart = at + 1;
-            return true;
-        };
-        if ((m_nextApart > 0 && found(m_nextApart - 1)) || (m_nextApart < count && found(m_nextApart)))
-            return true;
-        // An element built apart holds its attributes nowhere else (also
-        // once taken out of the tree); any other is read from the DOM.
-        const QDomNode parent = element.parentNode();
-        if (namesIdeaOrLink(element.nodeName()) && (parent.isNull() || holdsNodes(parent))) {
-            for (std::size_t at = 0; at < count; ++at) {
-                if (found(at))
-                    return true;
-            }
-        }
-    }
     for (int age = 0; age < keptElements; ++age) {
         const Built& built = m_built[(m_newest - age + keptElements) % keptElements];
         if (built.element.isNull())
@@ -312,12 +323,6 @@ void XMLStreamDomSource::appendElement(const QString& name, Built& built)
     QDomElement element = m_document.createElement(name);
     built.element = element;
     built.apart = keepsAttributesApart(name);
-    // Kept for good: the slot is filled again keptElements later, and the
-    // element is never settled.
-    if (built.apart && m_keepEveryElementApart) {
-        m_apart.emplace_back(element, built.attributes);
-        built.apart = false;
-    }
     // A name given twice is no well-formed XML: the parse fails before.
     if (!built.apart) {
         for (const Document::DomAttribute& attribute : std::as_const(built.attributes))
@@ -492,21 +497,21 @@ bool XMLStreamDomSource::advance()
     return false;
 }
 
-bool XMLStreamDomSource::handOver()
+std::unique_ptr<QXmlStreamReader> XMLStreamDomSource::takingOver(const QByteArray& bytes,
+                                                                  std::size_t declarationEnd,
+                                                                  const XMLTokeniser& tokeniser)
 {
     // The declaration, then the open elements as bare start tags (their
     // attributes are read already and do not change how the rest reads),
     // then the text from the refused token on. After the root an empty
     // element stands for it, so that a second root is the fault it is.
-    const XMLTokeniser& tokeniser = *m_tokeniser;
-    QByteArray text = m_bytes.left(qsizetype(m_declarationEnd));
+    QByteArray text = bytes.left(qsizetype(declarationEnd));
     for (const std::string_view name : tokeniser.openElements())
         text.append('<').append(name.data(), qsizetype(name.size())).append('>');
     if (tokeniser.rootClosed())
         text.append("<r/>");
-    text.append(m_bytes.constData() + tokeniser.tokenStart(), m_bytes.size() - qsizetype(tokeniser.tokenStart()));
-    auto reader = std::make_unique<QXmlStreamReader>(text);
-    reader->setNamespaceProcessing(false);
+    text.append(bytes.constData() + tokeniser.tokenStart(), bytes.size() - qsizetype(tokeniser.tokenStart()));
+    auto reader = wholeTextReader(text);
     bool standing = reader->readNext() == QXmlStreamReader::StartDocument;
     for (const std::string_view name : tokeniser.openElements()) {
         standing = standing && reader->readNext() == QXmlStreamReader::StartElement
@@ -516,22 +521,78 @@ bool XMLStreamDomSource::handOver()
         standing = standing && reader->readNext() == QXmlStreamReader::StartElement
             && reader->readNext() == QXmlStreamReader::EndElement;
     }
+    if (!standing)
+        reader.reset();
+    return reader;
+}
+
+bool XMLStreamDomSource::handOver()
+{
+    std::unique_ptr<QXmlStreamReader> reader = takingOver(m_bytes, m_declarationEnd, *m_tokeniser);
     m_tokeniser.reset();
     m_handedOver = true;
-    m_reader = std::move(reader);
-    if (!standing) {
+    if (!reader) {
         m_failed = true;
         locateFault();
+        return false;
     }
-    return standing;
+    m_reader = std::move(reader);
+    return true;
 }
 
 void XMLStreamDomSource::locateFault()
 {
-    m_reader = std::make_unique<QXmlStreamReader>(m_bytes);
-    m_reader->setNamespaceProcessing(false);
+    m_reader = wholeTextReader(m_bytes);
     while (!m_reader->atEnd())
         m_reader->readNext();
+}
+
+XMLStreamDomSource::Check XMLStreamDomSource::check(const QByteArray& bytes, bool ownScanner, Characters characters)
+{
+    // The tokens finish() would read, without the DOM: the own scanner as
+    // far as it takes the text, then Qt's reader from there on.
+    Check result;
+    std::unique_ptr<QXmlStreamReader> reader;
+    bool handedOver = false;
+    if (scannerMayTake(bytes, ownScanner, characters)) {
+        XMLTokeniser tokeniser(textOf(bytes), tokeniserRules);
+        QString version;
+        QString encoding;
+        bool standalone = false;
+        if (tokeniser.readDeclaration(&version, &encoding, &standalone)) {
+            const std::size_t declarationEnd = tokeniser.tokenEnd();
+            while (tokeniser.next()) {
+                if (tokeniser.kind() == XMLTokeniser::Kind::EndDocument) {
+                    result.wellFormed = true;
+                    result.scanned = true;
+                    return result;
+                }
+            }
+            reader = takingOver(bytes, declarationEnd, tokeniser);
+            handedOver = true;
+        }
+    }
+    if (!handedOver)
+        reader = wholeTextReader(bytes);
+    if (reader) {
+        QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken;
+        while (buildsOn(token = reader->readNext())) {
+        }
+        if (token == QXmlStreamReader::EndDocument) {
+            result.wellFormed = true;
+            return result;
+        }
+    }
+    // Named where Qt's reader of the whole text names it, as finish() does.
+    if (handedOver) {
+        reader = wholeTextReader(bytes);
+        while (!reader->atEnd())
+            reader->readNext();
+    }
+    result.errorString = reader->errorString();
+    result.lineNumber = reader->lineNumber();
+    result.columnNumber = reader->columnNumber();
+    return result;
 }
 
 } // namespace Orbel::Persistence

@@ -13,7 +13,6 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace Orbel::Persistence {
@@ -49,20 +48,32 @@ public:
 
     // With ownScanner false Qt's reader tokenises every text. characters is
     // what streamable() found of the same bytes, so that they are not
-    // looked at again.
+    // looked at again. scanned says that check() of the same bytes found
+    // the own scanner takes the whole text: what only finds faults is
+    // then skipped.
     explicit XMLStreamDomSource(const QByteArray& bytes, bool ownScanner = true,
-                                Characters characters = Characters::Unchecked);
+                                Characters characters = Characters::Unchecked, bool scanned = false);
     ~XMLStreamDomSource() override;
 
     // Whether the bytes can be read this way; with characters, whether the
     // text's characters are plain (once it declares UTF-8).
     static bool streamable(const QByteArray& bytes, Characters* characters = nullptr);
 
-    // For a DOM built whole (finish()) before the readers take it: the
-    // attributes of every element read through attributesOf() alone stay
-    // here rather than being set on the DOM once the element is no longer
-    // among the newest. Before start().
-    void keepEveryElementApart() { m_keepEveryElementApart = true; }
+    // What a pass over the whole text that builds nothing finds: whether
+    // finish() of a source of the same bytes would succeed, and if not, its
+    // fault as errorString() and the rest would name it.
+    struct Check
+    {
+        bool wellFormed = false;
+        // Whether the own scanner took the whole text (the constructor's
+        // scanned).
+        bool scanned = false;
+        QString errorString;
+        qint64 lineNumber = 0;
+        qint64 columnNumber = 0;
+    };
+    static Check check(const QByteArray& bytes, bool ownScanner = true,
+                       Characters characters = Characters::Unchecked);
 
     // Parses up to and with the root element's start tag; false when the
     // text is not well-formed up to there or the root is not "Orbel".
@@ -96,6 +107,10 @@ private:
     // reader, in the elements the tokeniser left open; false when that
     // reader cannot stand there.
     bool handOver();
+    // Qt's reader of that text, standing in those elements; null when it
+    // cannot stand there.
+    static std::unique_ptr<QXmlStreamReader> takingOver(const QByteArray& bytes, std::size_t declarationEnd,
+                                                        const XMLTokeniser& tokeniser);
     // Qt's reader of the whole text, read up to its fault, so that the
     // fault is named where the text has it.
     void locateFault();
@@ -169,12 +184,6 @@ private:
     static constexpr int keptElements = 16;
     Built m_built[keptElements];
     int m_newest = 0;
-    // With keepEveryElementApart(): every element built apart, in the order
-    // built, which is the order the readers ask for them in; the next one
-    // to look at first.
-    bool m_keepEveryElementApart = false;
-    std::vector<std::pair<QDomNode, QList<Document::DomAttribute>>> m_apart;
-    mutable std::size_t m_nextApart = 0;
     bool m_failed = false;
     bool m_ended = false;
 };

@@ -134,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (doc) {
             doc->setFileName(fileName);
             auto widget = std::make_unique<DocMan::DocumentPropertiesWidget>(doc.get(), nullptr);
+            // The page's rows are made when it is shown.
+            widget->tabWidget->setCurrentWidget(widget->EmbeddedFilesTab);
             QTreeWidget* tree = widget->embeddedFilesTW;
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 auto* row = dynamic_cast<DocMan::EmbeddedListViewItem*>(tree->topLevelItem(i));

@@ -25,11 +25,23 @@ using Orbel::Persistence::XMLStreamDomSource;
 namespace {
 
 // A text the stream's own scanner takes must build what Qt's reader builds
-// from it: the scanner may leave more to Qt's reader, never accept more.
+// from it: the scanner may leave more to Qt's reader, never accept more. The
+// check that builds nothing refuses what the build refuses, with its fault.
 void checkScannerAgreesWithQt(const QByteArray& bytes)
 {
     if (!XMLStreamDomSource::streamable(bytes))
         return;
+    {
+        XMLStreamDomSource built(bytes);
+        const bool read = built.finish();
+        const XMLStreamDomSource::Check check = XMLStreamDomSource::check(bytes);
+        if (check.wellFormed != read || check.scanned != (built.usesOwnScanner() && !built.handedOver()))
+            std::abort();
+        if (!read
+            && (check.errorString != built.errorString() || check.lineNumber != built.lineNumber()
+                || check.columnNumber != built.columnNumber()))
+            std::abort();
+    }
     XMLStreamDomSource own(bytes);
     if (!own.usesOwnScanner())
         return;

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <vector>
@@ -147,6 +148,7 @@ private slots:
     void dialogVersusReads()
     {
         std::vector<double> reads;
+        std::vector<double> opening;
         std::vector<double> dialog;
         std::vector<double> paint;
         qint64 facts = 0;
@@ -164,7 +166,16 @@ private slots:
             auto* opened = new DocMan::DocumentPropertiesDialog(m_doc, m_window);
             opened->show();
             ORBEL_CALLGRIND_STOP("properties dialog");
-            dialog.push_back(Bench::processorMilliseconds() - start);
+            const double openedMs = Bench::processorMilliseconds() - start;
+            opening.push_back(openedMs);
+            // The Embedded Files page is made when first shown: every page
+            // filled is the opening and that.
+            start = Bench::processorMilliseconds();
+            ORBEL_CALLGRIND_START();
+            opened->propertiesWidget()->tabWidget->setCurrentWidget(opened->propertiesWidget()->EmbeddedFilesTab);
+            ORBEL_CALLGRIND_STOP("embedded files page shown");
+            dialog.push_back(openedMs + Bench::processorMilliseconds() - start);
+            QVERIFY(opened->propertiesWidget()->embeddedFilesTW->topLevelItemCount() > 0);
 
             QTreeView* tree = opened->propertiesWidget()->ideaWordCountTW;
             opened->propertiesWidget()->tabWidget->setCurrentWidget(opened->propertiesWidget()->IdeaWordCountTab);
@@ -179,8 +190,11 @@ private slots:
         }
         QVERIFY(facts > 0);
         const double readMs = Bench::median(reads);
-        Bench::report("opening the properties dialog (10,000 ideas, 200 icons, 100 text pictures) vs the model reads",
+        Bench::report("opening the properties dialog (10,000 ideas, 200 icons, 100 text pictures) and showing its "
+                      "Embedded Files page, every page filled, vs the model reads",
                       readMs, Bench::median(dialog), 3.0);
+        Bench::report("opening the properties dialog alone (its Embedded Files page not yet shown) vs the same reads",
+                      readMs, Bench::median(opening), 3.0);
         Bench::report("one full paint of the word-count tree vs the same reads", readMs, Bench::median(paint), 3.0);
     }
 

@@ -131,7 +131,9 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     styleDescriptionTE->document()->setModified(false);
 
     loadFilePage(doc->fileName());
-    setUpEmbeddedFilesPage();
+    // Its rows decode every picture the map holds: most openings never show
+    // the page.
+    connect(tabWidget, &QTabWidget::currentChanged, this, &DocumentPropertiesWidget::buildShownPage);
     setUpWordCountPage();
 
     autoSaveFileNameLineEdit->setText(doc->autoSaveFileName());
@@ -237,6 +239,15 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
     connect(adjustEmbeddedImagePB, &QPushButton::clicked, this,
             &DocumentPropertiesWidget::adjustEmbeddedImageClicked);
     connect(tree, &QTreeWidget::currentItemChanged, this, &DocumentPropertiesWidget::currentEmbeddedItemChanged);
+}
+
+void DocumentPropertiesWidget::buildShownPage(int index)
+{
+    if (m_embeddedFilesBuilt || !m_doc || tabWidget->widget(index) != EmbeddedFilesTab)
+        return;
+    m_embeddedFilesBuilt = true;
+    setUpEmbeddedFilesPage();
+    refreshEmbeddedButtons();
 }
 
 EmbeddedListViewItem* DocumentPropertiesWidget::currentEmbeddedItem() const

@@ -55,6 +55,8 @@ private:
     void loadDocument(Document::DocumentObj* doc);
     void loadFilePage(const QString& fileName);
     void setUpEmbeddedFilesPage();
+    // The Embedded Files page is made when it is first shown.
+    void buildShownPage(int index);
     void refreshEmbeddedButtons();
     EmbeddedListViewItem* currentEmbeddedItem() const;
     // Before Load All reads anything: the files outside the document's
@@ -83,6 +85,7 @@ private:
     IdeaWordCountModel* m_wordCounts = nullptr;
     // The program option "enableembeddocuments" as the page was loaded.
     bool m_embedDocuments = true;
+    bool m_embeddedFilesBuilt = false;
 };
 
 } // namespace Orbel::DocMan

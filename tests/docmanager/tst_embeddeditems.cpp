@@ -115,6 +115,14 @@ QStringList sources(IdeaNode* idea)
     return found;
 }
 
+// The dialog's widget with its Embedded Files page shown, as a user opens it.
+DocumentPropertiesWidget* embeddedFilesPage(DocumentPropertiesDialog& dialog)
+{
+    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    w->tabWidget->setCurrentWidget(w->EmbeddedFilesTab);
+    return w;
+}
+
 EmbeddedListViewItem* row(DocumentPropertiesWidget* w, int index)
 {
     return dynamic_cast<EmbeddedListViewItem*>(w->embeddedFilesTW->topLevelItem(index));
@@ -146,6 +154,7 @@ private slots:
 
     void rowsAndButtons_data();
     void rowsAndButtons();
+    void pageMadeWhenFirstShown();
     void loadAndReplaceFollowTheOption();
     void emptyDocument();
     void savePicture_data();
@@ -247,6 +256,22 @@ void TestEmbeddedItems::rowsAndButtons_data()
     QTest::newRow("background of layer 1") << 7 << "Image" << "Background Image" << "Yes" << "10100";
 }
 
+// The page's rows are made when it is first shown, once.
+void TestEmbeddedItems::pageMadeWhenFirstShown()
+{
+    DocWindow* window = fixtureWindow();
+    QVERIFY(window);
+    DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
+    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 0);
+    w->tabWidget->setCurrentWidget(w->EmbeddedFilesTab);
+    QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 8);
+    QVERIFY(w->loadAllEmbeddedFilesPB->isEnabled());
+    w->tabWidget->setCurrentWidget(w->SummaryTab);
+    w->tabWidget->setCurrentWidget(w->EmbeddedFilesTab);
+    QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 8);
+}
+
 void TestEmbeddedItems::rowsAndButtons()
 {
     QFETCH(int, index);
@@ -257,7 +282,7 @@ void TestEmbeddedItems::rowsAndButtons()
     DocWindow* window = fixtureWindow();
     QVERIFY(window);
     DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     QCOMPARE(w->tabWidget->tabText(w->tabWidget->indexOf(w->EmbeddedFilesTab)), QStringLiteral("Embedded Files"));
     QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 8);
     QCOMPARE(w->embeddedFilesTW->headerItem()->text(0), QStringLiteral("Title     "));
@@ -289,7 +314,7 @@ void TestEmbeddedItems::loadAndReplaceFollowTheOption()
     DocWindow* window = fixtureWindow();
     QVERIFY(window);
     DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     QVERIFY(!w->loadAllEmbeddedFilesPB->isEnabled());
     for (int i = 0; i < w->embeddedFilesTW->topLevelItemCount(); ++i) {
         w->embeddedFilesTW->setCurrentItem(row(w, i));
@@ -307,7 +332,7 @@ void TestEmbeddedItems::emptyDocument()
     DocWindow* window = savedWindow();
     QVERIFY(window);
     DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 0);
     for (QPushButton* button : { w->saveEmbeddedFilePB, w->loadEmbeddedFilePB, w->replaceEmbeddedFilePB,
                                  w->loadAllEmbeddedFilesPB, w->clipEmbeddedImagePB, w->adjustEmbeddedImagePB })
@@ -346,7 +371,7 @@ void TestEmbeddedItems::savePicture()
     if (overwrite != -1)
         QVERIFY(Orbel::Test::writeFile(target, "old"));
     DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     w->embeddedFilesTW->setCurrentItem(row(w, 2));
     ModalDriver driver;
     if (overwrite != -1)
@@ -375,7 +400,7 @@ void TestEmbeddedItems::saveHeldFile()
     DocWindow* window = fixtureWindow();
     QVERIFY(window);
     DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     w->embeddedFilesTW->setCurrentItem(row(w, 0));
     SaveDialogAnswer answer(docsPath(QStringLiteral("out.txt")), QString());
     w->saveEmbeddedFilePB->click();
@@ -390,7 +415,7 @@ void TestEmbeddedItems::loadLinkedFile()
     DocumentObj* doc = Orbel::Test::documentOf(window);
     const int before = doc->undoStack()->count();
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     EmbeddedListViewItem* linked = row(w, 1);
     w->embeddedFilesTW->setCurrentItem(linked);
     w->loadEmbeddedFilePB->click();
@@ -411,7 +436,7 @@ void TestEmbeddedItems::loadTwoTagsNamingOneFile()
     QVERIFY(Orbel::Test::writeFile(docsPath(QStringLiteral("same.png")), pngBytes(picture(8, 8, Qt::white))));
     IdeaNode* text = addText(doc, QStringLiteral("Twice"), { QStringLiteral("same.png"), QStringLiteral("same.png") });
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 2);
     for (int i = 0; i < 2; ++i) {
         w->embeddedFilesTW->setCurrentItem(row(w, i));
@@ -444,7 +469,7 @@ void TestEmbeddedItems::heldPictureInTwoTexts()
     second->setText(body({ shared, other }));
     QCOMPARE(blobs(doc).size(), 2);
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 3);
     const auto picture = [&](int index) {
         return row(w, index)->icon(EmbeddedListViewItem::ImageColumn).pixmap(64).toImage();
@@ -486,7 +511,7 @@ void TestEmbeddedItems::loadAllStopsOrGoesOn()
     addText(doc, QStringLiteral("Pictures"),
             { fileFirst ? QStringLiteral("later.png") : QStringLiteral("gone.png"), QStringLiteral("later.png") });
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     // Found when the list was made, unreadable when loaded.
     QVERIFY(QFile::remove(docsPath(QStringLiteral("gone.png"))));
     QVERIFY(QFile::remove(docsPath(QStringLiteral("gone.txt"))));
@@ -519,7 +544,7 @@ void TestEmbeddedItems::loadAllAsksForFilesOutside()
     QVERIFY(Orbel::Test::writeFile(docsPath(QStringLiteral("near.png")), pngBytes(picture(9, 9, Qt::white))));
     addText(doc, QStringLiteral("Pictures"), { QStringLiteral("near.png"), far });
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     ModalDriver driver({ ModalDriver::click(answer) });
     w->loadAllEmbeddedFilesPB->click();
     QCOMPARE(driver.handledCount(), 1);
@@ -550,7 +575,7 @@ void TestEmbeddedItems::replaceHeldFile()
         QVERIFY(Orbel::Test::writeFile(chosen, "new bytes!"));
     const int before = doc->undoStack()->count();
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     auto* held = row(w, 0);
     w->embeddedFilesTW->setCurrentItem(held);
     IdeaNode* idea = nullptr;
@@ -595,7 +620,7 @@ void TestEmbeddedItems::clipAndAdjustIcon()
     QVERIFY(window);
     DocumentObj* doc = Orbel::Test::documentOf(window);
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     auto* icon = row(w, 2);
     w->embeddedFilesTW->setCurrentItem(icon);
     QVERIFY(!doc->isDirty());
@@ -643,7 +668,7 @@ void TestEmbeddedItems::everyChangeUndone()
     QVERIFY(Orbel::Test::writeFile(docsPath(QStringLiteral("other.png")), pngBytes(picture(5, 5, Qt::black))));
 
     DocumentPropertiesDialog dialog(doc, window);
-    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
     w->embeddedFilesTW->setCurrentItem(row(w, 1));
     w->loadEmbeddedFilePB->click();
     w->embeddedFilesTW->setCurrentItem(row(w, 4));

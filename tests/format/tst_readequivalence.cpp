@@ -102,6 +102,18 @@ QByteArray savedAfterReading(const QByteArray& bytes)
     return save(doc.get());
 }
 
+// The message of what the read throws; empty when it throws nothing.
+template <typename Read>
+QString failureOf(Read read)
+{
+    try {
+        read();
+    } catch (const Orbel::Util::Exception& e) {
+        return e.message();
+    }
+    return QString();
+}
+
 QString idsOf(const QList<DrawableNode*>& nodes)
 {
     QStringList ids;
@@ -199,6 +211,8 @@ private slots:
     void savedDocumentsReopenStreamed();
     void damagedTextFailsAlike_data();
     void damagedTextFailsAlike();
+    void damagedMergeLeavesTheMap_data();
+    void damagedMergeLeavesTheMap();
     void bufferReadsAsAFile_data();
     void bufferReadsAsAFile();
     void plainCharactersLookedAtOneByOne();
@@ -486,6 +500,10 @@ void TestReadEquivalence::streamedDomIsTheWholeDom()
         QCOMPARE(source.usesOwnScanner() && !source.handedOver(), ownScanner && scanned);
         QCOMPARE(source.document().toString(-1), whole.toString(-1));
         QCOMPARE(source.document().toString(1), whole.toString(1));
+        // The check that builds nothing takes what the build takes.
+        const XMLStreamDomSource::Check check = XMLStreamDomSource::check(text, ownScanner);
+        QVERIFY(check.wellFormed);
+        QCOMPARE(check.scanned, ownScanner && scanned);
     }
 }
 
@@ -544,14 +562,7 @@ void TestReadEquivalence::damagedTextFailsAlike()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(XMLStreamDomSource::streamable(bytes));
-    const auto failure = [&bytes](bool streamed) {
-        try {
-            open(bytes, true, streamed);
-        } catch (const Orbel::Util::Exception& e) {
-            return e.message();
-        }
-        return QString();
-    };
+    const auto failure = [&bytes](bool streamed) { return failureOf([&] { open(bytes, true, streamed); }); };
     const QString whole = failure(false);
     QVERIFY(!whole.isEmpty());
     QCOMPARE(failure(true), whole);
@@ -569,10 +580,57 @@ void TestReadEquivalence::damagedTextFailsAlike()
     QCOMPARE(source.errorString(), reader.errorString());
     QCOMPARE(source.lineNumber(), reader.lineNumber());
     QCOMPARE(source.columnNumber(), reader.columnNumber());
+    // The check that builds nothing refuses it alike.
+    for (const bool ownScanner : { true, false }) {
+        const XMLStreamDomSource::Check check = XMLStreamDomSource::check(bytes, ownScanner);
+        QVERIFY(!check.wellFormed);
+        QVERIFY(!check.scanned);
+        QCOMPARE(check.errorString, reader.errorString());
+        QCOMPARE(check.lineNumber, reader.lineNumber());
+        QCOMPARE(check.columnNumber, reader.columnNumber());
+    }
     // Up to the fault it built what Qt's reader builds alone.
     XMLStreamDomSource qtAlone(bytes, false);
     QVERIFY(!(qtAlone.start() && qtAlone.finish()));
     QCOMPARE(source.document().toString(-1), qtAlone.document().toString(-1));
+}
+
+// A damaged file merged into an open map is refused before the map is
+// touched, wherever the damage is, with the message of the whole-text parse:
+// the map saves as it did before.
+void TestReadEquivalence::damagedMergeLeavesTheMap_data()
+{
+    damagedTextFailsAlike_data();
+    const QByteArray file = Orbel::Bench::generatedFile(60, 5);
+    for (const int percent : { 5, 50, 95 }) {
+        const qsizetype at = file.size() * percent / 100;
+        QTest::addRow("cut at %d %%", percent) << file.left(at);
+        QByteArray stray = file;
+        QTest::addRow("stray tag at %d %%", percent) << stray.insert(stray.indexOf('<', at), "</Stray>");
+    }
+}
+
+void TestReadEquivalence::damagedMergeLeavesTheMap()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(XMLStreamDomSource::streamable(bytes));
+    const std::unique_ptr<DocumentObj> doc = open(savedAfterReading(Orbel::Bench::generatedFile(40, 3)), true);
+    const QByteArray before = save(doc.get());
+    const QStringList described = description(doc.get());
+    const auto failure = [&](bool streamed) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        XMLDocImporter importer;
+        importer.streamedReading = streamed;
+        DocumentObj* target = doc.get();
+        return failureOf([&] { importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true); });
+    };
+    const QString whole = failure(false);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(failure(true), whole);
+    QCOMPARE(description(doc.get()), described);
+    QVERIFY(save(doc.get()) == before);
+    flushDeferredDeletes();
 }
 
 // A buffer's text is read where it stands instead of being copied: the
