@@ -140,15 +140,20 @@ private:
         int mostNotices = 0;
         for (int round = 0; round < rounds; ++round) {
             prepare();
+            const int shownSteps = m_map->stack()->index();
+            const int aloneSteps = m_alone->stack()->index();
             model.push_back(timed(baseline, "baseline"));
             if (baselineOnShownMap)
                 prepare();
             m_notices = 0;
             view.push_back(timed(command, "command"));
             mostNotices = std::max(mostNotices, m_notices);
+            // A command that changed nothing left no step to take back.
             if (undo) {
-                m_map->stack()->undo();
-                m_alone->stack()->undo();
+                if (m_map->stack()->index() > shownSteps)
+                    m_map->stack()->undo();
+                if (m_alone->stack()->index() > aloneSteps)
+                    m_alone->stack()->undo();
             }
         }
         report(what, median(view), median(model), goal);
