@@ -5,7 +5,8 @@
 //   from one idea and from every idea of a tree of 1,000: baseline
 //   Node::selectNodesById of the resulting set, on the twin map and on the
 //   shown map. Goal <= 3.
-// - Style over every idea or link (fill colour, link type, font size):
+// - Style over every idea or link (fill colour, link type on straight links
+//   and on links with bend points, font size):
 //   baseline the model's setter over the same nodes in one operation. Goal
 //   <= 1.5, the font size <= 2 (titles refit). The fill colour also against
 //   both model changes the command makes per idea.
@@ -19,6 +20,8 @@
 // map down.
 #include "bench/mapview/mapbench.h"
 #include "core/global/enums.h"
+#include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/mindmapviewimpl.h"
@@ -137,15 +140,20 @@ private:
         int mostNotices = 0;
         for (int round = 0; round < rounds; ++round) {
             prepare();
+            const int shownSteps = m_map->stack()->index();
+            const int aloneSteps = m_alone->stack()->index();
             model.push_back(timed(baseline, "baseline"));
             if (baselineOnShownMap)
                 prepare();
             m_notices = 0;
             view.push_back(timed(command, "command"));
             mostNotices = std::max(mostNotices, m_notices);
+            // A command that changed nothing left no step to take back.
             if (undo) {
-                m_map->stack()->undo();
-                m_alone->stack()->undo();
+                if (m_map->stack()->index() > shownSteps)
+                    m_map->stack()->undo();
+                if (m_alone->stack()->index() > aloneSteps)
+                    m_alone->stack()->undo();
             }
         }
         report(what, median(view), median(model), goal);
@@ -242,6 +250,9 @@ private slots:
         QTest::addColumn<double>("goal");
         QTest::newRow("fill colour of every idea") << 0 << 1.5;
         QTest::newRow("link type of every link") << 1 << 1.5;
+        // Curved and straight draw these links differently: the new type
+        // rebuilds each link's line.
+        QTest::newRow("link type of every link, with bend points") << 4 << 1.5;
         QTest::newRow("font size of every idea") << 2 << 2.0;
         // The command also turns each idea's automatic fill off, a recorded
         // change of its own: against both model changes it makes.
@@ -252,6 +263,9 @@ private slots:
     {
         QFETCH(int, command);
         QFETCH(double, goal);
+        const bool bent = command == 4;
+        if (bent)
+            command = 1;
         const bool links = command == 1;
         QList<QUuid> shownIds;
         QList<DrawableNode*> aloneItems;
@@ -268,6 +282,28 @@ private slots:
             shownIds = idsOf(allIdeas(*m_map));
             for (IdeaNode* idea : m_alone->ideas())
                 aloneItems.append(idea);
+        }
+        // Two bend points on every link of both maps, taken back after the
+        // row.
+        const auto bendEvery = [](GeneratedMap& map) {
+            Orbel::UIUtil::Vec2DList bends;
+            bends.append(Orbel::UIUtil::Vec2D(0.0, 0.0));
+            bends.append(Orbel::UIUtil::Vec2D(0.3, 0.4));
+            bends.append(Orbel::UIUtil::Vec2D(-0.2, 0.7));
+            bends.append(Orbel::UIUtil::Vec2D(0.0, 1.0));
+            map.stack()->beginMacro(QStringLiteral("bends"));
+            for (IdeaNode* idea : map.ideas()) {
+                if (LinkNode* up = idea->upLink(0)) {
+                    up->setUseDefaultShape(false);
+                    up->setPoints(bends);
+                }
+            }
+            map.stack()->endMacro();
+        };
+        if (bent) {
+            bendEvery(*m_map);
+            bendEvery(*m_alone);
+            flushDeferredDeletes();
         }
         int round = 0;
         const auto valueOf = [&round] { return round % 2; };
@@ -307,6 +343,10 @@ private slots:
                     QByteArray::number(shownIds.size()) + " items)",
                 goal, prepare, viewCommand, baseline, true);
         shownNode()->selectNodesById({}, true);
+        if (bent) {
+            m_map->stack()->undo();
+            m_alone->stack()->undo();
+        }
     }
 
     void nestedSubtreeLayout()

@@ -1,6 +1,9 @@
 #include "mapview/items/canvasitemlistener.h"
 
 #include "mapview/items/canvasitem.h"
+#include "model/node/node.h"
+
+#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -70,12 +73,33 @@ CanvasItemListener::~CanvasItemListener()
 {
     if (m_deleted)
         *m_deleted = true;
-    for (const Binding& each : m_bindings) {
+    for (Binding& each : m_bindings) {
         if (each.handedOn) {
             if (auto* item = static_cast<CanvasItemListener*>(each.sender.data()))
                 item->dropHearer(this);
         }
+        setChangeBlind(each, false);
     }
+}
+
+bool CanvasItemListener::routesChanges(const Table* table)
+{
+    static const int changed = QMetaMethod::fromSignal(&Document::Node::nodeChanged).methodIndex();
+    return table->slotsBegin(changed) != table->slotsEnd(changed);
+}
+
+void CanvasItemListener::setChangeBlind(Binding& binding, bool blind)
+{
+    if (binding.changeBlind == blind)
+        return;
+    auto* node = qobject_cast<Document::Node*>(binding.sender.data());
+    if (!node)
+        return;
+    binding.changeBlind = blind;
+    if (blind)
+        node->addChangeBlindReceiver();
+    else
+        node->removeChangeBlindReceiver();
 }
 
 bool CanvasItemListener::handsOnWhole(const QObject* sender, const Table* table)
@@ -165,6 +189,8 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
             continue;
         if (hears(sender, table))
             return;
+        if (routesChanges(table))
+            setChangeBlind(each, false);
         if (!each.tables[1])
             each.tables[1] = table;
         else
@@ -176,10 +202,13 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
     binding.sender = sender;
     binding.tables[0] = table;
     binding.handedOn = handsOnWhole(sender, table);
-    if (binding.handedOn)
+    if (binding.handedOn) {
         static_cast<CanvasItemListener*>(sender)->addHearer(this);
-    else
-        QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
+        return;
+    }
+    QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
+    if (!routesChanges(table))
+        setChangeBlind(binding, true);
 }
 
 void CanvasItemListener::forget(QObject* sender)
@@ -190,6 +219,7 @@ void CanvasItemListener::forget(QObject* sender)
         if (m_bindings[i].address == sender) {
             if (m_bindings[i].handedOn)
                 static_cast<CanvasItemListener*>(sender)->dropHearer(this);
+            setChangeBlind(m_bindings[i], false);
             m_bindings.remove(i);
             dropMoreTables(sender);
         }

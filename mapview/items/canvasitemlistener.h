@@ -68,7 +68,14 @@ private:
         std::array<const Table*, 2> tables{};
         // Heard through the sender's hand-on to the items that hear it.
         bool handedOn = false;
+        // A model node told that this item has no use for its nodeChanged().
+        bool changeBlind = false;
     };
+    // Whether a table routes the sender's nodeChanged() to a slot.
+    static bool routesChanges(const Table* table);
+    // Tells the node, once, that the binding's tables route none of its
+    // changes, or takes that back.
+    static void setChangeBlind(Binding& binding, bool blind);
     // Hands the signal on to this item's slots that its tables name for
     // the sender; false when a slot deleted this item.
     bool handOn(QObject* from, int signal, void** arguments);

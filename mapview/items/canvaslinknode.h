@@ -380,6 +380,9 @@ private:
     // link's style anew.
     bool m_rebuildWaits = false;
     bool m_restyleWaits = false;
+    // Where the move driver keeps what waits for this link.
+    friend class IdeaMoveDriver;
+    size_t m_pendingSlot = size_t(-1);
     // Inside a hold, marks the path for the hold's rebuild and answers
     // true; outside one the caller rebuilds at once.
     bool waitForRebuild();

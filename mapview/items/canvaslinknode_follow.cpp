@@ -96,17 +96,22 @@ void CanvasLinkNode::takeLineStyle(int style)
     const int old = m_lineStyle;
     m_lineStyle = style;
     m_restyleWaits = false;
+    // The ends and the control points do not depend on the style: only the
+    // line through the points does, when it turns curved or straight (three
+    // points or more), and the organic style's body and arrows. A style
+    // drawn alike leaves the path as it is, current or not: what made it
+    // out of date rebuilds it.
+    const auto curved = [](int s) { return s == Enums::LineSpline || s == Enums::LineOrganic; };
+    const bool organic = (old == Enums::LineOrganic) != (style == Enums::LineOrganic);
+    const bool drawnAlike = !organic && (m_controlPoints.count() < 3 || curved(old) == curved(style));
+    if (!m_rebuildWaits && drawnAlike && m_built)
+        return;
     if (m_rebuildWaits || !builtFromCurrentInputs()) {
         const GeometryChange change(this);
         updateGeometry(true);
         return;
     }
-    // The ends and the control points do not depend on the style: only the
-    // line through the points does, when it turns curved or straight (three
-    // points or more), and the organic style's body and arrows.
-    const auto curved = [](int s) { return s == Enums::LineSpline || s == Enums::LineOrganic; };
-    const bool organic = (old == Enums::LineOrganic) != (style == Enums::LineOrganic);
-    if (!organic && (m_controlPoints.count() < 3 || curved(old) == curved(style)))
+    if (drawnAlike)
         return;
     const GeometryChange change(this);
     updateCentreLine();

@@ -91,15 +91,13 @@ bool IdeaMoveDriver::collectsLinks()
 
 IdeaMoveDriver::PendingLink& IdeaMoveDriver::pendingFor(CanvasLinkNode* link)
 {
-    const auto found = m_linkIndex.constFind(link);
-    if (found != m_linkIndex.constEnd()) {
-        PendingLink& pending = m_links[*found];
-        // A link gone meanwhile leaves its entry to an item made where it was.
-        if (!pending.link)
-            pending = { link, 0, false, false, false, false };
-        return pending;
-    }
-    m_linkIndex.insert(link, m_links.size());
+    // The link keeps the place of its entry: a command over every link of a
+    // large map looks none up. An entry of a link gone meanwhile stays empty
+    // and an item made where it was takes a new one.
+    const size_t slot = link->m_pendingSlot;
+    if (slot < m_links.size() && m_links[slot].link == link)
+        return m_links[slot];
+    link->m_pendingSlot = m_links.size();
     m_links.push_back({ link, 0, false, false, false, false });
     return m_links.back();
 }
@@ -210,7 +208,6 @@ void IdeaMoveDriver::followLinks(bool atFrame)
     // once.
     std::vector<PendingLink> links;
     links.swap(m_links);
-    m_linkIndex.clear();
     for (const PendingLink& pending : links) {
         CanvasLinkNode* link = pending.link.data();
         if (!link)

@@ -2,7 +2,6 @@
 
 #include <QAbstractAnimation>
 #include <QEasingCurve>
-#include <QHash>
 #include <QPointF>
 #include <QPointer>
 
@@ -106,7 +105,6 @@ private:
 
     std::vector<Move> m_moves;
     std::vector<PendingLink> m_links;
-    QHash<const CanvasLinkNode*, size_t> m_linkIndex;
     // Restyled links whose ends were moving when their hold ended: rebuilt
     // at the end of the next frame.
     std::vector<QPointer<CanvasLinkNode>> m_waiting;

@@ -495,7 +495,10 @@ void Node::joinChangeRelay(Node* parent)
     if (!m_changeRelay
         && (!(m_connectedSignalBits & signalBit(changeSignal())) || !isSignalConnected(changeSignal()))) {
         m_changeRelay = parent;
+        // Counted as the connection would be, but not as a receiver.
+        const bool joined = m_changeReceiverJoined;
         connectNotify(changeSignal());
+        m_changeReceiverJoined = joined;
         return;
     }
     parent->connect_p(this, SIGNAL(nodeChanged(int)), parent, SLOT(handleNodeChanged(int)));
@@ -572,7 +575,7 @@ void Node::emitNodeChanged(int flags)
     }
     // Receivers that join while the parent hears would not have heard
     // this emission.
-    if (!isSignalConnected(changeSignal())) {
+    if (!isSignalConnected(changeSignal()) || (m_changeBlindReceivers > 0 && !m_changeReceiverJoined)) {
         hearer->handleNodeChanged(flags);
         return;
     }
@@ -1146,6 +1149,14 @@ bool Node::mayBeHeard(int signalMethodIndex)
 void Node::connectNotify(const QMetaMethod& signal)
 {
     m_connectedSignalBits |= quint64(1) << (signal.methodIndex() & 63);
+    if (signal.methodIndex() == changeSignal().methodIndex())
+        m_changeReceiverJoined = true;
+}
+
+void Node::removeChangeBlindReceiver()
+{
+    if (m_changeBlindReceivers > 0)
+        --m_changeBlindReceivers;
 }
 
 void Node::setStateRecursive(int state)

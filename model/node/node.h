@@ -136,6 +136,17 @@ public:
     QObject* owner() const { return m_owner.data(); }
     virtual void setOwner(QObject* owner);
 
+    // A receiver of all the node's signals that has no use for
+    // nodeChanged() (a canvas item follows the node's own signals) says so
+    // while it hears the node. While one does and no receiver of
+    // nodeChanged() itself ever joined, a change reaches the relay to the
+    // parent alone: a command over every link of a large map would else
+    // send each link's change to its item for nothing. A receiver of all
+    // signals that wants the changes beside such a one connects to
+    // nodeChanged() by name too.
+    void addChangeBlindReceiver() { ++m_changeBlindReceivers; }
+    void removeChangeBlindReceiver();
+
     // Children. createChild_p makes the child without an operation; callers
     // find it by its id afterwards.
     void createChild_p(int type, const QUuid& id);
@@ -408,6 +419,9 @@ private:
     // The signals receivers were connected to, a bit for each method index
     // modulo 64 (signals share bits); never cleared.
     quint64 m_connectedSignalBits = 0;
+    int m_changeBlindReceivers = 0;
+    // Whether a receiver of nodeChanged() itself ever joined; never cleared.
+    bool m_changeReceiverJoined = false;
     AnnouncementPass* m_announcementPass = nullptr;
 
     // The relays of a child's changes and id changes to its parent, made

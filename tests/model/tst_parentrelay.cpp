@@ -8,7 +8,8 @@
 // parent, or when the parent is destroyed. A listener that joins the child
 // while the parent hears a change hears the next one; one there before
 // hears it all, even when the child is blocked meanwhile. A child that
-// leaves its parent keeps every listener of its own id changes.
+// leaves its parent keeps every listener of its own id changes. A listener
+// of every signal that says it has no use for the changes hears no change.
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/node/node.h"
@@ -175,6 +176,19 @@ private slots:
             << QStringList{ "L1 parent changed 40", "L2 child changed 40", "L1 parent changed 40",
                             "L2 child changed 40" };
 
+        // A listener of every signal that has no use for the changes says
+        // so: the changes reach the relay and the listeners of the signal
+        // itself, its other signals reach it as before.
+        QTest::newRow("change-blind listener of every signal")
+            << QStringList{ "listen parent", "listen blind child", "change child", "id child" }
+            << QStringList{ "L1 parent changed 40", "L2 child id", "L1 parent changed 1" };
+        QTest::newRow("change-blind listener beside a listener of the change")
+            << QStringList{ "listen blind child", "listen child", "change child" }
+            << QStringList{ "L2 child changed 40", "L1 child changed 40" };
+        QTest::newRow("change-blind listener takes it back")
+            << QStringList{ "listen blind child", "change child", "unblind child", "change child" }
+            << QStringList{ "L1 child changed 40" };
+
         // Ids.
         QTest::newRow("id heard up to the root")
             << QStringList{ "listen child id", "listen parent id", "listen root id", "id child" }
@@ -284,6 +298,14 @@ private slots:
                     child->blockSignals(true);
                 });
                 listenTo(child, QStringLiteral("child"));
+            } else if (step.startsWith(QLatin1String("listen blind"))) {
+                const QString name = QStringLiteral("L%1").arg(m_listeners.size() + 1);
+                m_listeners.push_back(std::make_unique<EverySignalListener>(
+                    node(step), name + QLatin1Char(' ') + step.section(QLatin1Char(' '), -1),
+                    [this](const QString& line) { m_log << line; }));
+                node(step)->addChangeBlindReceiver();
+            } else if (verb == QLatin1String("unblind")) {
+                node(step)->removeChangeBlindReceiver();
             } else if (verb == QLatin1String("listen") && step.startsWith(QLatin1String("listen every"))) {
                 const QString name = QStringLiteral("L%1").arg(m_listeners.size() + 1);
                 const QString nodeName = step.section(QLatin1Char(' '), -1);
