@@ -20,12 +20,11 @@
 // moved, drawn into the region the step repainted; goal <= 2). Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
-// The view keeps pictures of the still links and ideas for the steps to
-// paint over, as the program does; the rows "without drag pictures" drag
-// the same ideas at fit zoom without them, for the rows at fit zoom with
-// them to be set beside: the first step's paint (which paints into them)
-// and the later steps' beside the paint after a step without them (goal:
-// neither dearer), with how many times the pictures were begun, and each step with
+// The rows "over drag pictures" drag the same ideas with the view keeping
+// pictures of the still links and ideas for the steps to paint over (the
+// program keeps none unless asked): at fit zoom, the first step's paint
+// (which paints into them) and the later steps' beside the paint after a
+// step without them (goal: neither dearer), with how many times the pictures were begun, and each step with
 // its paint beside the same step without them (goal: the worst no dearer
 // than the worst without), with what its paint did.
 // In a session the platform's pointer is where the events say; Qt would
@@ -186,8 +185,9 @@ class BenchDrag : public QObject
     Q_OBJECT
 
     // A step with its paint at fit zoom, by the ideas below the dragged
-    // one, for the rows at zoom 1 to be set beside.
-    QHash<int, double> m_fitStepsWithPaints;
+    // one and whether over drag pictures, for the rows at zoom 1 to be set
+    // beside.
+    QHash<QPair<int, bool>, double> m_fitStepsWithPaints;
     // The paint after a step without the drag pictures, at fit zoom, and
     // each step with its paint.
     QHash<int, double> m_plainPaints;
@@ -210,16 +210,18 @@ private slots:
         QTest::addColumn<bool>("pointerOnView");
         QTest::addColumn<bool>("zoomOne");
         QTest::addColumn<bool>("pictures");
-        // The rows "without drag pictures" ask the view not to keep the
-        // pictures the steps paint over; the others drag as the program
-        // does. Each runs before the rows set beside it.
-        QTest::newRow("a leaf, without drag pictures") << 0 << false << false << false;
-        QTest::newRow("a leaf") << 0 << false << false << true;
-        QTest::newRow("a leaf at zoom 1") << 0 << false << true << true;
-        QTest::newRow("100 ideas below, without drag pictures") << 100 << false << false << false;
-        QTest::newRow("100 ideas below") << 100 << false << false << true;
-        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true << true;
-        QTest::newRow("a leaf, pointer on the view") << 0 << true << false << true;
+        // The rows "over drag pictures" ask the view for the pictures the
+        // steps paint over, which it keeps only when asked; the others drag
+        // as the program does. Each runs before the rows set beside it.
+        QTest::newRow("a leaf") << 0 << false << false << false;
+        QTest::newRow("a leaf, over drag pictures") << 0 << false << false << true;
+        QTest::newRow("a leaf at zoom 1") << 0 << false << true << false;
+        QTest::newRow("a leaf at zoom 1, over drag pictures") << 0 << false << true << true;
+        QTest::newRow("100 ideas below") << 100 << false << false << false;
+        QTest::newRow("100 ideas below, over drag pictures") << 100 << false << false << true;
+        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true << false;
+        QTest::newRow("100 ideas below at zoom 1, over drag pictures") << 100 << false << true << true;
+        QTest::newRow("a leaf, pointer on the view") << 0 << true << false << false;
     }
     void dragOneIdea()
     {
@@ -538,11 +540,11 @@ private slots:
         qInfo("paint after a step: median %.2f ms, worst %.2f ms, the first step's %.2f ms, the later steps' median "
               "%.2f ms; drag pictures begun %d times",
               paints[paints.size() / 2], paints.back(), firstPaint, laterPaint, beganPictures);
-        const bool fitAsShipped = pictures && !zoomOne && !pointerOnView;
-        if (!pictures && !zoomOne && !pointerOnView) {
+        const bool fit = !zoomOne && !pointerOnView;
+        if (!pictures && fit) {
             m_plainPaints[below] = Orbel::Bench::median(paints);
             m_plainStepsWithPaints[below] = stepsWithPaints;
-        } else if (!fitAsShipped) {
+        } else if (!pictures || !fit) {
             // Set beside nothing here.
         } else if (beganPictures == 0) {
             // Refused (the dragged ideas pass under still ones): the drag
@@ -591,12 +593,12 @@ private slots:
               "ratio %.2f (goal <= 2.0) %s",
               alone, alone > 0 ? paint / alone : 0.0, paint <= 2.0 * alone ? "met" : "MISSED");
         const double withPaint = Orbel::Bench::median(stepsWithPaints);
-        if (fitAsShipped) {
-            m_fitStepsWithPaints[below] = withPaint;
-        } else if (zoomOne && m_fitStepsWithPaints.contains(below)) {
-            const double fit = m_fitStepsWithPaints.value(below);
-            qInfo("a step with its paint: fit zoom %.2f ms, zoom 1 %.2f ms, ratio %.2f (goal <= 2.0) %s", fit,
-                  withPaint, withPaint > 0 ? fit / withPaint : 0.0, fit <= 2.0 * withPaint ? "met" : "MISSED");
+        if (fit) {
+            m_fitStepsWithPaints[{ below, pictures }] = withPaint;
+        } else if (zoomOne && m_fitStepsWithPaints.contains({ below, pictures })) {
+            const double fitStep = m_fitStepsWithPaints.value({ below, pictures });
+            qInfo("a step with its paint: fit zoom %.2f ms, zoom 1 %.2f ms, ratio %.2f (goal <= 2.0) %s", fitStep,
+                  withPaint, withPaint > 0 ? fitStep / withPaint : 0.0, fitStep <= 2.0 * withPaint ? "met" : "MISSED");
         }
         qInfo("the scene rectangle changed in %d of %d steps", rectChanges, stepCount);
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",
