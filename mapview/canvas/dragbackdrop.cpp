@@ -181,15 +181,9 @@ void DragBackdrop::follow(bool flat, const QPoint& pointer)
     } else {
         drop();
     }
-    // The step's paint comes later: widened now, if it needs to be, it
-    // merges with what the step repaints.
-    if (m_kept) {
-        widenPaint();
-        return;
-    }
     // A scroll or zoom under way would begin pictures at every step. They
-    // begin after the step, or at its paint if that comes first.
-    if (!held || m_makePending)
+    // grow after the step, before its paint.
+    if ((!m_kept && !held) || m_makePending)
         return;
     m_makePending = true;
     QMetaObject::invokeMethod(
@@ -229,31 +223,26 @@ void DragBackdrop::makeNow()
         m_viewTransform = transform;
         m_viewportSize = size;
         m_refused = !begin(canvas);
+        if (m_refused)
+            return;
     }
-}
-
-void DragBackdrop::widenPaint()
-{
     // Until the first paint has made the pictures, there is nothing to add.
     // The step's paint is likely the last one's area moved with the pointer
     // (the bounds of what moves are larger than what the view repaints of
     // them). When the pictures do not show all of it, the paint is widened
-    // to where the pointer is likely to be a few steps on, with a few pixels
-    // more about it, and paints each item once into the pictures, so that
-    // the steps between pay for no growth: a wider area costs little more,
-    // the long links crossing it being the same.
-    if (m_covered.isEmpty() || m_lastPainted.isNull() || !m_growArea.isNull())
+    // to where the pointer is likely to be a few steps on and paints each
+    // item once into the pictures, so that the steps between pay for no
+    // growth: a wider area costs little more, the long links crossing it
+    // being the same.
+    if (m_covered.isEmpty() || m_lastPainted.isNull())
         return;
     const QRect viewport(QPoint(), m_viewportSize);
     const QRect likely = (m_lastPainted | m_lastPainted.translated(m_stepDelta)) & viewport;
     if (covers(likely))
         return;
     constexpr int stepsAhead = 4;
-    constexpr int margin = 8;
     m_likelyPaint = likely;
-    m_growArea = (m_lastPainted | m_lastPainted.translated(m_stepDelta * stepsAhead))
-                     .adjusted(-margin, -margin, margin, margin)
-        & viewport;
+    m_growArea = (m_lastPainted | m_lastPainted.translated(m_stepDelta * stepsAhead)) & viewport;
     m_view->viewport()->update(m_growArea);
 }
 
@@ -370,11 +359,6 @@ bool DragBackdrop::viewUnchanged() const
 
 bool DragBackdrop::beginPaint(const QPaintEvent* event)
 {
-    // The step's paint comes before the step's call: pictures begun now
-    // make that paint the first into them, which costs less than a paint
-    // without them, where beginning them after it would add to it.
-    if (!m_kept && m_makePending)
-        makeNow();
     if (!m_kept)
         return false;
     const auto* canvas = qobject_cast<const Canvas*>(m_view->scene());
@@ -407,9 +391,6 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         // The first step's paint, and one widened ahead of the pointer,
         // paint everything once anyway: into the layers, kept as the
         // pictures.
-        // Of a widened paint, the next step foresees from the step's own
-        // part as foreseen, unless the paint reached past the widening: from
-        // all of it, every step would widen its paint again.
         m_lastPainted = growArea.contains(exposed) ? m_likelyPaint : exposed;
         ++m_layered;
         beginLayers();

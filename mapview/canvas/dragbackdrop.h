@@ -90,9 +90,6 @@ private:
     // The ideas the drag moves; false while a still idea moves on its own.
     bool movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const;
     void makeNow();
-    // Asks for the coming step's paint to reach ahead of the pointer when
-    // the pictures do not show where it is likely to reach.
-    void widenPaint();
     // What moves and how the items lie: false when the pictures cannot
     // show what a whole paint shows.
     bool begin(const Canvas* canvas);
@@ -134,7 +131,7 @@ private:
     QRect m_lastMoved;
     QRect m_lastPainted;
     // The paint widened ahead of the pointer, asked for after a step, and
-    // the step's own paint as foreseen then.
+    // the step's own paint it holds as foreseen.
     QRect m_growArea;
     QRect m_likelyPaint;
     QRect m_exposed;
