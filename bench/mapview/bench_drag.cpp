@@ -20,12 +20,13 @@
 // moved, drawn into the region the step repainted; goal <= 2). Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
-// The rows "over drag pictures" drag the same ideas at fit zoom with the
-// view keeping pictures of the still links and ideas for the steps to paint
-// over: the first step's paint (which paints into them) and the later
-// steps' are set beside the paint after a step without them (goal: neither
-// dearer), with how many times the pictures were begun. The painted area
-// counts only paints onto the screen, not those into the pictures.
+// The rows "over drag pictures" drag the same ideas with the view keeping
+// pictures of the still links and ideas for the steps to paint over (the
+// program keeps none unless asked): at fit zoom, the first step's paint
+// (which paints into them) and the later steps' beside the paint after a
+// step without them (goal: neither dearer), with how many times the pictures were begun, and each step with
+// its paint beside the same step without them (goal: the worst no dearer
+// than the worst without), with what its paint did.
 // In a session the platform's pointer is where the events say; Qt would
 // search the scene for the items at it whenever an item under it changed
 // its cursor and when a release ended a drag that changed the viewport's
@@ -184,10 +185,13 @@ class BenchDrag : public QObject
     Q_OBJECT
 
     // A step with its paint at fit zoom, by the ideas below the dragged
-    // one, for the rows at zoom 1 to be set beside.
-    QHash<int, double> m_fitStepsWithPaints;
-    // The paint after a step without the drag pictures, at fit zoom.
+    // one and whether over drag pictures, for the rows at zoom 1 to be set
+    // beside.
+    QHash<QPair<int, bool>, double> m_fitStepsWithPaints;
+    // The paint after a step without the drag pictures, at fit zoom, and
+    // each step with its paint.
     QHash<int, double> m_plainPaints;
+    QHash<int, std::vector<double>> m_plainStepsWithPaints;
 
 private slots:
     void initTestCase()
@@ -207,13 +211,16 @@ private slots:
         QTest::addColumn<bool>("zoomOne");
         QTest::addColumn<bool>("pictures");
         // The rows "over drag pictures" ask the view for the pictures the
-        // steps paint over, which it keeps only when asked.
+        // steps paint over, which it keeps only when asked; the others drag
+        // as the program does. Each runs before the rows set beside it.
         QTest::newRow("a leaf") << 0 << false << false << false;
         QTest::newRow("a leaf, over drag pictures") << 0 << false << false << true;
         QTest::newRow("a leaf at zoom 1") << 0 << false << true << false;
+        QTest::newRow("a leaf at zoom 1, over drag pictures") << 0 << false << true << true;
         QTest::newRow("100 ideas below") << 100 << false << false << false;
         QTest::newRow("100 ideas below, over drag pictures") << 100 << false << false << true;
         QTest::newRow("100 ideas below at zoom 1") << 100 << false << true << false;
+        QTest::newRow("100 ideas below at zoom 1, over drag pictures") << 100 << false << true << true;
         QTest::newRow("a leaf, pointer on the view") << 0 << true << false << false;
     }
     void dragOneIdea()
@@ -264,8 +271,6 @@ private slots:
         QWidget* viewport = view->viewport();
         PaintMeter meter;
         meter.viewportSize = viewport->size();
-        // What the pictures' making paints is not on the screen.
-        meter.passesOver = [&view] { return view->isPaintingDragBackdrop(); };
         viewport->installEventFilter(&meter);
 
         // The items that move, and every link: a link follows an idea it
@@ -370,6 +375,12 @@ private slots:
         std::vector<double> paints;
         std::vector<double> stepsWithPaints;
         std::vector<double> alonePaints;
+        // What each step's paint did with the pictures: painted each item
+        // once into them (the first, or one widened to grow them ahead of
+        // the pointer), or only put them down; "begun" paints without them,
+        // which are begun after it.
+        std::vector<const char*> kinds;
+        bool layeredOnce = false;
         qint64 worstArea = 0;
         qint64 worstBound = 0;
         bool overBound = false;
@@ -382,6 +393,8 @@ private slots:
             const QRectF rectBefore = canvas->sceneRect();
             meter.painted = 0;
             meter.region = QRegion();
+            const int begunBefore = view->dragBackdropsBegun();
+            const int layeredBefore = view->dragBackdropLayeredPaints();
             QElapsedTimer step;
             ORBEL_CALLGRIND_START();
             step.start();
@@ -396,6 +409,14 @@ private slots:
             paints.push_back(double(step.nsecsElapsed()) / 1e6);
             ORBEL_CALLGRIND_STOP("paint");
             stepsWithPaints.push_back(steps.back() + paints.back());
+            if (view->dragBackdropLayeredPaints() != layeredBefore) {
+                kinds.push_back(layeredOnce ? "grow-ahead" : "first");
+                layeredOnce = true;
+            } else if (view->dragBackdropsBegun() != begunBefore) {
+                kinds.push_back("begun");
+            } else {
+                kinds.push_back(view->dragBackdropPictures() > 0 ? "ordinary" : "plain");
+            }
             const qint64 bound = 2 * regionArea(before + movingRegion() + movedLinksRegion());
             // What changed, alone, in the region the step repainted.
             ORBEL_CALLGRIND_START();
@@ -519,9 +540,45 @@ private slots:
         qInfo("paint after a step: median %.2f ms, worst %.2f ms, the first step's %.2f ms, the later steps' median "
               "%.2f ms; drag pictures begun %d times",
               paints[paints.size() / 2], paints.back(), firstPaint, laterPaint, beganPictures);
-        if (!pictures && !zoomOne && !pointerOnView) {
+        const bool fit = !zoomOne && !pointerOnView;
+        if (!pictures && fit) {
             m_plainPaints[below] = Orbel::Bench::median(paints);
-        } else if (pictures && m_plainPaints.contains(below)) {
+            m_plainStepsWithPaints[below] = stepsWithPaints;
+        } else if (!pictures || !fit) {
+            // Set beside nothing here.
+        } else if (beganPictures == 0) {
+            // Refused (the dragged ideas pass under still ones): the drag
+            // ran the same paints as without them, and any difference is the
+            // machine's.
+            qInfo("drag pictures refused for this drag: each step paints as without them");
+        } else if (m_plainPaints.contains(below)) {
+            // Step by step beside the same step of the drag without them,
+            // which ran just before in this process.
+            const std::vector<double>& plainSteps = m_plainStepsWithPaints[below];
+            int slower = 0;
+            for (std::size_t k = 0; k < stepsWithPaints.size() && k < plainSteps.size(); ++k) {
+                qInfo("step %d with its paint: without pictures %.2f ms, with %.2f ms (%s)", int(k + 1), plainSteps[k],
+                      stepsWithPaints[k], kinds[k]);
+                slower += stepsWithPaints[k] > plainSteps[k] ? 1 : 0;
+            }
+            const auto summary = [](std::vector<double> times) {
+                const double first = times.front();
+                std::sort(times.begin(), times.end());
+                return QStringLiteral("worst %1 ms, median %2 ms, first %3 ms")
+                    .arg(times.back(), 0, 'f', 2)
+                    .arg(times[times.size() / 2], 0, 'f', 2)
+                    .arg(first, 0, 'f', 2);
+            };
+            qInfo("a step with its paint without pictures: %s; with: %s; worst with against worst without %.2f "
+                  "(goal <= 1.0) %s; steps slower than the same step without: %d of %d",
+                  qPrintable(summary(plainSteps)), qPrintable(summary(stepsWithPaints)),
+                  *std::max_element(stepsWithPaints.begin(), stepsWithPaints.end())
+                      / *std::max_element(plainSteps.begin(), plainSteps.end()),
+                  *std::max_element(stepsWithPaints.begin(), stepsWithPaints.end())
+                          <= *std::max_element(plainSteps.begin(), plainSteps.end())
+                      ? "met"
+                      : "MISSED",
+                  slower, int(stepsWithPaints.size()));
             // No step's paint may cost more than a step's paint without the
             // pictures (median, same run): the first makes them.
             const double plain = m_plainPaints.value(below);
@@ -536,12 +593,12 @@ private slots:
               "ratio %.2f (goal <= 2.0) %s",
               alone, alone > 0 ? paint / alone : 0.0, paint <= 2.0 * alone ? "met" : "MISSED");
         const double withPaint = Orbel::Bench::median(stepsWithPaints);
-        if (!zoomOne && !pointerOnView && !pictures) {
-            m_fitStepsWithPaints[below] = withPaint;
-        } else if (zoomOne && m_fitStepsWithPaints.contains(below)) {
-            const double fit = m_fitStepsWithPaints.value(below);
-            qInfo("a step with its paint: fit zoom %.2f ms, zoom 1 %.2f ms, ratio %.2f (goal <= 2.0) %s", fit,
-                  withPaint, withPaint > 0 ? fit / withPaint : 0.0, fit <= 2.0 * withPaint ? "met" : "MISSED");
+        if (fit) {
+            m_fitStepsWithPaints[{ below, pictures }] = withPaint;
+        } else if (zoomOne && m_fitStepsWithPaints.contains({ below, pictures })) {
+            const double fitStep = m_fitStepsWithPaints.value({ below, pictures });
+            qInfo("a step with its paint: fit zoom %.2f ms, zoom 1 %.2f ms, ratio %.2f (goal <= 2.0) %s", fitStep,
+                  withPaint, withPaint > 0 ? fitStep / withPaint : 0.0, fitStep <= 2.0 * withPaint ? "met" : "MISSED");
         }
         qInfo("the scene rectangle changed in %d of %d steps", rectChanges, stepCount);
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",

@@ -117,9 +117,9 @@ int CanvasView::dragBackdropsBegun() const
     return m_dragBackdrop->beginCount();
 }
 
-bool CanvasView::isPaintingDragBackdrop() const
+int CanvasView::dragBackdropLayeredPaints() const
 {
-    return m_dragBackdrop->isMaking();
+    return m_dragBackdrop->layeredPaintCount();
 }
 
 void CanvasView::setKeepsDragBackdrop(bool keep)
@@ -598,9 +598,6 @@ bool CanvasView::viewportEvent(QEvent* event)
             state->setInteractionSuspended(false);
         break;
     case QEvent::Paint: {
-        // The picture beneath a drag in the making: the view's own paint.
-        if (m_dragBackdrop->isMaking())
-            return QGraphicsView::viewportEvent(event);
         auto* paint = static_cast<QPaintEvent*>(event);
         // A step of the selection pulse over what is kept beneath it.
         if (m_pulseBackdrop->paintKept(paint))

@@ -62,13 +62,12 @@ public:
     // The pictures the steps of a drag paint over: none, the still links',
     // or theirs and the still ideas'.
     int dragBackdropPictures() const;
-    // How many times this view began those pictures, whether a paint of the
-    // viewport under way is one into them rather than onto the screen, and
-    // whether the view keeps them at all. Off unless asked for: the steps
-    // that paint into them ahead of the pointer still cost more than a
-    // step's whole paint without them.
+    // How many times this view began those pictures, how many of its paints
+    // painted each item into them (the first of each drag and those widened
+    // to grow them ahead of the pointer), and whether the view keeps them at
+    // all (off unless asked for).
     int dragBackdropsBegun() const;
-    bool isPaintingDragBackdrop() const;
+    int dragBackdropLayeredPaints() const;
     void setKeepsDragBackdrop(bool keep);
 
     // The pointer's cursor over the map, as the canvas chooses it (none:

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace Orbel::MMView {
@@ -66,10 +67,6 @@ bool DragBackdrop::leavesOut(QGraphicsItem* item, QPainter* painter, const QStyl
         return false;
     const Kind kind = backdrop->kindOf(item);
     switch (backdrop->m_making) {
-    case Making::Links:
-        return kind != Kind::StillLink;
-    case Making::Ideas:
-        return kind != Kind::StillIdea;
     case Making::Layers: {
         // Painted as the view would have, into its layer instead.
         QPainter* layer = backdrop->layerFor(kind);
@@ -229,27 +226,24 @@ void DragBackdrop::makeNow()
         if (m_refused)
             return;
     }
-    // The step repaints where the moving items were and where they are
-    // now; the view adds a few pixels about each for antialiased edges.
-    // At the first step of the pictures, where the items were is where they
-    // are, less the pointer's move.
-    const QRect moved = movedArea();
-    if (m_lastMoved.isNull())
-        m_lastMoved = moved.translated(-m_stepDelta);
-    m_stepArea = (moved | m_lastMoved) & QRect(QPoint(), m_viewportSize);
-    m_lastMoved = moved;
     // Until the first paint has made the pictures, there is nothing to add.
-    // The step's paint is likely the last one's area and that area moved
-    // with the pointer (the bounds of what moves are larger than what the
-    // view repaints of them).
-    // A thin strip costs about as much as a wider one (the long links
-    // crossing it are the same), so the pictures grow a few steps ahead.
-    if (!m_covered.isEmpty() && !m_lastPainted.isNull()
-        && !covers((m_lastPainted | m_lastPainted.translated(m_stepDelta)) & m_stepArea)) {
-        constexpr int stepsAhead = 4;
-        grow((m_lastPainted | m_lastPainted.translated(m_stepDelta * stepsAhead))
-             & QRect(QPoint(), m_viewportSize));
-    }
+    // The step's paint is likely the last one's area moved with the pointer
+    // (the bounds of what moves are larger than what the view repaints of
+    // them). When the pictures do not show all of it, the paint is widened
+    // to where the pointer is likely to be a few steps on and paints each
+    // item once into the pictures, so that the steps between pay for no
+    // growth: a wider area costs little more, the long links crossing it
+    // being the same.
+    if (m_covered.isEmpty() || m_lastPainted.isNull())
+        return;
+    const QRect viewport(QPoint(), m_viewportSize);
+    const QRect likely = (m_lastPainted | m_lastPainted.translated(m_stepDelta)) & viewport;
+    if (covers(likely))
+        return;
+    constexpr int stepsAhead = 4;
+    m_likelyPaint = likely;
+    m_growArea = (m_lastPainted | m_lastPainted.translated(m_stepDelta * stepsAhead)) & viewport;
+    m_view->viewport()->update(m_growArea);
 }
 
 QRect DragBackdrop::movedArea() const
@@ -352,39 +346,6 @@ void DragBackdrop::onSelectionChanged()
     drop();
 }
 
-void DragBackdrop::grow(const QRect& area)
-{
-    const QRegion missing = QRegion(area) - m_covered;
-    if (missing.isEmpty())
-        return;
-    // Each rectangle on its own: the raster engine strokes the long links
-    // crossing a clip of one rectangle several times faster than within a
-    // region.
-    QWidget* viewport = m_view->viewport();
-    painting = this;
-    for (const QRect& part : missing) {
-        const QRegion one(part);
-        m_making = Making::Links;
-        viewport->render(&m_picture, part.topLeft(), one, QWidget::DrawWindowBackground);
-        if (m_ideasKept) {
-            m_making = Making::Ideas;
-            {
-                QPainter clear(&m_ideas);
-                clear.setCompositionMode(QPainter::CompositionMode_Source);
-                clear.fillRect(part, Qt::transparent);
-            }
-            // The viewport fills its background before each paint of its own.
-            const bool opaque = viewport->testAttribute(Qt::WA_OpaquePaintEvent);
-            viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
-            viewport->render(&m_ideas, part.topLeft(), one, {});
-            viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-        }
-    }
-    m_making = Making::Nothing;
-    painting = nullptr;
-    m_covered += missing;
-}
-
 bool DragBackdrop::covers(const QRect& area) const
 {
     // QRegion::contains answers whether the area overlaps.
@@ -405,8 +366,19 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         drop();
         return false;
     }
+    // The step repaints where the moving items were and where they are
+    // now (as they stand at its paint: they move after the pointer's
+    // event); the view adds a few pixels about each for antialiased edges.
+    // At the first step of the pictures, where the items were is where they
+    // are, less the pointer's move.
+    const QRect moved = movedArea();
+    if (m_lastMoved.isNull())
+        m_lastMoved = moved.translated(-m_stepDelta);
+    const QRect stepArea = ((moved | m_lastMoved) & QRect(QPoint(), m_viewportSize)) | m_growArea;
+    m_lastMoved = moved;
+    const QRect growArea = std::exchange(m_growArea, QRect());
     const QRect exposed = event->rect();
-    if (!m_stepArea.contains(exposed)) {
+    if (!stepArea.contains(exposed)) {
         // A paint reaching beyond what the step moved repaints something
         // else that changed: it paints as without the pictures, and what
         // they show of its area is painted into them again.
@@ -414,16 +386,18 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
         return false;
     }
     m_exposed = exposed;
-    m_lastPainted = exposed;
-    if (m_covered.isEmpty()) {
-        // The first step's paint paints everything once anyway: into the
-        // layers, kept as the pictures.
+    m_exposedRegion = event->region();
+    if (!covers(exposed)) {
+        // The first step's paint, and one widened ahead of the pointer,
+        // paint everything once anyway: into the layers, kept as the
+        // pictures.
+        m_lastPainted = growArea.contains(exposed) ? m_likelyPaint : exposed;
+        ++m_layered;
         beginLayers();
         painting = this;
         return true;
     }
-    if (!covers(exposed))
-        return false;
+    m_lastPainted = exposed;
     m_ideasDrawn = false;
     m_composing = true;
     painting = this;
@@ -433,6 +407,10 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
 void DragBackdrop::beginLayers()
 {
     m_making = Making::Layers;
+    if (m_movingLinksLayer.size() != m_viewportSize)
+        m_movingLinksLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    if (m_restLayer.size() != m_viewportSize)
+        m_restLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
     const auto start = [this](QImage& image, bool clear) {
         auto painter = std::make_unique<QPainter>(&image);
         if (clear) {
@@ -443,10 +421,6 @@ void DragBackdrop::beginLayers()
         painter->setClipRect(m_exposed);
         return painter;
     };
-    if (m_movingLinksLayer.size() != m_viewportSize)
-        m_movingLinksLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-    if (m_restLayer.size() != m_viewportSize)
-        m_restLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
     m_linksPainter = start(m_picture, false);
     // The viewport fills its background before the view paints.
     QWidget* viewport = m_view->viewport();
@@ -475,7 +449,8 @@ void DragBackdrop::endLayers()
         screen.drawImage(m_exposed, m_ideas, m_exposed);
     }
     screen.drawImage(m_exposed, m_restLayer, m_exposed);
-    m_covered += m_exposed;
+    // Only what the paint reached: its rectangle may hold parts it did not.
+    m_covered += m_exposedRegion;
 }
 
 QPainter* DragBackdrop::backgroundPainter(QPainter* painter)
@@ -505,8 +480,6 @@ void DragBackdrop::endPaint()
 
 bool DragBackdrop::drawBackground(QPainter* painter) const
 {
-    if (painting == this && m_making == Making::Ideas)
-        return true;
     if (!m_composing || painting != this)
         return false;
     painter->save();
@@ -523,7 +496,7 @@ void DragBackdrop::drop()
         disconnect(m_selectionWatch);
     m_selectionWatch = {};
     m_covered = QRegion();
-    m_stepArea = QRect();
+    m_growArea = QRect();
     m_lastPainted = QRect();
     m_lastMoved = QRect();
     m_kept = false;

@@ -34,10 +34,9 @@ class CanvasIdeaNode;
 // The first paint of a step after they are begun paints each item once, as
 // the view would, but into a layer of its kind; the layers are then put
 // down on the screen and the still ones kept, so that paint costs about
-// what it costs without them. After each later step, before its paint, the
-// part of the area the paint is likely to reach that they do not show yet
-// is painted into them (paints of the viewport in which the items not
-// pictured paint nothing), a few steps ahead of the pointer. They go after
+// what it costs without them. When a later step's paint is likely to reach
+// past what they show, that paint is widened a few steps ahead of the
+// pointer and made the same way, one paint of one rectangle. They go after
 // a zoom, a scroll, a resize or a change of what moves (and are begun again
 // once the view holds still, at most three times a drag), and after a
 // change of the selection; a paint reaching beyond what the step moved
@@ -71,12 +70,12 @@ public:
     // Within the view's foreground paint: the still ideas' picture, if no
     // idea was painted.
     void drawForeground(QPainter* painter) const;
-    // Whether the viewport's paint under way is one making a picture.
-    bool isMaking() const { return m_making == Making::Links || m_making == Making::Ideas; }
     bool isKept() const { return m_kept; }
     int pictureCount() const { return m_kept ? (m_ideasKept ? 2 : 1) : 0; }
     // How many times this view began pictures for a drag.
     int beginCount() const { return m_begun; }
+    // How many paints painted each item into the pictures.
+    int layeredPaintCount() const { return m_layered; }
     void drop();
 
     // Called first in the paint of each map item: true when the paint under
@@ -86,7 +85,7 @@ public:
 
 private:
     enum class Kind { StillIdea, MovingIdea, StillLink, MovingLink, Other };
-    enum class Making { Nothing, Links, Ideas, Layers };
+    enum class Making { Nothing, Layers };
     Kind kindOf(const QGraphicsItem* item) const;
     // The ideas the drag moves; false while a still idea moves on its own.
     bool movingIdeas(const Canvas* canvas, QList<const CanvasIdeaNode*>& moving) const;
@@ -96,8 +95,6 @@ private:
     bool begin(const Canvas* canvas);
     // Where the moving items and their links are on the viewport.
     QRect movedArea() const;
-    // Paints what the pictures do not show yet of the area into them.
-    void grow(const QRect& area);
     void onSelectionChanged();
     // The first paint of a step: each item painted once, into the layer of
     // its kind, and the layers put down on the screen at its end.
@@ -132,9 +129,13 @@ private:
     // moved: where the moving items were before it and are now.
     QRegion m_covered;
     QRect m_lastMoved;
-    QRect m_stepArea;
     QRect m_lastPainted;
+    // The paint widened ahead of the pointer, asked for after a step, and
+    // the step's own paint it holds as foreseen.
+    QRect m_growArea;
+    QRect m_likelyPaint;
     QRect m_exposed;
+    QRegion m_exposedRegion;
     QTransform m_viewTransform;
     QSize m_viewportSize;
     // The view as the last pointer event found it: a picture is made only
@@ -154,6 +155,7 @@ private:
     bool m_refused = false;
     bool m_makePending = false;
     int m_begun = 0;
+    int m_layered = 0;
     int m_begunThisDrag = 0;
     QMetaObject::Connection m_selectionWatch;
 };

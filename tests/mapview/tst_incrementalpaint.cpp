@@ -756,10 +756,15 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
     QCOMPARE(view->dragBackdropPictures(), 0);
     // Begun once for the drag, and once more after a change of the
     // selection; a step never makes them anew.
-    if (flat && leaf)
+    if (flat && leaf) {
         QCOMPARE(view->dragBackdropsBegun(), change == QLatin1String("select") ? 2 : 1);
-    else
+        // Besides the first paint into them, one widened ahead of the
+        // pointer over what they already showed.
+        QVERIFY2(view->dragBackdropLayeredPaints() > view->dragBackdropsBegun(),
+                 qPrintable(QString::number(view->dragBackdropLayeredPaints())));
+    } else {
         QCOMPARE(view->dragBackdropsBegun(), 0);
+    }
     compareWithFreshPicture("the release");
 }
 
