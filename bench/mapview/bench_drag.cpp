@@ -192,6 +192,7 @@ class BenchDrag : public QObject
     // each step with its paint.
     QHash<int, double> m_plainPaints;
     QHash<int, std::vector<double>> m_plainStepsWithPaints;
+    QHash<int, std::vector<long>> m_plainStepFaults;
 
 private slots:
     void initTestCase()
@@ -374,6 +375,8 @@ private slots:
         std::vector<double> steps;
         std::vector<double> paints;
         std::vector<double> stepsWithPaints;
+        // The pages each step with its paint touched for the first time.
+        std::vector<long> stepFaults;
         std::vector<double> alonePaints;
         // What each step's paint did with the pictures: painted each item
         // once into them (the first, or one widened to grow them ahead of
@@ -396,6 +399,7 @@ private slots:
             const int begunBefore = view->dragBackdropsBegun();
             const int layeredBefore = view->dragBackdropLayeredPaints();
             QElapsedTimer step;
+            const Orbel::Bench::Usage usageBefore = Orbel::Bench::usage();
             ORBEL_CALLGRIND_START();
             step.start();
             sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
@@ -409,6 +413,7 @@ private slots:
             paints.push_back(double(step.nsecsElapsed()) / 1e6);
             ORBEL_CALLGRIND_STOP("paint");
             stepsWithPaints.push_back(steps.back() + paints.back());
+            stepFaults.push_back((Orbel::Bench::usage() - usageBefore).faults);
             if (view->dragBackdropLayeredPaints() != layeredBefore) {
                 kinds.push_back(layeredOnce ? "grow-ahead" : "first");
                 layeredOnce = true;
@@ -544,6 +549,7 @@ private slots:
         if (!pictures && fit) {
             m_plainPaints[below] = Orbel::Bench::median(paints);
             m_plainStepsWithPaints[below] = stepsWithPaints;
+            m_plainStepFaults[below] = stepFaults;
         } else if (!pictures || !fit) {
             // Set beside nothing here.
         } else if (beganPictures == 0) {
@@ -555,10 +561,12 @@ private slots:
             // Step by step beside the same step of the drag without them,
             // which ran just before in this process.
             const std::vector<double>& plainSteps = m_plainStepsWithPaints[below];
+            const std::vector<long>& plainFaults = m_plainStepFaults[below];
             int slower = 0;
             for (std::size_t k = 0; k < stepsWithPaints.size() && k < plainSteps.size(); ++k) {
-                qInfo("step %d with its paint: without pictures %.2f ms, with %.2f ms (%s)", int(k + 1), plainSteps[k],
-                      stepsWithPaints[k], kinds[k]);
+                qInfo("step %d with its paint: without pictures %.2f ms (%ld page faults), with %.2f ms (%ld, %s)",
+                      int(k + 1), plainSteps[k], k < plainFaults.size() ? plainFaults[k] : 0L, stepsWithPaints[k],
+                      stepFaults[k], kinds[k]);
                 slower += stepsWithPaints[k] > plainSteps[k] ? 1 : 0;
             }
             const auto summary = [](std::vector<double> times) {

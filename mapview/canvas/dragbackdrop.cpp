@@ -27,18 +27,58 @@ namespace {
 // happens on the GUI thread only.
 const DragBackdrop* painting = nullptr;
 
+// The images of the last pictures, kept for the next drag of any view while
+// one is left: one drag runs at a time, and a viewport-sized image made
+// afresh faults in every page of it during the paint that first draws into
+// it. Only the parts a paint drew into are ever put down, so what they hold
+// is no matter.
+struct SpareImages
+{
+    QImage picture;
+    QImage ideas;
+    QImage movingLinks;
+    QImage rest;
+};
+
+SpareImages* spare = nullptr;
+int backdropCount = 0;
+
+// An image of the size: the one held, else the spare one, else a new one.
+void takeImage(QImage& image, QImage& spare, const QSize& size)
+{
+    if (image.size() == size)
+        return;
+    if (spare.size() == size)
+        image = std::exchange(spare, QImage());
+    else
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+}
+
+void giveBack(QImage& image, QImage& spare)
+{
+    if (!image.isNull())
+        spare = std::exchange(image, QImage());
+}
+
 } // namespace
 
 DragBackdrop::DragBackdrop(QGraphicsView* view)
     : QObject(view)
     , m_view(view)
 {
+    if (backdropCount++ == 0)
+        spare = new SpareImages;
 }
 
 DragBackdrop::~DragBackdrop()
 {
     if (painting == this)
         painting = nullptr;
+    drop();
+    if (--backdropCount == 0) {
+        delete spare;
+        spare = nullptr;
+    }
 }
 
 DragBackdrop::Kind DragBackdrop::kindOf(const QGraphicsItem* item) const
@@ -165,7 +205,9 @@ void DragBackdrop::follow(bool flat, const QPoint& pointer)
     if (!flat || !canvas || !m_view->isVisible() || !canvas->isDraggingItems()) {
         drop();
         if (!canvas || !canvas->isDraggingItems()) {
-            m_lastPointer.reset();
+            // The press: the drag's first step moves the items from here,
+            // and its paint can make the pictures already.
+            m_lastPointer = pointer;
             m_begunThisDrag = 0;
         }
         m_refused = false;
@@ -181,10 +223,15 @@ void DragBackdrop::follow(bool flat, const QPoint& pointer)
     } else {
         drop();
     }
-    // A scroll or zoom under way would begin pictures at every step. They
-    // grow after the step, before its paint.
+    // A scroll or zoom under way would begin pictures at every step.
     if ((!m_kept && !held) || m_makePending)
         return;
+    // Begun now, the step's own paint makes them; they grow after the
+    // step, before its paint.
+    if (!m_kept) {
+        makeNow();
+        return;
+    }
     m_makePending = true;
     QMetaObject::invokeMethod(
         this,
@@ -326,10 +373,10 @@ bool DragBackdrop::begin(const Canvas* canvas)
     m_ideasKept = movingLinksTop < ideasBottom && stillIdeasTop < movingIdeasBottom;
     if (!m_ideasKept)
         return false;
-    // Only the parts painted into are ever put down.
-    m_picture = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-    if (m_ideasKept)
-        m_ideas = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
+    takeImage(m_picture, spare->picture, m_viewportSize);
+    takeImage(m_ideas, spare->ideas, m_viewportSize);
+    takeImage(m_movingLinksLayer, spare->movingLinks, m_viewportSize);
+    takeImage(m_restLayer, spare->rest, m_viewportSize);
     m_covered = QRegion();
     m_lastMoved = QRect();
     m_kept = true;
@@ -407,10 +454,6 @@ bool DragBackdrop::beginPaint(const QPaintEvent* event)
 void DragBackdrop::beginLayers()
 {
     m_making = Making::Layers;
-    if (m_movingLinksLayer.size() != m_viewportSize)
-        m_movingLinksLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
-    if (m_restLayer.size() != m_viewportSize)
-        m_restLayer = QImage(m_viewportSize, QImage::Format_ARGB32_Premultiplied);
     const auto start = [this](QImage& image, bool clear) {
         auto painter = std::make_unique<QPainter>(&image);
         if (clear) {
@@ -501,10 +544,12 @@ void DragBackdrop::drop()
     m_lastMoved = QRect();
     m_kept = false;
     m_ideasKept = false;
-    m_picture = QImage();
-    m_ideas = QImage();
     m_movingLinks.clear();
     m_movingIdeas.clear();
+    giveBack(m_picture, spare->picture);
+    giveBack(m_ideas, spare->ideas);
+    giveBack(m_movingLinksLayer, spare->movingLinks);
+    giveBack(m_restLayer, spare->rest);
 }
 
 } // namespace Orbel::MMView

@@ -31,12 +31,15 @@ class CanvasIdeaNode;
 // was most of each step's paint: with the pictures, a step puts them down
 // and paints the moving items over them.
 //
-// The first paint of a step after they are begun paints each item once, as
-// the view would, but into a layer of its kind; the layers are then put
-// down on the screen and the still ones kept, so that paint costs about
-// what it costs without them. When a later step's paint is likely to reach
-// past what they show, that paint is widened a few steps ahead of the
-// pointer and made the same way, one paint of one rectangle. They go after
+// They are begun at the drag's first step, the view having held still
+// since the press, so that the step's own paint makes them: it paints each
+// item once, as the view would, but into a layer of its kind; the layers
+// are then put down on the screen and the still ones kept, so that paint
+// costs about what it costs without them. Their images are kept for the
+// next drag of any view (one drag runs at a time) while a view is left.
+// When a later step's paint is likely to reach past what they show, that
+// paint is widened a few steps ahead of the pointer and made the same way,
+// one paint of one rectangle. They go after
 // a zoom, a scroll, a resize or a change of what moves (and are begun again
 // once the view holds still, at most three times a drag), and after a
 // change of the selection; a paint reaching beyond what the step moved

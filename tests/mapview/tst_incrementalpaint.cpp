@@ -693,6 +693,8 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
                 << zoom << false << QString::fromLatin1(change);
         }
     }
+    // The second drag paints into the images the first left behind.
+    QTest::addRow("leaf at 0.6, dragged back") << 0.6 << true << QStringLiteral("drag back");
 }
 
 // A branch: Beta is dragged to the left with Delta below it. Beta, selected,
@@ -701,7 +703,8 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows_data()
 // over the link to Gamma. A leaf: Delta alone is dragged over Epsilon and
 // Gamma, its link under them. At each step, and after the release, the view
 // shows what a new view paints; a still idea selected or retitled after the
-// third step (one the drag passed over) shows its new look too.
+// third step (one the drag passed over) shows its new look too. Dragged
+// back, every step again shows what a new view paints.
 void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
 {
     QFETCH(double, zoom);
@@ -729,6 +732,7 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
     }
     settle();
     constexpr int steps = 6;
+    const bool still = change == QLatin1String("select") || change == QLatin1String("retitle");
     for (int step = 1; step <= steps; ++step) {
         Orbel::Test::sendMouse(viewport, QEvent::MouseMove, from + (to - from) * step / steps, Qt::NoButton,
                                Qt::LeftButton);
@@ -740,7 +744,7 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
             passed->setSelected(true, false);
         else if (step == 3 && change == QLatin1String("retitle"))
             passed->setTitle(QStringLiteral("Retitled"));
-        if (step == 3 && !change.isEmpty())
+        if (step == 3 && still)
             compareWithFreshPicture("the change of a still idea");
         if (step % 2 == 0 || step == 1) {
             const QByteArray name = "step " + QByteArray::number(step) + " of the drag";
@@ -752,12 +756,28 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
     }
     Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     settle();
-    QVERIFY(m_fixture->stack()->undoText() == QStringLiteral("Move Ideas") || !change.isEmpty());
+    QVERIFY(m_fixture->stack()->undoText() == QStringLiteral("Move Ideas") || still);
     QCOMPARE(view->dragBackdropPictures(), 0);
-    // Begun once for the drag, and once more after a change of the
+    const bool back = change == QLatin1String("drag back");
+    if (back) {
+        compareWithFreshPicture("the release of the first drag");
+        const QPoint again = view->mapFromScene(beta->scenePos());
+        Orbel::Test::sendMouse(viewport, QEvent::MouseButtonPress, again, Qt::LeftButton, Qt::LeftButton);
+        settle();
+        for (int step = 1; step <= steps; ++step) {
+            Orbel::Test::sendMouse(viewport, QEvent::MouseMove, again + (from - again) * step / steps, Qt::NoButton,
+                                   Qt::LeftButton);
+            settle();
+            const QByteArray name = "step " + QByteArray::number(step) + " of the drag back";
+            compareWithFreshPicture(name.constData());
+        }
+        Orbel::Test::sendMouse(viewport, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+        settle();
+    }
+    // Begun once for each drag, and once more after a change of the
     // selection; a step never makes them anew.
     if (flat && leaf) {
-        QCOMPARE(view->dragBackdropsBegun(), change == QLatin1String("select") ? 2 : 1);
+        QCOMPARE(view->dragBackdropsBegun(), change == QLatin1String("select") || back ? 2 : 1);
         // Besides the first paint into them, one widened ahead of the
         // pointer over what they already showed.
         QVERIFY2(view->dragBackdropLayeredPaints() > view->dragBackdropsBegun(),
