@@ -292,12 +292,23 @@ bool CanvasTitleEdit::coveredFromAbove(const QRectF& sceneArea) const
 
 bool CanvasTitleEdit::coveredFromAboveKept(const QRectF& sceneArea)
 {
-    if (!m_areaChecked || m_checkedArea != sceneArea) {
-        m_areaCovered = coveredFromAbove(sceneArea);
-        m_checkedArea = sceneArea;
+    if (!m_areaChecked) {
+        m_clearArea = QRectF();
+        m_coveredArea = QRectF();
         m_areaChecked = true;
     }
-    return m_areaCovered;
+    // Within an area found clear nothing lies above; around an area found
+    // covered, what lies above there still does.
+    if (!m_clearArea.isEmpty() && m_clearArea.contains(sceneArea))
+        return false;
+    if (!m_coveredArea.isEmpty() && sceneArea.contains(m_coveredArea))
+        return true;
+    const bool covered = coveredFromAbove(sceneArea);
+    if (covered)
+        m_coveredArea = sceneArea;
+    else if (m_clearArea.isEmpty() || sceneArea.contains(m_clearArea))
+        m_clearArea = sceneArea;
+    return covered;
 }
 
 bool CanvasTitleEdit::blinksAlone() const
@@ -362,7 +373,10 @@ bool CanvasTitleEdit::paintAlone(QGraphicsView* view, const QRegion& region)
     const QRegion painted = region.intersected(inner);
     if (painted.isEmpty())
         return false;
-    if (coveredFromAboveKept(mapRectToScene(toItem.mapRect(QRectF(inner)))))
+    // Only what lies above the pixels painted matters: at a zoom far out the
+    // editor's area meets thousands of the map's items, a blink's few pixels
+    // far fewer.
+    if (coveredFromAboveKept(mapRectToScene(toItem.mapRect(QRectF(painted.boundingRect())))))
         return false;
 
     QPainter painter(viewport);

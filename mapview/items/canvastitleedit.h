@@ -118,10 +118,11 @@ private:
     // and need not be painted.
     bool paintAlone(QGraphicsView* view, const QRegion& region);
     bool coveredFromAbove(const QRectF& sceneArea) const;
-    // The answer of coveredFromAbove for the area, kept until the area or
-    // the scene's selection (which raises items on a map) changes, the view
-    // repaints anything else or the editor closes: the look-up walks the
-    // whole scene.
+    // The answer of coveredFromAbove for the area, from the areas already
+    // looked up where it follows from them (a part of an area found clear,
+    // more than an area found covered), until the scene's selection (which
+    // raises items on a map) changes, the view repaints anything else or
+    // the editor closes.
     bool coveredFromAboveKept(const QRectF& sceneArea);
     // Whether a blink of the text cursor may be repainted by asking the
     // views for the cursor's area alone (see BlinkRepaint): the editor is
@@ -134,9 +135,9 @@ private:
     UIUtil::VariantAnimation* m_zoomAnimation = nullptr;
     std::unique_ptr<ViewWatcher> m_viewWatcher;
     std::unique_ptr<BlinkRepaint> m_blinkRepaint;
-    QRectF m_checkedArea;
+    QRectF m_clearArea;
+    QRectF m_coveredArea;
     bool m_areaChecked = false;
-    bool m_areaCovered = true;
     double m_zoomFactor = 1.0;
     bool m_destroying = false;
 };

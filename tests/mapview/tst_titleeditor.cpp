@@ -183,6 +183,31 @@ private:
         return true;
     }
 
+    // Opens the editor by Return, types the title and waits until the
+    // editor has grown to its size at the zoom.
+    bool openToBlink(const QString& title, double zoom)
+    {
+        if (!openByReturn())
+            return false;
+        type(title);
+        const CanvasIdeaTitleEdit* open = editor();
+        const double grown = zoom < 1 ? 1 / zoom : 1.0;
+        if (!QTest::qWaitFor([open, grown] { return qFuzzyCompare(open->scale(), grown); }, 5000))
+            return false;
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        return true;
+    }
+
+    // A rectangle of the open editor's text viewport, in the view's pixels.
+    QRect inView(const QRect& inText) const
+    {
+        const CanvasIdeaTitleEdit* open = editor();
+        const QTransform toView = open->deviceTransform(m_fixture->view()->viewportTransform());
+        const QPointF origin = open->subWidgetRect(open->textEdit()->viewport()).topLeft();
+        return toView.mapRect(QRectF(inText).translated(origin)).toAlignedRect();
+    }
+
 private slots:
     void init()
     {
@@ -479,22 +504,14 @@ private slots:
         below->setBrush(Qt::yellow);
         below->setZValue(-CanvasIdeaNode::MaxZ);
         canvas()->addItem(below);
-        QVERIFY(openByReturn());
         // Nothing selected: the cursor blinks.
-        type(QStringLiteral("Blink"));
-        CanvasIdeaTitleEdit* open = editor();
-        QTRY_COMPARE(open->scale(), zoom < 1 ? 1 / zoom : 1.0);
-        for (int round = 0; round < 5; ++round)
-            QApplication::processEvents();
+        QVERIFY(openToBlink(QStringLiteral("Blink"), zoom));
         QWidget* viewport = m_fixture->viewport();
-        const CanvasIdeaTitleTextEdit* text = open->textEdit();
-        const QTransform toView = open->deviceTransform(m_fixture->view()->viewportTransform());
-        const QPointF origin = open->subWidgetRect(text->viewport()).topLeft();
-        const QRect cursor = toView.mapRect(QRectF(text->cursorRect()).translated(origin)).toAlignedRect();
+        const CanvasIdeaTitleTextEdit* text = editor()->textEdit();
+        const QRect cursor = inView(text->cursorRect());
         // Qt's own repaint of the cursor leaves room on either side for
         // direction marks.
-        const QRect reach =
-            toView.mapRect(QRectF(text->cursorRect().adjusted(-6, -2, 6, 2)).translated(origin)).toAlignedRect().adjusted(-3, -3, 3, 3);
+        const QRect reach = inView(text->cursorRect().adjusted(-6, -2, 6, 2)).adjusted(-3, -3, 3, 3);
         EventsSeen calls(QEvent::MetaCall);
         canvas()->installEventFilter(&calls);
         EventsSeen painted(QEvent::Paint);
@@ -540,6 +557,96 @@ private slots:
         viewport->render(&part, area.topLeft(), QRegion(area));
         const QImage full = viewport->grab().toImage().convertToFormat(part.format());
         QVERIFY(part.copy(area) == full.copy(area));
+    }
+
+    // What the editor is drawn above stays as a full repaint has it while
+    // the cursor blinks: an item stacked above the editor over the cursor
+    // is drawn over it at every blink; one above the editor's far end, or
+    // one beneath, leaves the blink to the editor alone. Far out, the
+    // editor's area in the scene is large and the blink's few pixels small.
+    void blinkKeepsWhatIsStackedAbove_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<bool>("overCursor");
+        for (const double zoom : { 1.0, 0.1 }) {
+            const int percent = int(zoom * 100);
+            QTest::addRow("above, over the cursor, %d %%", percent) << zoom << true << true;
+            QTest::addRow("above, over the far end, %d %%", percent) << zoom << true << false;
+            QTest::addRow("beneath, over the cursor, %d %%", percent) << zoom << false << true;
+        }
+    }
+    void blinkKeepsWhatIsStackedAbove()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, above);
+        QFETCH(bool, overCursor);
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(120);
+        const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        canvas()->CanvasStateRoot::setZoom(zoom);
+        QVERIFY(openToBlink(QStringLiteral("A title to blink at"), zoom));
+        QWidget* viewport = m_fixture->viewport();
+        const QRect cursor = inView(editor()->textEdit()->cursorRect());
+        const QRect inner = editor()->deviceTransform(m_fixture->view()->viewportTransform())
+                                .mapRect(QRectF(editor()->rect()))
+                                .toAlignedRect()
+                                .adjusted(2, 2, -2, -2);
+        // A square of 6 pixels on the cursor, or in the editor's corner
+        // farthest from it.
+        QPoint corner = cursor.center() - QPoint(3, 3);
+        if (!overCursor) {
+            const QRect within = inner.adjusted(2, 2, -8, -8);
+            int farthest = -1;
+            for (const QPoint& at : { within.topLeft(), within.topRight(), within.bottomLeft(), within.bottomRight() }) {
+                const int distance = (at - cursor.center()).manhattanLength();
+                if (distance > farthest) {
+                    farthest = distance;
+                    corner = at;
+                }
+            }
+            QVERIFY(!QRect(corner, QSize(6, 6)).intersects(cursor.adjusted(-12, -6, 12, 6)));
+        }
+        const QTransform toScene = m_fixture->view()->viewportTransform().inverted();
+        auto* other = new PaintCounter(toScene.mapRect(QRectF(corner, QSizeF(6, 6))));
+        other->setBrush(Qt::red);
+        other->setZValue(above ? 2 * CanvasIdeaNode::MaxZ : -CanvasIdeaNode::MaxZ);
+        canvas()->addItem(other);
+        // The map beneath the whole editor: drawn by a blink only where the
+        // editor does not paint it alone.
+        auto* below = new PaintCounter(toScene.mapRect(QRectF(inner.adjusted(-20, -20, 20, 20))));
+        below->setBrush(Qt::yellow);
+        below->setZValue(-2 * CanvasIdeaNode::MaxZ);
+        canvas()->addItem(below);
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+
+        EventsSeen painted(QEvent::Paint);
+        viewport->installEventFilter(&painted);
+        other->paints = 0;
+        below->paints = 0;
+        for (int blink = 0; blink < 4; ++blink) {
+            const qsizetype before = painted.areas.size();
+            QTRY_VERIFY_WITH_TIMEOUT(painted.areas.size() > before, 5000);
+        }
+        viewport->removeEventFilter(&painted);
+        const bool alone = !(above && overCursor);
+        QCOMPARE(below->paints == 0, alone);
+        QCOMPARE(other->paints > 0, !alone);
+        // The cursor's area, and the editor's whole area, painted as a
+        // blink paints them, show what the whole viewport shows.
+        const QImage full = viewport->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (const QRect& area : { cursor.adjusted(-2, -2, 2, 2) & viewport->rect(), inner & viewport->rect() }) {
+            QImage part(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+            part.fill(Qt::magenta);
+            viewport->render(&part, area.topLeft(), QRegion(area));
+            QVERIFY(part.copy(area) == full.copy(area));
+        }
+        if (above) {
+            // Drawn over the editor where it lies.
+            const QColor shown = full.pixelColor(corner + QPoint(3, 3));
+            QCOMPARE(shown.red() > 200 && shown.green() < 60, true);
+        }
     }
 
     // The selection pulse rests while the idea's editor is open (the editor

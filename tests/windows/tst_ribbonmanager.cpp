@@ -213,11 +213,15 @@ struct Window
 // Everything below a page a user or a caller can tell apart, child by child
 // in creation order: kind, name, texts, state, size hints and, where shown,
 // place and size.
-QStringList describePage(QWidget* page)
+// With popups false, the widgets of hidden popup windows (a combo box's
+// list) are left out.
+QStringList describePage(QWidget* page, bool popups = true)
 {
     QStringList lines;
     const auto widgets = page->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
+        if (!popups && widget->window() != page->window() && !widget->window()->isVisible())
+            continue;
         QString line = QString::fromLatin1(widget->metaObject()->className());
         // Generated button names count the process's buttons.
         if (!widget->objectName().startsWith(QLatin1String("qribbonbut_")))
@@ -694,8 +698,9 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce_data()
     QTest::addColumn<QStringList>("waitingPermanent");
     QTest::addColumn<QString>("change");
 
-    // Registered widgets, and a menu's action shared with other pages, keep
-    // the text and table pages from waiting.
+    // The text and table pages place the same registered widgets: they
+    // wait, to be filled together. Left out, those widgets and a menu's
+    // shared action change nothing of that.
     const QStringList holders = {"fontselectionedit", "fontsizesedit", "highlighterpenedit", "liststylemenuedit",
                                  "textcoloredit"};
     // Permanent pages out of sight wait unless they hold a registered
@@ -707,7 +712,7 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce_data()
          { QString(), QStringLiteral("action text"), QStringLiteral("font"), QStringLiteral("action state") }) {
         const QByteArray suffix = change.isEmpty() ? QByteArray() : ", " + change.toLatin1() + " changed";
         QTest::newRow(("every key" + suffix).constData())
-            << true << QStringList() << QStringList{"image"} << always << change;
+            << true << QStringList() << QStringList{"image", "table", "text"} << always << change;
         QTest::newRow(("without widgets and shared menus" + suffix).constData())
             << true << holders << QStringList{"image", "table", "text"} << withoutWidgets << change;
         if (change.isEmpty() || change == QLatin1String("font"))
@@ -830,9 +835,28 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
         for (Window* w : { &atOnce, &late })
             w->ribbon()->showPage(key);
         QVERIFY(late.ribbon()->isPageFilled(key));
+        // The pages placing the same widgets fill together.
+        if (key == QLatin1String("table") && registerEveryKey && leaveOut.isEmpty())
+            QVERIFY(late.ribbon()->isPageFilled(QStringLiteral("text")));
         QTRY_COMPARE(late.ribbon()->currentPageName(), key);
         QCoreApplication::processEvents();
-        QCOMPARE(describePage(late.ribbon()->pageByName(key)), describePage(atOnce.ribbon()->pageByName(key)));
+        // A combo box keeps the minimum hint it had before a change of font
+        // (Qt drops it only on a change of style), and its hidden list the
+        // state of its last layout: one made after the change has the true
+        // hint. After a change of font the page's boxes in both windows are
+        // made to measure again, and their hidden lists are not compared.
+        const bool fontChanged = change == QLatin1String("font");
+        if (fontChanged) {
+            for (Window* w : { &atOnce, &late }) {
+                for (QComboBox* box : w->ribbon()->pageByName(key)->findChildren<QComboBox*>()) {
+                    QEvent restyled(QEvent::StyleChange);
+                    QApplication::sendEvent(box, &restyled);
+                }
+            }
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(describePage(late.ribbon()->pageByName(key), !fontChanged),
+                 describePage(atOnce.ribbon()->pageByName(key), !fontChanged));
         QCOMPARE(late.window->sizeHint(), atOnce.window->sizeHint());
         QVERIFY2(late.window->grab().toImage() == atOnce.window->grab().toImage(), qPrintable(key));
         for (Window* w : { &atOnce, &late })

@@ -457,7 +457,8 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // 10-12: the sections and their items. Contextual pages that can wait
     // are filled when first shown: until then they are no tabs.
     const ItemSpecs& specs = tableNames().specs;
-    const QSet<QString> late = pagesToFillLate(specs);
+    QHash<QString, QStringList> fillTogether;
+    const QSet<QString> late = pagesToFillLate(specs, &fillTogether);
     // Permanent pages out of sight wait too where a page filled from the
     // same inputs told their hints before (most of a window's cost is
     // styling and measuring the widgets of pages nobody looks at yet).
@@ -529,18 +530,31 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         fillOnActionChange(ribbon, page, allKeys, changed, true);
     }
     for (const QString& page : late) {
-        const PageTest only = [page](const QString& other) { return other == page; };
+        if (fillTogether.contains(page) && fillTogether.value(page).first() != page)
+            continue;
+        const QStringList group = fillTogether.value(page, QStringList{page});
+        const PageTest only = [group](const QString& other) { return group.contains(other); };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
         const auto changed = std::make_shared<QSet<const QAction*>>();
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, sharedKeys, page, changed] {
-            if (!guard || !guardedRibbon)
+        const auto filled = std::make_shared<bool>(false);
+        // The first of a group's pages asked for fills them all, as one
+        // build in the tables' order.
+        const auto filler = [guard, guardedRibbon, only, specs, sharedKeys, group, changed, filled] {
+            if (!guard || !guardedRibbon || *filled)
                 return;
+            *filled = true;
+            for (const QString& other : group)
+                guardedRibbon->fillPage(other);
             guard->buildSections(guardedRibbon, only, guard->keyTable(only, specs, sharedKeys.get()), specs);
-            followChanges(guardedRibbon->pageByName(page), *changed);
-        });
-        // Out of the tab bar until filled, so its hints do not count yet.
-        fillOnActionChange(ribbon, page, allKeys, changed, false);
+            for (const QString& other : group)
+                followChanges(guardedRibbon->pageByName(other), *changed);
+        };
+        for (const QString& member : group) {
+            ribbon->setPageFiller(member, filler);
+            // Out of the tab bar until filled, so its hints do not count yet.
+            fillOnActionChange(ribbon, member, allKeys, changed, false);
+        }
     }
 }
 
@@ -572,7 +586,7 @@ RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const
     return keys;
 }
 
-QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
+QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs, QHash<QString, QStringList>* together) const
 {
     QSet<QString> late;
     if (!s_fillPagesLate)
@@ -582,34 +596,98 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
             late.insert(QString::fromLatin1(page->key));
     }
     // A page waits only when filling it later gives what filling it now
-    // would: a registered widget has one place (the last page to take it
-    // wins), and a menu button renames its actions, which changes the key
-    // texts of buttons made after it on other pages.
+    // would. A registered widget placed itself (not shown through copies of
+    // it) has one place, the last page to take it: the pages placing one
+    // fill together, in the tables' order, or all at once. A menu button
+    // renames its actions, which changes the key texts of the buttons made
+    // after it: a page with the menu fills at once, and so does a page with
+    // one of its actions made before a menu that renames it.
     OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
     const TableNames& names = tableNames();
     QHash<QString, QString> pageOfSection;
     for (qsizetype i = 0; i < names.sectionPage.size(); ++i)
         pageOfSection.insert(names.sectionName.at(i), names.sectionPage.at(i));
-    QHash<QString, QSet<QString>> pagesOfKey;
-    QSet<QString> menuKeys;
+    struct Use
+    {
+        qsizetype item;
+        QString page;
+        bool menu;
+    };
+    QHash<QString, QList<Use>> actionUses;
+    QHash<QString, QSet<QString>> placingPages;
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        const QString page = pageOfSection.value(names.itemSection.at(item - ribbonItemDefs));
-        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        const qsizetype index = item - ribbonItemDefs;
+        const QString page = pageOfSection.value(names.itemSection.at(index));
+        const RibbonSpec& spec = specs.at(index);
         QStringList keys = spec.tokens;
         keys.append(spec.head);
         for (const QString& key : std::as_const(keys)) {
-            if (key.isEmpty() || registry->kindByKey(key) == Kind::None)
+            if (key.isEmpty())
                 continue;
-            pagesOfKey[key].insert(page);
-            if (spec.form == RibbonSpec::Menu)
-                menuKeys.insert(key);
+            const int kind = registry->kindByKey(key);
+            if (kind == Kind::None)
+                continue;
+            if (isActionKind(kind) || kind == Kind::CheckableAction) {
+                actionUses[key].append(Use{index, page, spec.form == RibbonSpec::Menu});
+                continue;
+            }
+            // Combo boxes in a plain row show as copies sharing their model.
+            const bool copied = spec.form == RibbonSpec::Row && !spec.group
+                && (kind == Kind::ComboBox || kind == Kind::FontComboBox);
+            if (!copied)
+                placingPages[key].insert(page);
         }
     }
-    for (auto it = pagesOfKey.cbegin(); it != pagesOfKey.cend(); ++it) {
-        const int kind = registry->kindByKey(it.key());
-        const bool action = isActionKind(kind) || kind == Kind::CheckableAction;
-        if (!action || (menuKeys.contains(it.key()) && it.value().size() > 1))
-            late -= it.value();
+    for (const QList<Use>& uses : std::as_const(actionUses)) {
+        qsizetype lastMenu = -1;
+        QSet<QString> pages;
+        for (const Use& use : uses) {
+            pages.insert(use.page);
+            if (use.menu)
+                lastMenu = std::max(lastMenu, use.item);
+        }
+        if (lastMenu < 0 || pages.size() < 2)
+            continue;
+        for (const Use& use : uses) {
+            if (use.menu || use.item < lastMenu)
+                late.remove(use.page);
+        }
+    }
+
+    // The pages joined by placed widgets, each group by its first page.
+    QHash<QString, QString> groupOf;
+    const auto find = [&groupOf](QString page) {
+        while (groupOf.contains(page) && groupOf.value(page) != page)
+            page = groupOf.value(page);
+        return page;
+    };
+    for (const QSet<QString>& pages : std::as_const(placingPages)) {
+        QString first;
+        for (const QString& page : pages) {
+            if (!groupOf.contains(page))
+                groupOf.insert(page, page);
+            const QString root = find(page);
+            if (first.isEmpty())
+                first = root;
+            else if (root != first)
+                groupOf.insert(root, first);
+        }
+    }
+    QHash<QString, QStringList> members;
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        const QString key = QString::fromLatin1(page->key);
+        if (groupOf.contains(key))
+            members[find(key)].append(key);
+    }
+    for (const QStringList& group : std::as_const(members)) {
+        const bool allLate =
+            std::all_of(group.cbegin(), group.cend(), [&late](const QString& page) { return late.contains(page); });
+        for (const QString& page : group) {
+            if (!allLate)
+                late.remove(page);
+            else if (together && group.size() > 1)
+                together->insert(page, group);
+        }
     }
     return late;
 }

@@ -115,7 +115,10 @@ private:
     // The keys of the pages the test takes; read from the registry, or from
     // a table read before.
     KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs, const KeyTable* from = nullptr) const;
-    QSet<QString> pagesToFillLate(const ItemSpecs& specs) const;
+    // The contextual pages that can wait until first shown; together takes,
+    // for each page of a group that must fill at one time, the group's pages
+    // in the tables' order.
+    QSet<QString> pagesToFillLate(const ItemSpecs& specs, QHash<QString, QStringList>* together) const;
     // Builds the sections of the pages the test takes; for the pages of
     // renamesOnly only the renaming of the menu entries runs, at its place
     // in the tables' order (a page filled later then finds the same texts).
