@@ -19,6 +19,20 @@ void MindmapView::readCommandStates(CommandStates& states) const
 {
     readSelectionStates(states);
     readViewStates(states);
+    readInsertStates(states);
+}
+
+void MindmapView::readInsertStates(CommandStates& states) const
+{
+    states.canInsertTextIdea = canInsertTextIdea();
+    states.canInsertTableIdea = canInsertTableIdea();
+    states.canInsertImageIdea = canInsertImageIdea();
+    states.canInsertLOIIdea = canInsertLOIIdea();
+    states.canInsertLOTIdea = canInsertLOTIdea();
+    states.canInsertTOCIdea = canInsertTOCIdea();
+    states.canInsertBibIdea = canInsertBibIdea();
+    states.canInsertHyperlinkIdea = canInsertHyperlinkIdea();
+    states.canInsertBibRefIdea = canInsertBibRefIdea();
 }
 
 void MindmapView::readSelectionStates(CommandStates& states) const
@@ -69,15 +83,6 @@ void MindmapView::readSelectionStates(CommandStates& states) const
 
 void MindmapView::readViewStates(CommandStates& states) const
 {
-    states.canInsertTextIdea = canInsertTextIdea();
-    states.canInsertTableIdea = canInsertTableIdea();
-    states.canInsertImageIdea = canInsertImageIdea();
-    states.canInsertLOIIdea = canInsertLOIIdea();
-    states.canInsertLOTIdea = canInsertLOTIdea();
-    states.canInsertTOCIdea = canInsertTOCIdea();
-    states.canInsertBibIdea = canInsertBibIdea();
-    states.canInsertHyperlinkIdea = canInsertHyperlinkIdea();
-    states.canInsertBibRefIdea = canInsertBibRefIdea();
     states.createLinks = createLinks();
     states.brainstormMode = brainstormMode();
     states.createLinkedIdeas = createLinkedIdeas();

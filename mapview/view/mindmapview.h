@@ -568,10 +568,12 @@ public:
     virtual void readCommandStates(CommandStates& states) const;
 
 protected:
-    // readCommandStates' two halves, query by query: the answers that
-    // follow the selection, then those of the view, the map and its style.
+    // readCommandStates' parts, query by query: the answers that follow
+    // the selection, those of the view, the map and its style, and which
+    // kinds of idea may be inserted.
     void readSelectionStates(CommandStates& states) const;
     void readViewStates(CommandStates& states) const;
+    void readInsertStates(CommandStates& states) const;
 
 private:
     QPointer<OrbelBase::Container> m_container;

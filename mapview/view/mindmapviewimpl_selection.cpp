@@ -878,6 +878,7 @@ void MindmapViewImpl::readCommandStates(CommandStates& states) const
         || !(snapshot->soleEntry(node, idea, link) || snapshot->holdsNoEntry())) {
         readSelectionStates(states);
         readViewStates(states);
+        readInsertableKinds(states);
         return;
     }
     // Each answer below is its query's for a selection of one entry (or
@@ -958,6 +959,7 @@ void MindmapViewImpl::readCommandStates(CommandStates& states) const
         = linkCounts ? int(link->titleTextColorAlgorithm()) : int(style.defaultLinkTitleTextColorAlgorithm());
 
     readViewStates(states);
+    readInsertableKinds(states);
 }
 
 // --- Ideas for other commands ---
