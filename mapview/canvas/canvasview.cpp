@@ -205,12 +205,20 @@ void CanvasView::chooseUpdateMode()
 
 void CanvasView::noteSelectionChange()
 {
+    noteSelectionChanges(1);
+}
+
+void CanvasView::noteSelectionChanges(int count)
+{
     // Selecting thousands of items at once (find all, select all) marks
     // each of them changed, and Qt would gather their rectangles into a
     // region one at a time, which costs more than painting the whole
     // viewport. Qt's own bound for a region is 50 rectangles.
     constexpr int manyChanges = 64;
-    if (m_selectionChanges.add() == manyChanges && viewportUpdateMode() != FullViewportUpdate)
+    if (count <= 0)
+        return;
+    const int changes = m_selectionChanges.add(count);
+    if (changes >= manyChanges && changes - count < manyChanges && viewportUpdateMode() != FullViewportUpdate)
         repaintWhole();
 }
 

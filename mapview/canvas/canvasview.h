@@ -45,6 +45,10 @@ public:
     void refreshScene();
     // Repaints the whole viewport, the items' own changes in the same paint.
     void repaintWhole();
+    // The scene's selection changed count times (a batch of selections
+    // whose notices were held): past a few dozen in a turn the whole
+    // viewport repaints once.
+    void noteSelectionChanges(int count);
     void setDocumentNode(Document::Node* node);
     Document::Node* documentNode() const;
     Document::CanvasNode* canvasNode() const;
@@ -171,8 +175,7 @@ private:
     // Tilt and rotation move every item; a drag repaints the bounds of
     // what it changed; the rest repaints what changed.
     void chooseUpdateMode();
-    // Counts the scene's selection changes of this turn: past a few dozen
-    // the whole viewport repaints once.
+    // One selection change of the scene (noteSelectionChanges).
     void noteSelectionChange();
     // The view's own scene rectangle: the scene's, reaching a little past
     // what the viewport shows (see the definition).

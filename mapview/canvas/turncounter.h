@@ -18,11 +18,13 @@ public:
     {
     }
 
-    // One more in this turn; answers how many so far, counting this one.
-    int add()
+    // One more (or count more) in this turn; answers how many so far,
+    // counting these.
+    int add(int count = 1)
     {
-        if (m_count++ == 0)
+        if (m_count == 0)
             QMetaObject::invokeMethod(m_owner, [this] { m_count = 0; }, Qt::QueuedConnection);
+        m_count += count;
         return m_count;
     }
 

@@ -16,6 +16,8 @@
 
 #include <QSignalBlocker>
 
+#include <array>
+
 namespace Orbel::MMView {
 
 namespace {
@@ -180,154 +182,438 @@ void MindmapViewManager::syncModeActions(MindmapViewManagerUI* ui, MindmapView* 
     setChecked(ui->stickyIdeasAction, view->stickyIdeas());
 }
 
+namespace {
+
+// The flags and numbers the command states are written from.
+enum Flag : quint8 {
+    Always,
+    AnyView,
+    HasView,
+    Open,
+    LinkedIdeas,
+    RotateAndTilt,
+    CentralEnabled,
+    CentralChecked,
+    Expand,
+    Collapse,
+    BranchThis,
+    BranchNext,
+    BranchPrevious,
+    ExpandNextLevel,
+    ExpandAllLevels,
+    SelectAllIdeas,
+    SelectAllLinks,
+    SelectSame,
+    SelectSubtreeIdeas,
+    SelectConnected,
+    SelectSubtreeLinks,
+    AddPoint,
+    RemovePoint,
+    NewIdeaMenu,
+    NewText,
+    NewTable,
+    NewImage,
+    NewLOI,
+    NewLOT,
+    NewTOC,
+    NewLOR,
+    NewHyperlink,
+    NewBibRef,
+    FillFlag,
+    AutomaticFillFlag,
+    OutlineFlag,
+    NoOutlineFlag,
+    AutomaticOutlineFlag,
+    DateColours,
+    LockIdeas,
+    LockLinks,
+    // Checked states read from the view.
+    ShowNumberLabels,
+    ShowLocks,
+    ShowIdeaPoints,
+    ShowWordCount,
+    ShowTouchPoints,
+    ShowUpdateRate,
+    ShowModifiedAge,
+    AutomaticFill,
+    SnapToGrid,
+    AutomaticText,
+    CreateLinksMode,
+    BrainstormMode,
+    LinkedIdeasMode,
+    RotateAndTiltMode,
+    StickyIdeasMode,
+    FlagCount
+};
+
+enum Number : quint8 {
+    Grid,
+    // The link direction in the high 16 bits, the arrow style in the low.
+    Arrow,
+    Pen,
+    LinkColourScheme,
+    LinkLineStyle,
+    LinkWidthStyle,
+    LinkTitlePlace,
+    LinkTitleFill,
+    LinkTitleText,
+    IdeaTitle,
+    FitTitle,
+    NumberCount
+};
+
+constexpr int arrow(int direction, int style)
+{
+    return direction * 65536 + style;
+}
+
+// One write of a command's state: enabled from a flag (only when it
+// changes, for actions that repaint on every write), checked from a flag,
+// or checked while a number is the row's value.
+struct StateWrite
+{
+    enum Kind : quint8 {
+        Enable,
+        EnableIfChanged,
+        Check,
+        CheckWhen,
+    };
+    QPointer<QAction> MindmapViewManagerUI::*action;
+    Kind kind;
+    quint8 source;
+    int value = 0;
+};
+
+using UI = MindmapViewManagerUI;
+using W = StateWrite;
+
+// The checked states shown while there is a view.
+const StateWrite checkedWrites[] = {
+    { &UI::showNumberLabelsAction, W::Check, ShowNumberLabels },
+    { &UI::showLocksAction, W::Check, ShowLocks },
+    { &UI::ideaPointsAction, W::Check, ShowIdeaPoints },
+    { &UI::showWordCountAction, W::Check, ShowWordCount },
+    { &UI::showTouchPointsAction, W::Check, ShowTouchPoints },
+    { &UI::showUpdateRateAction, W::Check, ShowUpdateRate },
+    { &UI::showModifiedAgeAction, W::Check, ShowModifiedAge },
+    { &UI::ideaAutomaticColorAction, W::Check, AutomaticFill },
+    { &UI::gridAlwaysVisibleAction, W::CheckWhen, Grid, Global::Enums::GridVisibleAlways },
+    { &UI::gridVisible3DOnlyAction, W::CheckWhen, Grid, Global::Enums::GridVisibleIn2D },
+    { &UI::gridHiddenAction, W::CheckWhen, Grid, Global::Enums::GridNotVisible },
+    { &UI::snapToGridAction, W::Check, SnapToGrid },
+    { &UI::ideaTextAutomaticColorAction, W::Check, AutomaticText },
+    { &UI::linkStyleOutlineUpAction, W::CheckWhen, Arrow, arrow(2, 1) },
+    { &UI::linkStyleOutlineDownAction, W::CheckWhen, Arrow, arrow(1, 1) },
+    { &UI::linkStyleOutlineBothAction, W::CheckWhen, Arrow, arrow(3, 1) },
+    { &UI::linkStyleFilledUpAction, W::CheckWhen, Arrow, arrow(2, 2) },
+    { &UI::linkStyleFilledDownAction, W::CheckWhen, Arrow, arrow(1, 2) },
+    { &UI::linkStyleFilledBothAction, W::CheckWhen, Arrow, arrow(3, 2) },
+    { &UI::linkStyleTriangleUpAction, W::CheckWhen, Arrow, arrow(2, 3) },
+    { &UI::linkStyleTriangleDownAction, W::CheckWhen, Arrow, arrow(1, 3) },
+    { &UI::linkStyleTriangleBothAction, W::CheckWhen, Arrow, arrow(3, 3) },
+    { &UI::linkLineStyleSolidAction, W::CheckWhen, Pen, 1 },
+    { &UI::linkLineStyleDashAction, W::CheckWhen, Pen, 2 },
+    { &UI::linkLineStyleDotAction, W::CheckWhen, Pen, 3 },
+    { &UI::linkLineStyleDashDotAction, W::CheckWhen, Pen, 4 },
+    { &UI::linkLineStyleDashDotDotAction, W::CheckWhen, Pen, 5 },
+    { &UI::linkSolidLineColorAction, W::CheckWhen, LinkColourScheme, 0 },
+    { &UI::linkGradientLineColorAction, W::CheckWhen, LinkColourScheme, 1 },
+    { &UI::linkFillColorUpIdeaAction, W::CheckWhen, LinkColourScheme, 2 },
+    { &UI::linkFillColorDownIdeaAction, W::CheckWhen, LinkColourScheme, 3 },
+    { &UI::linkOrganicStyleAction, W::CheckWhen, LinkLineStyle, 3 },
+    { &UI::linkNormalStyleAction, W::CheckWhen, LinkLineStyle, 0 },
+    { &UI::linkGraduatedLinkWidthAction, W::CheckWhen, LinkWidthStyle, 1 },
+    { &UI::linkConstantLinkWidthAction, W::CheckWhen, LinkWidthStyle, 0 },
+    { &UI::linkTitleCenteredAction, W::CheckWhen, LinkTitlePlace, 0 },
+    { &UI::linkTitleAlongAction, W::CheckWhen, LinkTitlePlace, 3 },
+    { &UI::linkTitleHiddenAction, W::CheckWhen, LinkTitlePlace, 5 },
+    { &UI::linkTitleSolidColorAction, W::CheckWhen, LinkTitleFill, 0 },
+    { &UI::linkTitleMatchLinkColorAction, W::CheckWhen, LinkTitleFill, 1 },
+    { &UI::linkTitleFillBackgroundColorAction, W::CheckWhen, LinkTitleFill, 2 },
+    { &UI::linkTitleTextColorSolidAction, W::CheckWhen, LinkTitleText, 0 },
+    { &UI::linkTitleTextColorLinkAction, W::CheckWhen, LinkTitleText, 1 },
+    { &UI::linkTitleTextColorOppositeAction, W::CheckWhen, LinkTitleText, 2 },
+    { &UI::ideaAlignTitleCenterAction, W::CheckWhen, IdeaTitle, 0 },
+    { &UI::ideaAlignTitleUnderneathAction, W::CheckWhen, IdeaTitle, 1 },
+    { &UI::ideaAlignTitleAboveAction, W::CheckWhen, IdeaTitle, 2 },
+    { &UI::ideaAlignTitleHiddenAction, W::CheckWhen, IdeaTitle, 5 },
+    { &UI::ideaManualAdjustTitleAction, W::CheckWhen, FitTitle, 0 },
+    { &UI::ideaAdjustFontForShapeAction, W::CheckWhen, FitTitle, 2 },
+    { &UI::ideaAdjustShapeForTitleAction, W::CheckWhen, FitTitle, 1 },
+    { &UI::ideaAdjustSingleLineAction, W::CheckWhen, FitTitle, 3 },
+    { &UI::createLinksAction, W::Check, CreateLinksMode },
+    { &UI::brainstormAction, W::Check, BrainstormMode },
+    { &UI::createLinkedIdeasAction, W::Check, LinkedIdeasMode },
+    { &UI::rotateAndTiltAction, W::Check, RotateAndTiltMode },
+    { &UI::stickyIdeasAction, W::Check, StickyIdeasMode },
+};
+
+// The enabled states, with or without a view.
+const StateWrite enabledWrites[] = {
+    { &UI::createLinksAction, W::EnableIfChanged, HasView },
+    { &UI::brainstormAction, W::EnableIfChanged, HasView },
+    { &UI::createLinkedIdeasAction, W::EnableIfChanged, LinkedIdeas },
+    { &UI::rotateAndTiltAction, W::EnableIfChanged, RotateAndTilt },
+    { &UI::stickyIdeasAction, W::EnableIfChanged, HasView },
+    { &UI::setCentralAction, W::Enable, CentralEnabled },
+    { &UI::setCentralAction, W::Check, CentralChecked },
+    { &UI::showNumberLabelsAction, W::Enable, HasView },
+    { &UI::ideaPointsAction, W::Enable, AnyView },
+    { &UI::showWordCountAction, W::Enable, AnyView },
+    { &UI::showLocksAction, W::Enable, HasView },
+    { &UI::expandSubtreeAction, W::Enable, Expand },
+    { &UI::collapseSubtreeAction, W::Enable, Collapse },
+    { &UI::expandCollapseAction, W::Enable, Always },
+    { &UI::expandThisBranchAction, W::Enable, BranchThis },
+    { &UI::expandNextBranchAction, W::Enable, BranchNext },
+    { &UI::expandPreviousBranchAction, W::Enable, BranchPrevious },
+    { &UI::expandNextBranchLevelAction, W::Enable, ExpandNextLevel },
+    { &UI::expandAllBranchLevelAction, W::Enable, ExpandAllLevels },
+    { &UI::selectAllIdeasAction, W::Enable, SelectAllIdeas },
+    { &UI::selectAllLinksAction, W::Enable, SelectAllLinks },
+    { &UI::selectSameStatusIdeasAction, W::Enable, SelectSame },
+    { &UI::selectSameShapeIdeasAction, W::Enable, SelectSame },
+    { &UI::selectSameLevelIdeasAction, W::Enable, SelectSame },
+    { &UI::selectSameTypeIdeasAction, W::Enable, SelectSame },
+    { &UI::selectSameColorIdeasAction, W::Enable, SelectSame },
+    { &UI::selectSubtreeIdeasAction, W::Enable, SelectSubtreeIdeas },
+    { &UI::selectConnectedIdeasAction, W::Enable, SelectConnected },
+    { &UI::selectSubtreeLinksAction, W::Enable, SelectSubtreeLinks },
+    { &UI::mapSubtreeLayoutStarAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutTopDownAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutBottomUpAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutLeftToRightAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutRightToLeftAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutSimpleListLeftAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutSimpleListRightAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutSimpleListAlternatingAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutChainLeftAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutChainRightAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutChainAlternatingAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutCircularChainClockwiseAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutCircularChainAntiClockwiseAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutSidewaysAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutSandwichAction, W::Enable, Open },
+    { &UI::mapSubtreeLayoutMenuAction, W::Enable, AnyView },
+    { &UI::ideaAlignTitleCenterAction, W::Enable, Open },
+    { &UI::ideaAlignTitleUnderneathAction, W::Enable, Open },
+    { &UI::ideaAlignTitleAboveAction, W::Enable, Open },
+    { &UI::ideaAlignTitleHiddenAction, W::Enable, Open },
+    { &UI::ideaManualAdjustTitleAction, W::Enable, Open },
+    { &UI::ideaAdjustShapeForTitleAction, W::Enable, Open },
+    { &UI::ideaAdjustFontForShapeAction, W::Enable, Open },
+    { &UI::ideaAdjustSingleLineAction, W::Enable, Always },
+    { &UI::linkAddPointAction, W::Enable, AddPoint },
+    { &UI::linkRemovePointAction, W::Enable, RemovePoint },
+    { &UI::linkTitleSolidColorAction, W::Enable, Open },
+    { &UI::linkTitleMatchLinkColorAction, W::Enable, Open },
+    { &UI::linkTitleFillBackgroundColorAction, W::Enable, Open },
+    { &UI::linkSolidLineColorAction, W::Enable, Open },
+    { &UI::linkGradientLineColorAction, W::Enable, Open },
+    { &UI::linkFillColorUpIdeaAction, W::Enable, Open },
+    { &UI::linkFillColorDownIdeaAction, W::Enable, Open },
+    { &UI::linkOrganicStyleAction, W::Enable, Open },
+    { &UI::linkNormalStyleAction, W::Enable, Open },
+    { &UI::linkTitleCenteredAction, W::Enable, Open },
+    { &UI::linkTitleAlongAction, W::Enable, Open },
+    { &UI::linkTitleHiddenAction, W::Enable, Open },
+    { &UI::linkGraduatedLinkWidthAction, W::Enable, Open },
+    { &UI::linkConstantLinkWidthAction, W::Enable, Open },
+    { &UI::linkStyleOutlineUpAction, W::Enable, Open },
+    { &UI::linkStyleOutlineDownAction, W::Enable, Open },
+    { &UI::linkStyleOutlineBothAction, W::Enable, Open },
+    { &UI::linkStyleFilledUpAction, W::Enable, Open },
+    { &UI::linkStyleFilledDownAction, W::Enable, Open },
+    { &UI::linkStyleFilledBothAction, W::Enable, Open },
+    { &UI::linkStyleTriangleUpAction, W::Enable, Open },
+    { &UI::linkStyleTriangleDownAction, W::Enable, Open },
+    { &UI::linkStyleTriangleBothAction, W::Enable, Open },
+    { &UI::linkFillColorAction, W::Enable, Open },
+    { &UI::linkTitleBackgroundColorAction, W::Enable, Open },
+    { &UI::gridHiddenAction, W::Enable, Open },
+    { &UI::gridVisible3DOnlyAction, W::Enable, Open },
+    { &UI::gridAlwaysVisibleAction, W::Enable, Open },
+    { &UI::canvasBackgroundColorAction, W::Enable, Open },
+    { &UI::gridColorAction, W::Enable, Open },
+    { &UI::linkTitleTextColorSolidAction, W::Enable, Open },
+    { &UI::linkTitleTextColorLinkAction, W::Enable, Open },
+    { &UI::linkTitleTextColorOppositeAction, W::Enable, Open },
+    { &UI::automaticFillTextColorByLevelAction, W::Enable, Open },
+    { &UI::automaticFillTextColorByPriorityAction, W::Enable, Open },
+    { &UI::linkTitleTextColorAction, W::Enable, HasView },
+    { &UI::newIdeaMenuAction, W::Enable, NewIdeaMenu },
+    { &UI::newTextIdeaAction, W::Enable, NewText },
+    { &UI::newTableIdeaAction, W::Enable, NewTable },
+    { &UI::newImageIdeaAction, W::Enable, NewImage },
+    { &UI::newLOIIdeaAction, W::Enable, NewLOI },
+    { &UI::newLOTIdeaAction, W::Enable, NewLOT },
+    { &UI::newTOCIdeaAction, W::Enable, NewTOC },
+    { &UI::newLORIdeaAction, W::Enable, NewLOR },
+    { &UI::newHyperlinkIdeaAction, W::Enable, NewHyperlink },
+    { &UI::newBibRefIdeaAction, W::Enable, NewBibRef },
+    { &UI::ideaFillColorAction, W::Enable, FillFlag },
+    { &UI::ideaAutomaticColorAction, W::Enable, AutomaticFillFlag },
+    { &UI::ideaOutlineColorAction, W::Enable, OutlineFlag },
+    { &UI::linkWidthMenuAction, W::Enable, HasView },
+    { &UI::linkWidth1Action, W::Enable, HasView },
+    { &UI::linkWidth2Action, W::Enable, HasView },
+    { &UI::linkWidth3Action, W::Enable, HasView },
+    { &UI::linkWidth4Action, W::Enable, HasView },
+    { &UI::linkWidth5Action, W::Enable, HasView },
+    { &UI::linkWidth6Action, W::Enable, HasView },
+    { &UI::linkWidth7Action, W::Enable, HasView },
+    { &UI::linkWidth8Action, W::Enable, HasView },
+    { &UI::linkWidth9Action, W::Enable, HasView },
+    { &UI::dateModifiedYoungestColorAction, W::Enable, DateColours },
+    { &UI::dateModifiedOldestColorAction, W::Enable, DateColours },
+    { &UI::ideaNoOutlineColorAction, W::Enable, NoOutlineFlag },
+    { &UI::ideaOutlineAutomaticColorAction, W::Enable, AutomaticOutlineFlag },
+    { &UI::ideaTextAutomaticColorAction, W::Enable, Open },
+    { &UI::lockIdeasAction, W::Enable, LockIdeas },
+    { &UI::lockLinksAction, W::Enable, LockLinks },
+};
+
+template <size_t Rows>
+void writeStates(MindmapViewManagerUI& ui, const StateWrite (&rows)[Rows], const std::array<bool, FlagCount>& flags,
+                 const std::array<int, NumberCount>& numbers)
+{
+    for (const StateWrite& row : rows) {
+        QAction* action = (ui.*row.action).data();
+        if (!action)
+            continue;
+        switch (row.kind) {
+        case StateWrite::Enable:
+            action->setEnabled(flags[row.source]);
+            break;
+        case StateWrite::EnableIfChanged:
+            setEnabledIfChanged(action, flags[row.source]);
+            break;
+        case StateWrite::Check:
+            action->setChecked(flags[row.source]);
+            break;
+        case StateWrite::CheckWhen:
+            action->setChecked(numbers[row.source] == row.value);
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewManagerUI* ui)
 {
     if (!ui || !Manager::container())
         return;
     ++m_refreshCount;
-    // Some seventy queries of one selection: one reading serves them all,
-    // and nothing here changes the map while they read.
+    // Some seventy answers about one selection, read at once; nothing here
+    // changes the map while they are read.
     auto* impl = dynamic_cast<MindmapViewImpl*>(view);
     const MindmapViewImpl::SelectionReading reading(impl, MindmapViewImpl::SelectionReading::CommandStates);
     const bool wereBlocked = blockSignals(true);
     m_updatingActions = true;
     MindmapViewManagerUI& r = *ui;
 
-    bool expand = false;
-    bool collapse = false;
-    bool centralEnabled = false;
-    bool centralChecked = false;
-    bool branchThis = true;
-    bool branchNext = true;
-    bool branchPrevious = true;
-    bool linkedIdeas = false;
-    bool fillFlag = false;
-    bool automaticFillFlag = false;
-    bool outlineFlag = false;
-    bool noOutlineFlag = false;
-    bool automaticOutlineFlag = false;
-    bool dateColours = true;
-    bool ageWidgets = false;
-    bool newIdeaMenu = false;
-    bool newText = false;
-    bool newTable = false;
-    bool newImage = false;
-    bool newLOI = false;
-    bool newLOT = false;
-    bool newTOC = false;
-    bool newLOR = false;
-    bool newHyperlink = false;
-    bool newBibRef = false;
-    bool widthCombo = false;
-    bool styleCombo = false;
-    bool addPoint = true;
-    bool removePoint = true;
-    bool lockIdeas = true;
-    bool lockLinks = true;
-    bool ideaStylePopup = false;
-    bool linkStylePopup = false;
-    bool selectAllIdeas = true;
-    bool selectAllLinks = true;
-    bool selectConnected = true;
-    bool selectSame = true;
-    bool selectSubtreeIdeas = true;
-    bool selectSubtreeLinks = true;
+    std::array<bool, FlagCount> on{};
+    std::array<int, NumberCount> numbers{};
+    // What holds without a view.
+    for (const Flag flag : { Always, BranchThis, BranchNext, BranchPrevious, DateColours, AddPoint, RemovePoint,
+                             LockIdeas, LockLinks, SelectAllIdeas, SelectAllLinks, SelectConnected, SelectSame,
+                             SelectSubtreeIdeas, SelectSubtreeLinks })
+        on[flag] = true;
 
     AIStateInputs ai;
+    bool ideaStylePopup = false;
+    bool linkStylePopup = false;
+    int fillScheme = -1;
     if (view) {
-        const int expandAnswer = view->canExpandSubtreeIdeas();
-        expand = expandAnswer == 1;
-        collapse = view->canCollapseSubtreeIdeas() == 1;
-        centralEnabled = view->canSetAsCentral();
-        const int selectedIdeas = view->selectedIdeaCount();
-        const int selectedLinks = view->selectedLinkCount();
-        // Each query is asked once; the AI commands read the same answers.
-        const bool aiCommands = hasAIActions(ui);
-        const int selectedCentrals
-            = (centralEnabled || aiCommands) ? view->selectedCentralIdeaCount() : 0;
-        centralChecked = centralEnabled && selectedCentrals == 1;
-        branchThis = view->canCollapseEverythingButSubtreeIdeas();
-        branchNext = view->canCollapseEverythingButNextSubtreeIdeas();
-        branchPrevious = view->canCollapseEverythingButPreviousSubtreeIdeas();
+        MindmapView::CommandStates s;
+        view->readCommandStates(s);
+        on[AnyView] = true;
+        on[Expand] = s.canExpandSubtree == 1;
+        on[Collapse] = s.canCollapseSubtree == 1;
+        on[CentralEnabled] = s.canSetAsCentral;
+        on[CentralChecked] = s.canSetAsCentral && s.selectedCentrals == 1;
+        on[BranchThis] = s.canCollapseButSubtree;
+        on[BranchNext] = s.canCollapseButNextSubtree;
+        on[BranchPrevious] = s.canCollapseButPreviousSubtree;
         // Both questions walk the selection's branches for a folded idea:
         // the expand answer is the same one whenever some selected idea
         // counts (it is -1 only while none does).
         m_expandNextLevelEnabled = m_expandAllLevelsEnabled
-            = expandAnswer >= 0 ? expandAnswer == 1 : view->isSubtreeCollapsed();
-        linkedIdeas = view->canCreateLinkedIdeas();
-
-        // (The linked-ideas mode is checked with the other modes below.)
-        setChecked(r.showNumberLabelsAction, view->showNumberLabels());
-        setChecked(r.showLocksAction, view->showLocks());
-        setChecked(r.ideaPointsAction, view->showIdeaPoints());
-        setChecked(r.showWordCountAction, view->showWordCount());
-        setChecked(r.showTouchPointsAction, view->showTouchPoints());
-        setChecked(r.showUpdateRateAction, view->showUpdateRate());
-        setChecked(r.showModifiedAgeAction, view->showModifiedAge());
+            = s.canExpandSubtree >= 0 ? s.canExpandSubtree == 1 : s.subtreeCollapsed;
+        on[LinkedIdeas] = s.canCreateLinkedIdeas;
+        on[ShowNumberLabels] = s.showNumberLabels;
+        on[ShowLocks] = s.showLocks;
+        on[ShowIdeaPoints] = s.showIdeaPoints;
+        on[ShowWordCount] = s.showWordCount;
+        on[ShowTouchPoints] = s.showTouchPoints;
+        on[ShowUpdateRate] = s.showUpdateRate;
+        on[ShowModifiedAge] = s.showModifiedAge;
+        on[AutomaticFill] = s.useAutomaticFillColor;
+        on[SnapToGrid] = s.snapToGrid;
+        on[AutomaticText] = s.useAutomaticTextColor;
+        on[CreateLinksMode] = s.createLinks;
+        on[BrainstormMode] = s.brainstormMode;
+        on[LinkedIdeasMode] = s.createLinkedIdeas;
+        on[RotateAndTiltMode] = s.rotateAndTilt;
+        on[StickyIdeasMode] = s.stickyIdeas;
+        numbers[Grid] = s.gridVisibility;
+        numbers[Arrow] = arrow(s.linkDirection, s.linkArrowStyle);
+        numbers[Pen] = int(s.penStyle);
+        numbers[LinkColourScheme] = s.linkLineColorAlgorithm;
+        numbers[LinkLineStyle] = s.linkLineStyle;
+        numbers[LinkWidthStyle] = s.linkLineWidthStyle;
+        numbers[LinkTitlePlace] = s.linkTitleLocation;
+        numbers[LinkTitleFill] = s.linkTitleFillColorAlgorithm;
+        numbers[LinkTitleText] = s.linkTitleTextColorAlgorithm;
+        numbers[IdeaTitle] = s.titleLocation;
+        numbers[FitTitle] = s.fitTitleOption;
+        writeStates(r, checkedWrites, on, numbers);
 
         // Colours.
-        setColour(r.ideaFillColorAction, view->fillColor());
-        fillFlag = true;
-        setChecked(r.ideaAutomaticColorAction, view->useAutomaticFillColor());
-        automaticFillFlag = true;
-        const QColor linkColour = view->lineColor();
-        if (linkColour.isValid())
-            setColour(r.linkFillColorAction, linkColour);
-        const QColor titleFill = view->linkTitleFillColor();
-        if (titleFill.isValid())
-            setColour(r.linkTitleBackgroundColorAction, titleFill);
-        setColour(r.canvasBackgroundColorAction, view->canvasBackgroundColor());
-        const QColor titleText = view->linkTextColor();
-        if (titleText.isValid() && r.linkTitleTextColorAction) {
+        setColour(r.ideaFillColorAction, s.fillColor);
+        on[FillFlag] = on[AutomaticFillFlag] = true;
+        if (s.lineColor.isValid())
+            setColour(r.linkFillColorAction, s.lineColor);
+        if (s.linkTitleFillColor.isValid())
+            setColour(r.linkTitleBackgroundColorAction, s.linkTitleFillColor);
+        setColour(r.canvasBackgroundColorAction, s.canvasBackgroundColor);
+        if (s.linkTextColor.isValid() && r.linkTitleTextColorAction) {
             if (auto* textColour = qobject_cast<OrbelWidgets::TextColorAction*>(r.linkTitleTextColorAction.data()))
-                textColour->setTextColor(titleText);
+                textColour->setTextColor(s.linkTextColor);
         }
 
         // Modified age.
         if (r.showModifiedAgeAction) {
-            if (r.showModifiedAgeAction->isChecked()) {
-                const std::pair<QColor, QColor> ages = view->getDateModifiedColor();
-                m_ageYoungestColor = ages.second;
-                m_ageOldestColor = ages.first;
-                setColour(r.dateModifiedYoungestColorAction, ages.second);
-                setColour(r.dateModifiedOldestColorAction, ages.first);
-                ageWidgets = true;
-                dateColours = true;
-            } else {
-                dateColours = false;
-                ageWidgets = false;
+            const bool ages = r.showModifiedAgeAction->isChecked();
+            if (ages) {
+                m_ageYoungestColor = s.dateModifiedColor.second;
+                m_ageOldestColor = s.dateModifiedColor.first;
+                setColour(r.dateModifiedYoungestColorAction, s.dateModifiedColor.second);
+                setColour(r.dateModifiedOldestColorAction, s.dateModifiedColor.first);
             }
+            on[DateColours] = ages;
             if (r.dateModifiedComboBox)
                 r.dateModifiedComboBox->setEditable(false);
         }
-
-        // Grid.
-        setColour(r.gridColorAction, view->gridColor());
-        const int grid = view->gridVisibility();
-        setChecked(r.gridAlwaysVisibleAction, grid == Global::Enums::GridVisibleAlways);
-        setChecked(r.gridVisible3DOnlyAction, grid == Global::Enums::GridVisibleIn2D);
-        setChecked(r.gridHiddenAction, grid == Global::Enums::GridNotVisible);
-        setChecked(r.snapToGridAction, view->isSnapToGrid());
+        setColour(r.gridColorAction, s.gridColor);
 
         // Outline.
-        const QColor outline = view->ideaLineColor();
+        const QColor& outline = s.ideaLineColor;
         if (outline.isValid())
             setColour(r.ideaOutlineColorAction, outline);
-        outlineFlag = true;
-        automaticOutlineFlag = true;
-        if (view->useAutomaticLineColor()) {
+        on[OutlineFlag] = on[AutomaticOutlineFlag] = true;
+        if (s.useAutomaticLineColor) {
             setChecked(r.ideaOutlineAutomaticColorAction, true);
-        } else if (selectedIdeas != 0) {
+        } else if (s.selectedIdeas != 0) {
             setChecked(r.ideaOutlineAutomaticColorAction, false);
             if (outline.isValid())
                 setColour(r.ideaOutlineColorAction, outline);
         }
-        setChecked(r.ideaTextAutomaticColorAction, view->useAutomaticTextColor());
-        if (selectedLinks != 0) {
-            noOutlineFlag = false;
+        on[NoOutlineFlag] = s.selectedLinks == 0;
+        if (s.selectedLinks != 0) {
             setChecked(r.ideaNoOutlineColorAction, false);
         } else {
-            noOutlineFlag = true;
             // The colour the outline command shows, as the view gave it:
             // the command draws a transparent colour visibly.
             const QColor shown = outline.isValid() ? outline : colourOf(r.ideaOutlineColorAction);
@@ -335,242 +621,84 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         }
 
         // New ideas.
-        newIdeaMenu = r.newIdeaMenuAction;
-        newText = view->canInsertTextIdea();
-        newTable = view->canInsertTableIdea();
-        newImage = view->canInsertImageIdea();
-        newLOI = view->canInsertLOIIdea();
-        newLOT = view->canInsertLOTIdea();
-        newTOC = view->canInsertTOCIdea();
-        newLOR = view->canInsertBibIdea();
-        newHyperlink = view->canInsertHyperlinkIdea();
-        newBibRef = view->canInsertBibRefIdea();
-        if (aiCommands)
-            ai = AIStateInputs{true, selectedIdeas, selectedLinks, selectedCentrals, newText};
+        on[NewIdeaMenu] = r.newIdeaMenuAction;
+        on[NewText] = s.canInsertTextIdea;
+        on[NewTable] = s.canInsertTableIdea;
+        on[NewImage] = s.canInsertImageIdea;
+        on[NewLOI] = s.canInsertLOIIdea;
+        on[NewLOT] = s.canInsertLOTIdea;
+        on[NewTOC] = s.canInsertTOCIdea;
+        on[NewLOR] = s.canInsertBibIdea;
+        on[NewHyperlink] = s.canInsertHyperlinkIdea;
+        on[NewBibRef] = s.canInsertBibRefIdea;
+        if (hasAIActions(ui))
+            ai = AIStateInputs{ true, s.selectedIdeas, s.selectedLinks, s.selectedCentrals, s.canInsertTextIdea };
 
-        // Combo boxes, arrows, widths, pens.
-        const int width = view->itemLineWidth();
-        const int direction = view->linkDirection();
-        const int arrow = view->linkArrowStyle();
-        widthCombo = true;
-        selectWidthComboItems(r.linkWidthComboBox, width);
-        styleCombo = true;
-        selectLinkStyleComboItem(direction, arrow, ui);
-        setChecked(r.linkStyleOutlineUpAction, direction == 2 && arrow == 1);
-        setChecked(r.linkStyleOutlineDownAction, direction == 1 && arrow == 1);
-        setChecked(r.linkStyleOutlineBothAction, direction == 3 && arrow == 1);
-        setChecked(r.linkStyleFilledUpAction, direction == 2 && arrow == 2);
-        setChecked(r.linkStyleFilledDownAction, direction == 1 && arrow == 2);
-        setChecked(r.linkStyleFilledBothAction, direction == 3 && arrow == 2);
-        setChecked(r.linkStyleTriangleUpAction, direction == 2 && arrow == 3);
-        setChecked(r.linkStyleTriangleDownAction, direction == 1 && arrow == 3);
-        setChecked(r.linkStyleTriangleBothAction, direction == 3 && arrow == 3);
+        // Combo boxes, widths, bend points.
+        selectWidthComboItems(r.linkWidthComboBox, s.itemLineWidth);
+        selectLinkStyleComboItem(s.linkDirection, s.linkArrowStyle, ui);
         if (r.linkWidthMenuAction)
-            setLinkWidthChecked(width);
-        const int pen = int(view->penStyle());
-        setChecked(r.linkLineStyleSolidAction, pen == 1);
-        setChecked(r.linkLineStyleDashAction, pen == 2);
-        setChecked(r.linkLineStyleDotAction, pen == 3);
-        setChecked(r.linkLineStyleDashDotAction, pen == 4);
-        setChecked(r.linkLineStyleDashDotDotAction, pen == 5);
-        const int colourScheme = view->linkLineColorAlgorithm();
-        setChecked(r.linkSolidLineColorAction, colourScheme == 0);
-        setChecked(r.linkGradientLineColorAction, colourScheme == 1);
-        setChecked(r.linkFillColorUpIdeaAction, colourScheme == 2);
-        setChecked(r.linkFillColorDownIdeaAction, colourScheme == 3);
-        const int lineStyle = view->linkLineStyle();
-        setChecked(r.linkOrganicStyleAction, lineStyle == 3);
-        setChecked(r.linkNormalStyleAction, lineStyle == 0);
-        const int widthStyle = view->linkLineWidthStyle();
-        setChecked(r.linkGraduatedLinkWidthAction, widthStyle == 1);
-        setChecked(r.linkConstantLinkWidthAction, widthStyle == 0);
-        const int titlePlace = view->linkTitleLocation();
-        setChecked(r.linkTitleCenteredAction, titlePlace == 0);
-        setChecked(r.linkTitleAlongAction, titlePlace == 3);
-        setChecked(r.linkTitleHiddenAction, titlePlace == 5);
+            setLinkWidthChecked(s.itemLineWidth);
         if (r.linkAddPointAction)
-            addPoint = selectedLinks != 0 && view->canAddLinkPoint();
+            on[AddPoint] = s.selectedLinks != 0 && s.canAddLinkPoint;
         if (r.linkRemovePointAction)
-            removePoint = selectedLinks != 0 && view->canRemoveLinkPoint();
-        const int titleFillScheme = view->linkTitleFillColorAlgorithm();
-        setChecked(r.linkTitleSolidColorAction, titleFillScheme == 0);
-        setChecked(r.linkTitleMatchLinkColorAction, titleFillScheme == 1);
-        setChecked(r.linkTitleFillBackgroundColorAction, titleFillScheme == 2);
-        const int titleTextScheme = view->linkTitleTextColorAlgorithm();
-        setChecked(r.linkTitleTextColorSolidAction, titleTextScheme == 0);
-        setChecked(r.linkTitleTextColorLinkAction, titleTextScheme == 1);
-        setChecked(r.linkTitleTextColorOppositeAction, titleTextScheme == 2);
-        const int ideaTitle = view->titleLocation();
-        setChecked(r.ideaAlignTitleCenterAction, ideaTitle == 0);
-        setChecked(r.ideaAlignTitleUnderneathAction, ideaTitle == 1);
-        setChecked(r.ideaAlignTitleAboveAction, ideaTitle == 2);
-        setChecked(r.ideaAlignTitleHiddenAction, ideaTitle == 5);
-        const int fit = view->fitTitleOption();
-        setChecked(r.ideaManualAdjustTitleAction, fit == 0);
-        setChecked(r.ideaAdjustFontForShapeAction, fit == 2);
-        setChecked(r.ideaAdjustShapeForTitleAction, fit == 1);
-        setChecked(r.ideaAdjustSingleLineAction, fit == 3);
+            on[RemovePoint] = s.selectedLinks != 0 && s.canRemoveLinkPoint;
         if (r.gridLineWidthSB)
-            r.gridLineWidthSB->setValue(view->gridLineWidth());
+            r.gridLineWidthSB->setValue(s.gridLineWidth);
         if (r.gridLineDistanceSB)
-            r.gridLineDistanceSB->setValue(view->gridLineDistance());
+            r.gridLineDistanceSB->setValue(s.gridLineDistance);
 
         // Locks.
-        lockIdeas = selectedIdeas != 0;
-        setLockText(r.lockIdeasAction, view->ideasLocked());
-        lockLinks = selectedLinks != 0;
-        setLockText(r.lockLinksAction, view->linksLocked());
+        on[LockIdeas] = s.selectedIdeas != 0;
+        setLockText(r.lockIdeasAction, s.ideasLocked);
+        on[LockLinks] = s.selectedLinks != 0;
+        setLockText(r.lockLinksAction, s.linksLocked);
 
-        syncModeActions(ui, view);
-        if (r.ideaStyleButton)
-            ideaStylePopup = view->hasStyleIdeas();
-        if (r.linkStyleButton)
-            linkStylePopup = view->hasStyleLinks();
-
-        selectAllIdeas = view->canSelectAllIdeas();
-        selectAllLinks = view->canSelectAllLinks();
-        selectConnected = view->canSelectConnectedIdeas();
-        selectSame = view->canSelectSameIdeas();
-        selectSubtreeIdeas = view->canSelectSubtreeIdeas();
-        selectSubtreeLinks = view->canSelectSubtreeLinks();
+        on[SelectAllIdeas] = s.canSelectAllIdeas;
+        on[SelectAllLinks] = s.canSelectAllLinks;
+        on[SelectConnected] = s.canSelectConnected;
+        on[SelectSame] = s.canSelectSame;
+        on[SelectSubtreeIdeas] = s.canSelectSubtreeIdeas;
+        on[SelectSubtreeLinks] = s.canSelectSubtreeLinks;
+        ideaStylePopup = s.hasStyleIdeas;
+        linkStylePopup = s.hasStyleLinks;
+        fillScheme = s.automaticFillColorAlgorithm;
     }
 
     // Another holder's lock closes every command that would change the
     // document; the colour commands and "set as central" among them.
     const bool locked = lockedByOther();
-    bool hasView = view != nullptr;
+    on[Open] = !locked;
+    on[HasView] = view && !locked;
     if (locked) {
-        hasView = false;
-        linkedIdeas = widthCombo = styleCombo = expand = collapse = ageWidgets = false;
-        ideaStylePopup = linkStylePopup = addPoint = removePoint = false;
-        newIdeaMenu = newText = newTable = newImage = newLOI = newLOT = newTOC = newLOR = newHyperlink = newBibRef
-            = false;
-        dateColours = lockIdeas = lockLinks = false;
-        fillFlag = automaticFillFlag = outlineFlag = noOutlineFlag = automaticOutlineFlag = false;
-        centralEnabled = false;
+        for (const Flag flag : { LinkedIdeas, Expand, Collapse, AddPoint, RemovePoint, NewIdeaMenu, NewText, NewTable,
+                                 NewImage, NewLOI, NewLOT, NewTOC, NewLOR, NewHyperlink, NewBibRef, DateColours,
+                                 LockIdeas, LockLinks, FillFlag, AutomaticFillFlag, OutlineFlag, NoOutlineFlag,
+                                 AutomaticOutlineFlag, CentralEnabled })
+            on[flag] = false;
     }
-    const bool g = !locked;
+    const bool open = !locked;
+    const bool ageWidgets = open && view && on[DateColours] && r.showModifiedAgeAction;
     // The AI commands keep their own states.
     refreshAIStates(ui, ai, locked);
-    bool rotateAndTilt = hasView;
-    if (rotateAndTilt && impl)
-        rotateAndTilt = impl->is3DEnabled();
+    on[RotateAndTilt] = on[HasView] && (!impl || impl->is3DEnabled());
+    on[ExpandNextLevel] = m_expandNextLevelEnabled;
+    on[ExpandAllLevels] = m_expandAllLevelsEnabled;
 
-    setEnabledIfChanged(r.createLinksAction, hasView);
-    setEnabledIfChanged(r.brainstormAction, hasView);
-    setEnabledIfChanged(r.createLinkedIdeasAction, linkedIdeas);
-    setEnabledIfChanged(r.rotateAndTiltAction, rotateAndTilt);
-    setEnabledIfChanged(r.stickyIdeasAction, hasView);
-    setEnabled(r.setCentralAction, centralEnabled);
-    setChecked(r.setCentralAction, centralChecked);
     setEnabledIfChanged(r.dateModifiedComboBox, ageWidgets);
     setEnabledIfChanged(r.dateModifiedSpinBox, ageWidgets);
-    setEnabledIfChanged(r.linkWidthComboBox, widthCombo);
-    setEnabledIfChanged(r.linkStyleComboBox, styleCombo);
-    // (Checked from the view above.)
-    setEnabled(r.showNumberLabelsAction, hasView);
-    setEnabled(r.ideaPointsAction, view != nullptr);
-    setEnabled(r.showWordCountAction, view != nullptr);
-    setEnabled(r.showLocksAction, hasView);
-
-    setEnabled(r.expandSubtreeAction, expand);
-    setEnabled(r.collapseSubtreeAction, collapse);
-    setEnabled(r.expandCollapseAction, true);
-    setEnabled(r.expandThisBranchAction, branchThis);
-    setEnabled(r.expandNextBranchAction, branchNext);
-    setEnabled(r.expandPreviousBranchAction, branchPrevious);
-    setEnabled(r.expandNextBranchLevelAction, m_expandNextLevelEnabled);
-    setEnabled(r.expandAllBranchLevelAction, m_expandAllLevelsEnabled);
-
-    setEnabled(r.selectAllIdeasAction, selectAllIdeas);
-    setEnabled(r.selectAllLinksAction, selectAllLinks);
-    for (QAction* same : {r.selectSameStatusIdeasAction.data(), r.selectSameShapeIdeasAction.data(),
-                          r.selectSameLevelIdeasAction.data(), r.selectSameTypeIdeasAction.data(),
-                          r.selectSameColorIdeasAction.data()})
-        setEnabled(same, selectSame);
-    setEnabled(r.selectSubtreeIdeasAction, selectSubtreeIdeas);
-    setEnabled(r.selectConnectedIdeasAction, selectConnected);
-    setEnabled(r.selectSubtreeLinksAction, selectSubtreeLinks);
-
-    for (QAction* layout :
-         {r.mapSubtreeLayoutStarAction.data(), r.mapSubtreeLayoutTopDownAction.data(),
-          r.mapSubtreeLayoutBottomUpAction.data(), r.mapSubtreeLayoutLeftToRightAction.data(),
-          r.mapSubtreeLayoutRightToLeftAction.data(), r.mapSubtreeLayoutSimpleListLeftAction.data(),
-          r.mapSubtreeLayoutSimpleListRightAction.data(), r.mapSubtreeLayoutSimpleListAlternatingAction.data(),
-          r.mapSubtreeLayoutChainLeftAction.data(), r.mapSubtreeLayoutChainRightAction.data(),
-          r.mapSubtreeLayoutChainAlternatingAction.data(), r.mapSubtreeLayoutCircularChainClockwiseAction.data(),
-          r.mapSubtreeLayoutCircularChainAntiClockwiseAction.data(), r.mapSubtreeLayoutSidewaysAction.data(),
-          r.mapSubtreeLayoutSandwichAction.data()})
-        setEnabled(layout, g);
-    setEnabled(r.mapSubtreeLayoutMenuAction, view != nullptr);
-
-    for (QAction* title : {r.ideaAlignTitleCenterAction.data(), r.ideaAlignTitleUnderneathAction.data(),
-                           r.ideaAlignTitleAboveAction.data(), r.ideaAlignTitleHiddenAction.data(),
-                           r.ideaManualAdjustTitleAction.data(), r.ideaAdjustShapeForTitleAction.data(),
-                           r.ideaAdjustFontForShapeAction.data()})
-        setEnabled(title, g);
-    setEnabled(r.ideaAdjustSingleLineAction, true);
-
-    setEnabled(r.linkAddPointAction, addPoint);
-    setEnabled(r.linkRemovePointAction, removePoint);
-    for (QAction* general :
-         {r.linkTitleSolidColorAction.data(), r.linkTitleMatchLinkColorAction.data(),
-          r.linkTitleFillBackgroundColorAction.data(), r.linkSolidLineColorAction.data(),
-          r.linkGradientLineColorAction.data(), r.linkFillColorUpIdeaAction.data(),
-          r.linkFillColorDownIdeaAction.data(), r.linkOrganicStyleAction.data(), r.linkNormalStyleAction.data(),
-          r.linkTitleCenteredAction.data(), r.linkTitleAlongAction.data(), r.linkTitleHiddenAction.data(),
-          r.linkGraduatedLinkWidthAction.data(), r.linkConstantLinkWidthAction.data(),
-          r.linkStyleOutlineUpAction.data(), r.linkStyleOutlineDownAction.data(),
-          r.linkStyleOutlineBothAction.data(), r.linkStyleFilledUpAction.data(), r.linkStyleFilledDownAction.data(),
-          r.linkStyleFilledBothAction.data(), r.linkStyleTriangleUpAction.data(),
-          r.linkStyleTriangleDownAction.data(), r.linkStyleTriangleBothAction.data(), r.linkFillColorAction.data(),
-          r.linkTitleBackgroundColorAction.data(), r.gridHiddenAction.data(), r.gridVisible3DOnlyAction.data(),
-          r.gridAlwaysVisibleAction.data(), r.canvasBackgroundColorAction.data(), r.gridColorAction.data(),
-          r.linkTitleTextColorSolidAction.data(), r.linkTitleTextColorLinkAction.data(),
-          r.linkTitleTextColorOppositeAction.data(), r.automaticFillTextColorByLevelAction.data(),
-          r.automaticFillTextColorByPriorityAction.data()})
-        setEnabled(general, g);
-    setEnabled(r.linkTitleTextColorAction, hasView);
-
-    setEnabled(r.newIdeaMenuAction, newIdeaMenu);
-    setEnabled(r.newTextIdeaAction, newText);
-    setEnabled(r.newTableIdeaAction, newTable);
-    setEnabled(r.newImageIdeaAction, newImage);
-    setEnabled(r.newLOIIdeaAction, newLOI);
-    setEnabled(r.newLOTIdeaAction, newLOT);
-    setEnabled(r.newTOCIdeaAction, newTOC);
-    setEnabled(r.newLORIdeaAction, newLOR);
-    setEnabled(r.newHyperlinkIdeaAction, newHyperlink);
-    setEnabled(r.newBibRefIdeaAction, newBibRef);
-    setEnabled(r.ideaFillColorAction, fillFlag);
-    setEnabled(r.ideaAutomaticColorAction, automaticFillFlag);
-    setEnabled(r.ideaOutlineColorAction, outlineFlag);
-
-    setEnabled(r.linkWidthMenuAction, hasView);
-    for (QAction* width : {r.linkWidth1Action.data(), r.linkWidth2Action.data(), r.linkWidth3Action.data(),
-                           r.linkWidth4Action.data(), r.linkWidth5Action.data(), r.linkWidth6Action.data(),
-                           r.linkWidth7Action.data(), r.linkWidth8Action.data(), r.linkWidth9Action.data()})
-        setEnabled(width, hasView);
-    setEnabled(r.dateModifiedYoungestColorAction, dateColours);
-    setEnabled(r.dateModifiedOldestColorAction, dateColours);
-
-    setEnabled(r.ideaNoOutlineColorAction, noOutlineFlag);
-    setEnabled(r.ideaOutlineAutomaticColorAction, automaticOutlineFlag);
-    setEnabled(r.ideaTextAutomaticColorAction, g);
-
-    setEnabled(r.lockIdeasAction, lockIdeas);
-    setEnabled(r.lockLinksAction, lockLinks);
+    setEnabledIfChanged(r.linkWidthComboBox, open && view);
+    setEnabledIfChanged(r.linkStyleComboBox, open && view);
+    writeStates(r, enabledWrites, on, numbers);
     if (r.ideaStyleButton)
-        r.ideaStyleButton->setEnabled(ideaStylePopup);
+        r.ideaStyleButton->setEnabled(open && ideaStylePopup);
     if (r.linkStyleButton)
-        r.linkStyleButton->setEnabled(linkStylePopup);
+        r.linkStyleButton->setEnabled(open && linkStylePopup);
 
-    if (r.automaticFillTextColorByLevelAction && r.automaticFillTextColorByPriorityAction && view) {
-        const int algorithm = view->automaticFillColorAlgorithm();
-        if (algorithm >= 0 && algorithm <= 2) {
-            r.automaticFillTextColorByLevelAction->setChecked(algorithm == 1);
-            r.automaticFillTextColorByPriorityAction->setChecked(algorithm == 2);
-        }
+    if (r.automaticFillTextColorByLevelAction && r.automaticFillTextColorByPriorityAction && fillScheme >= 0
+        && fillScheme <= 2) {
+        r.automaticFillTextColorByLevelAction->setChecked(fillScheme == 1);
+        r.automaticFillTextColorByPriorityAction->setChecked(fillScheme == 2);
     }
 
     updateMapStyleAction();

@@ -481,6 +481,100 @@ public:
     // One selected idea, a text idea unless the layer holds one kind.
     virtual bool canSetAsCentral() const = 0;
 
+    // Every answer the map commands' states are made of, each as the query
+    // of the same name gives it.
+    struct CommandStates
+    {
+        // The selection.
+        int selectedIdeas = 0;
+        int selectedLinks = 0;
+        int selectedCentrals = 0;
+        int canExpandSubtree = -1;
+        int canCollapseSubtree = -1;
+        bool subtreeCollapsed = false;
+        bool canSetAsCentral = false;
+        bool canCollapseButSubtree = false;
+        bool canCollapseButNextSubtree = false;
+        bool canCollapseButPreviousSubtree = false;
+        bool canCreateLinkedIdeas = false;
+        bool canAddLinkPoint = false;
+        bool canRemoveLinkPoint = false;
+        bool canSelectAllIdeas = false;
+        bool canSelectAllLinks = false;
+        bool canSelectConnected = false;
+        bool canSelectSame = false;
+        bool canSelectSubtreeIdeas = false;
+        bool canSelectSubtreeLinks = false;
+        int ideasLocked = 0;
+        int linksLocked = 0;
+        // Common values of the selection.
+        QColor fillColor;
+        QColor lineColor;
+        QColor ideaLineColor;
+        QColor linkTitleFillColor;
+        QColor linkTextColor;
+        bool useAutomaticFillColor = false;
+        bool useAutomaticLineColor = false;
+        bool useAutomaticTextColor = false;
+        int itemLineWidth = 1;
+        int linkDirection = -1;
+        int linkArrowStyle = -1;
+        Qt::PenStyle penStyle = Qt::NoPen;
+        int linkLineColorAlgorithm = -1;
+        int linkLineStyle = -1;
+        int linkLineWidthStyle = -1;
+        int linkTitleLocation = -1;
+        int linkTitleFillColorAlgorithm = -1;
+        int linkTitleTextColorAlgorithm = -1;
+        int titleLocation = -1;
+        int fitTitleOption = -1;
+        // The view, the map and its style.
+        bool canInsertTextIdea = false;
+        bool canInsertTableIdea = false;
+        bool canInsertImageIdea = false;
+        bool canInsertLOIIdea = false;
+        bool canInsertLOTIdea = false;
+        bool canInsertTOCIdea = false;
+        bool canInsertBibIdea = false;
+        bool canInsertHyperlinkIdea = false;
+        bool canInsertBibRefIdea = false;
+        bool createLinks = false;
+        bool brainstormMode = false;
+        bool createLinkedIdeas = false;
+        bool rotateAndTilt = false;
+        bool stickyIdeas = false;
+        bool showNumberLabels = false;
+        bool showLocks = false;
+        bool showIdeaPoints = false;
+        bool showWordCount = false;
+        bool showTouchPoints = false;
+        bool showUpdateRate = false;
+        bool showModifiedAge = false;
+        std::pair<QColor, QColor> dateModifiedColor;
+        QColor canvasBackgroundColor;
+        QColor gridColor;
+        int gridVisibility = 0;
+        bool snapToGrid = false;
+        int gridLineWidth = 0;
+        int gridLineDistance = 0;
+        bool hasStyleIdeas = false;
+        bool hasStyleLinks = false;
+        int automaticFillColorAlgorithm = -1;
+
+        bool operator==(const CommandStates&) const = default;
+    };
+    // Reads every state at once; this one asks each query in turn. A view
+    // may answer them all from one reading of its selection.
+    virtual void readCommandStates(CommandStates& states) const;
+
+protected:
+    // readCommandStates' parts, query by query: the answers that follow
+    // the selection, those of the view, the map and its style, and which
+    // kinds of idea may be inserted.
+    void readSelectionStates(CommandStates& states) const;
+    void readViewStates(CommandStates& states) const;
+    void readInsertStates(CommandStates& states) const;
+
 private:
     QPointer<OrbelBase::Container> m_container;
 };

@@ -518,6 +518,11 @@ public:
     int selectedLinkCount() const override;
     int selectedCentralIdeaCount() const override;
     bool canSetAsCentral() const override;
+    // A click's selection (one entry, or none) is read once for every
+    // answer; a larger one query by query.
+    void readCommandStates(CommandStates& states) const override;
+    // readInsertStates with the layer's type looked up once for every kind.
+    void readInsertableKinds(CommandStates& states) const;
 
     // --- Selection helpers for the command families ---
     // None without a selection; the first idea of the selection list.

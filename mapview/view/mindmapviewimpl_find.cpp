@@ -3,6 +3,7 @@
 #include "mapview/view/mindmapviewimpl.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
@@ -12,6 +13,8 @@
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 
+#include <QGraphicsView>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <utility>
@@ -26,6 +29,19 @@ constexpr int findForward = 0x04;
 constexpr int findAll = 0x08;
 constexpr int findFromEnd = 0x10;
 
+// The expression of the last search, compiled once for the searches that
+// repeat it (each Find Next, Find All again with the same text).
+QRegularExpression compiledExpression(const QString& pattern, QRegularExpression::PatternOptions options)
+{
+    static QRegularExpression last;
+    if (last.pattern() != pattern || last.patternOptions() != options) {
+        QRegularExpression made(pattern, options);
+        made.optimize();
+        last = made;
+    }
+    return last;
+}
+
 // Whether a title matches what the user typed, with the search's options.
 class TitleMatcher
 {
@@ -37,10 +53,11 @@ public:
         , m_pattern(what.contains(QLatin1Char('*')))
     {
         if (m_pattern) {
-            m_expression.setPattern(what);
-            if (m_case == Qt::CaseInsensitive)
-                m_expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-            m_expression.optimize();
+            m_expression = compiledExpression(what, m_case == Qt::CaseInsensitive
+                                                        ? QRegularExpression::CaseInsensitiveOption
+                                                        : QRegularExpression::NoPatternOption);
+            // Asked once: each asking takes the expression's lock.
+            m_valid = m_expression.isValid();
         }
     }
 
@@ -49,7 +66,7 @@ public:
         if (m_pattern) {
             // A pattern that does not compile matches nothing; one that runs
             // into the matcher's backtracking limit answers no match.
-            return m_expression.isValid() && m_expression.match(title).hasMatch();
+            return m_valid && m_expression.match(title).hasMatch();
         }
         if (!title.contains(m_what, m_case))
             return false;
@@ -69,7 +86,46 @@ private:
     Qt::CaseSensitivity m_case;
     bool m_wholeWords;
     bool m_pattern;
+    bool m_valid = false;
     QRegularExpression m_expression;
+};
+
+// Holds the scene's selection notices while many items are selected at
+// once: its listeners hear once at the end, and the views are told how many
+// changes that notice stands for.
+class HeldSceneSelectionNotices
+{
+public:
+    explicit HeldSceneSelectionNotices(Canvas* canvas)
+        : m_canvas(canvas)
+        , m_wereBlocked(canvas && canvas->blockSignals(true))
+    {
+    }
+    HeldSceneSelectionNotices(const HeldSceneSelectionNotices&) = delete;
+    HeldSceneSelectionNotices& operator=(const HeldSceneSelectionNotices&) = delete;
+
+    ~HeldSceneSelectionNotices()
+    {
+        Canvas* canvas = m_canvas.data();
+        if (!canvas)
+            return;
+        canvas->blockSignals(m_wereBlocked);
+        if (m_wereBlocked || m_changes == 0)
+            return;
+        // The notice below counts one.
+        for (QGraphicsView* view : canvas->views()) {
+            if (auto* canvasView = qobject_cast<CanvasView*>(view))
+                canvasView->noteSelectionChanges(m_changes - 1);
+        }
+        emit canvas->selectionChanged();
+    }
+
+    void addChanges(int changes) { m_changes += changes; }
+
+private:
+    QPointer<Canvas> m_canvas;
+    bool m_wereBlocked;
+    int m_changes = 0;
 };
 
 bool isIdeaOrLink(const Document::Node* node)
@@ -181,16 +237,23 @@ int MindmapViewImpl::find(const QString& what, int how)
         // means, raising the matches moves no link, and their links need
         // not hear of each raise.
         constexpr qsizetype quietRaises = 32;
-        const bool quiet = m_canvas && matches.size() > quietRaises && !anyLinkOnTop(*m_canvas);
+        const bool many = m_canvas && matches.size() > quietRaises;
+        const bool quiet = many && !anyLinkOnTop(*m_canvas);
         bool changed = false;
         beginSelectionChange();
         const bool wereBlocked = m_documentNode->blockSignals(true);
         {
             const CanvasIdeaNode::QuietRaise raise(quiet ? m_canvas.data() : nullptr);
+            HeldSceneSelectionNotices held(many ? m_canvas.data() : nullptr);
+            int newlySelected = 0;
             for (Document::Node* node : std::as_const(matches)) {
-                changed = changed || !node->isSelected();
+                if (!node->isSelected())
+                    ++newlySelected;
                 node->setSelected(true, false);
             }
+            changed = newlySelected > 0;
+            // An idea's or a link's item and its title.
+            held.addChanges(2 * newlySelected);
         }
         const int count = int(matches.size());
         if (m_documentNode) {

@@ -272,14 +272,45 @@ bool MindmapViewImpl::canAddSubSectionIdea(int kind) const
     return kinds.ideas == 1 && kinds.idea && Kind::canLinkIdeaTypes(kinds.idea->ideaType(), kind);
 }
 
-// The kind's feature, then what the current layer's type admits.
+namespace {
+
+// The kind's feature, then what the layer's type admits (anything without
+// a map).
+bool insertable(int kind, int feature, bool withMap, int layerType)
+{
+    return FeatureMan::FeatureManager::isEnabled(feature)
+           && (!withMap || Document::LayeredNode::isIdeaTypeAllowed(layerType, kind));
+}
+
+bool hyperlinksAllowed()
+{
+    const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
+    return !options || options->enableAddHyperlinks();
+}
+
+} // namespace
+
 bool MindmapViewImpl::canInsertIdeaOfKind(int kind, int feature) const
 {
-    if (!FeatureMan::FeatureManager::isEnabled(feature))
-        return false;
-    if (!m_documentNode)
-        return true;
-    return Document::LayeredNode::isIdeaTypeAllowed(m_documentNode->layerType(currentLayer()), kind);
+    return insertable(kind, feature, m_documentNode, m_documentNode ? m_documentNode->layerType(currentLayer()) : 0);
+}
+
+void MindmapViewImpl::readInsertableKinds(CommandStates& states) const
+{
+    // The layer's type once for every kind.
+    const bool withMap = m_documentNode;
+    const int type = withMap ? m_documentNode->layerType(currentLayer()) : 0;
+    using Features = FeatureMan::Features;
+    states.canInsertTextIdea = insertable(Kind::Text, Features::NewTextIdea, withMap, type);
+    states.canInsertTableIdea = insertable(Kind::Table, Features::NewTableIdea, withMap, type);
+    states.canInsertImageIdea = insertable(Kind::Image, Features::NewImageIdea, withMap, type);
+    states.canInsertLOIIdea = insertable(Kind::LOI, Features::NewLOIIdea, withMap, type);
+    states.canInsertLOTIdea = insertable(Kind::LOT, Features::NewLOTIdea, withMap, type);
+    states.canInsertTOCIdea = insertable(Kind::TOC, Features::NewTOCIdea, withMap, type);
+    states.canInsertBibIdea = insertable(Kind::Bib, Features::NewBibIdea, withMap, type);
+    states.canInsertHyperlinkIdea
+        = hyperlinksAllowed() && insertable(Kind::Hyperlink, Features::NewHyperlinkIdea, withMap, type);
+    states.canInsertBibRefIdea = insertable(Kind::BibRef, Features::NewBibRefIdea, withMap, type);
 }
 
 bool MindmapViewImpl::canInsertTextIdea() const
@@ -289,10 +320,7 @@ bool MindmapViewImpl::canInsertTextIdea() const
 
 bool MindmapViewImpl::canInsertHyperlinkIdea() const
 {
-    const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
-    if (options && !options->enableAddHyperlinks())
-        return false;
-    return canInsertIdeaOfKind(Kind::Hyperlink, FeatureMan::Features::NewHyperlinkIdea);
+    return hyperlinksAllowed() && canInsertIdeaOfKind(Kind::Hyperlink, FeatureMan::Features::NewHyperlinkIdea);
 }
 
 bool MindmapViewImpl::canInsertTOCIdea() const

@@ -2,6 +2,8 @@
 // of the map view manager. No query changes the document.
 #include "mapview/view/mindmapviewimpl.h"
 
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/selectionsnapshot.h"
 #include "mapview/view/selectionwalk.h"
@@ -861,6 +863,103 @@ bool MindmapViewImpl::canSelectConnectedIdeas() const
                              return !found;
                          });
     return found;
+}
+
+// --- Every command state at once ---
+
+void MindmapViewImpl::readCommandStates(CommandStates& states) const
+{
+    const SelectionReading reading(this, SelectionReading::CommandStates);
+    const SelectionSnapshot* snapshot = selectionSnapshot();
+    Document::Node* node = nullptr;
+    Document::IdeaNode* idea = nullptr;
+    Document::LinkNode* link = nullptr;
+    if (!m_documentNode || !m_ideaMapStyle || !snapshot
+        || !(snapshot->soleEntry(node, idea, link) || snapshot->holdsNoEntry())) {
+        readSelectionStates(states);
+        readViewStates(states);
+        readInsertableKinds(states);
+        return;
+    }
+    // Each answer below is its query's for a selection of one entry (or
+    // none): the idea's or the link's own value while it counts as
+    // selected, else the style's default.
+    const Document::IdeaMapStyle& style = *m_ideaMapStyle;
+    const Document::LayeredNode* documentNode = m_documentNode.data();
+    const int layer = currentLayer();
+    const bool ideaCounts = snapshot->soleCounts(idea, layer, true);
+    const bool linkCounts = snapshot->soleCounts(link, layer, true);
+    const bool oneEntry = documentNode->selectionCount() == 1;
+
+    states.selectedIdeas = ideaCounts ? 1 : 0;
+    states.selectedLinks = linkCounts ? 1 : 0;
+    states.selectedCentrals = idea && idea->isVisible(layer) && idea->isCentral(layer) ? 1 : 0;
+
+    // The subtree questions from one look at the idea's links; a walk below
+    // only when they do not tell.
+    const bool childIdeas = idea && !surelyNoChildIdea(idea, layer);
+    const bool foldedBelow
+        = childIdeas && anyIdeaCollapsed(documentNode, layer) && SubtreeSearch(layer, true).below(idea);
+    states.subtreeCollapsed = foldedBelow;
+    states.canExpandSubtree = ideaCounts ? int(foldedBelow) : -1;
+    states.canCollapseSubtree = ideaCounts ? int(childIdeas && SubtreeSearch(layer, false).below(idea)) : -1;
+    const bool ideaBelow = idea && hasIdeaBelow(idea, layer);
+    states.canSelectSubtreeIdeas = ideaBelow && idea->isVisible(layer);
+    states.canSelectSubtreeLinks = link || ideaBelow;
+    states.canSelectConnected = idea && idea->neighbourCount(layer) > 0;
+    states.canSelectSame = ideaCounts;
+    states.canSelectAllIdeas = canSelectAllIdeas();
+    states.canSelectAllLinks = canSelectAllLinks();
+
+    states.canSetAsCentral
+        = ideaCounts
+          && (documentNode->layerType(layer) > Global::Enums::PresentationLayer
+              || (idea->isVisible(layer) && idea->ideaType() == Document::IdeaNodeTypes::Text));
+    const bool butSubtree = oneEntry && idea && !idea->isVisibleCentral(layer);
+    states.canCollapseButSubtree = butSubtree;
+    states.canCollapseButNextSubtree = butSubtree;
+    states.canCollapseButPreviousSubtree = butSubtree;
+    states.canCreateLinkedIdeas = canCreateLinkedIdeas();
+    const bool editablePoints = link && canEditLinkPoints(link);
+    states.canAddLinkPoint = editablePoints;
+    states.canRemoveLinkPoint = editablePoints && link->points().count() >= 3;
+    const bool readOnly = isReadOnly();
+    const bool anySelected = documentNode->selectionCount() != 0;
+    states.ideasLocked = readOnly ? 1 : anySelected && idea && idea->isLocked() ? 1 : 0;
+    states.linksLocked = readOnly ? 1 : anySelected && link && link->isLocked() ? 1 : 0;
+
+    states.fillColor = ideaCounts ? idea->effectiveFillColor(layer) : style.ideaFillColorForLevel(0);
+    states.ideaLineColor = ideaCounts ? idea->effectiveLineColor(layer) : style.ideaLineColorForLevel(0);
+    states.useAutomaticFillColor
+        = ideaCounts ? idea->useAutomaticFillColor() : style.defaultIdeaUseAutomaticFillColor();
+    states.useAutomaticLineColor
+        = ideaCounts ? idea->useAutomaticLineColor() : style.defaultIdeaUseAutomaticLineColor();
+    states.useAutomaticTextColor
+        = ideaCounts ? idea->useAutomaticTextColor() : style.defaultIdeaUseAutomaticTextColor();
+    states.titleLocation = ideaCounts ? int(idea->titleLocation()) : int(style.defaultIdeaTitleAlignment());
+    states.fitTitleOption = ideaCounts ? int(idea->fitTitle()) : int(style.defaultIdeaFitTitleOption());
+
+    states.lineColor = linkCounts ? link->lineColor() : style.defaultLinkLineColor();
+    states.itemLineWidth = linkCounts ? int(link->lineWidth()) : int(style.defaultLinkLineWidth());
+    states.linkTitleFillColor = linkCounts ? link->fillColor() : style.defaultLinkFillColor();
+    states.linkTextColor = linkCounts ? link->textColor() : style.defaultLinkTextColor();
+    states.linkDirection = linkCounts ? int(link->direction()) : int(style.defaultLinkDirection());
+    states.linkArrowStyle = linkCounts ? int(link->arrowStyle()) : int(style.defaultLinkArrowStyle());
+    // A link without a pen gives no value of its own.
+    const Qt::PenStyle pen = linkCounts ? link->penStyle() : Qt::NoPen;
+    states.penStyle = pen != Qt::NoPen ? pen : Qt::PenStyle(style.defaultLinkLinePenStyle());
+    states.linkLineColorAlgorithm
+        = linkCounts ? int(link->lineColorAlgorithm()) : int(style.defaultLinkLineColorAlgorithm());
+    states.linkLineStyle = linkCounts ? int(link->lineStyle()) : int(style.defaultLinkLineStyle());
+    states.linkLineWidthStyle = linkCounts ? int(link->lineWidthStyle()) : int(style.defaultLinkLineWidthStyle());
+    states.linkTitleLocation = linkCounts ? int(link->titleLocation()) : int(style.defaultLinkTitleLocation());
+    states.linkTitleFillColorAlgorithm
+        = linkCounts ? int(link->titleFillColorAlgorithm()) : int(style.defaultLinkTitleFillColorAlgorithm());
+    states.linkTitleTextColorAlgorithm
+        = linkCounts ? int(link->titleTextColorAlgorithm()) : int(style.defaultLinkTitleTextColorAlgorithm());
+
+    readViewStates(states);
+    readInsertableKinds(states);
 }
 
 // --- Ideas for other commands ---

@@ -55,6 +55,9 @@ public:
         return node != nullptr;
     }
 
+    // Whether the reading holds no entry at all.
+    bool holdsNoEntry() const { return m_entries.isEmpty(); }
+
     // Whether soleEntry's idea or link (candidate; none for the other kind)
     // counts as selected on the layer, as countsAsSelected decides. With
     // keep the first answer for a layer serves the later questions: for a

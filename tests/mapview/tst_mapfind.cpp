@@ -5,6 +5,7 @@
 // against Python's re over generated titles.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
@@ -79,6 +80,8 @@ private slots:
     void findAllAcrossLayersKeepsSelection();
     void findAllKeepsTheStacking_data();
     void findAllKeepsTheStacking();
+    void findAllTellsTheSceneOnce_data();
+    void findAllTellsTheSceneOnce();
     void stepsThroughTheMapInOrder();
     void stepsFollowTheWalkOfEachTree_data();
     void stepsFollowTheWalkOfEachTree();
@@ -231,6 +234,53 @@ void TestMapFind::findAllKeepsTheStacking()
     fixture.layers()->clearSelection();
     QCOMPARE(zValues(ideaItems), ideasBefore);
     QCOMPARE(zValues(linkItems), linksBefore);
+}
+
+void TestMapFind::findAllTellsTheSceneOnce_data()
+{
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<bool>("wholeRepaint");
+    QTest::newRow("few matches") << 3 << 0 << false;
+    QTest::newRow("many matches") << 60 << 0 << true;
+    QTest::newRow("many matches, most selected before") << 60 << 55 << false;
+    QTest::newRow("many matches, all selected before") << 60 << 60 << false;
+}
+
+// The scene's selection notices of many matches come as one, and the view
+// still takes them for the many changes they are: one whole repaint once
+// more than a few dozen items changed, none for a few.
+void TestMapFind::findAllTellsTheSceneOnce()
+{
+    QFETCH(int, matches);
+    QFETCH(int, selectedBefore);
+    QFETCH(bool, wholeRepaint);
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    QStringList titles{ "banana" };
+    for (int i = 0; i < matches; ++i)
+        titles.append(QStringLiteral("apple %1").arg(i));
+    const QList<IdeaNode*> ideas = addIdeas(fixture, titles);
+    fixture.layers()->clearSelection();
+    for (int i = 1; i <= selectedBefore; ++i)
+        ideas[i]->setSelected(true, false);
+    // A new turn: the changes above count for their own.
+    QCoreApplication::processEvents();
+    Orbel::MMView::CanvasView* view = fixture.view()->canvasView();
+    QVERIFY(view);
+    QVERIFY(view->viewportUpdateMode() != QGraphicsView::FullViewportUpdate);
+    QSignalSpy notices(fixture.canvas(), &QGraphicsScene::selectionChanged);
+
+    QCOMPARE(fixture.view()->find(QStringLiteral("apple"), findAll), matches);
+    QStringList expected = titles.mid(1);
+    QCOMPARE(selectedTitles(fixture), expected);
+    for (int i = 1; i <= matches; ++i)
+        QVERIFY(fixture.canvas()->findCanvasIdea(ideas[i]->id())->isSelected());
+    QCOMPARE(view->viewportUpdateMode() == QGraphicsView::FullViewportUpdate, wholeRepaint);
+    if (matches > 32)
+        QCOMPARE(notices.count(), selectedBefore < matches ? 1 : 0);
+    else
+        QVERIFY(notices.count() > 1);
 }
 
 void TestMapFind::stepsThroughTheMapInOrder()

@@ -5,6 +5,7 @@
 // the scroll that brings the selected idea into view.
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
+#include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -107,6 +108,8 @@ private slots:
     void answersWhileReading_data();
     void answersWhileReading();
     void refreshesInOneNotice();
+    void commandStatesMatchEachQuery_data();
+    void commandStatesMatchEachQuery();
     void collapseAnswers_data();
     void collapseAnswers();
     void scrollIntoView_data();
@@ -369,6 +372,107 @@ void TestSelectionNotice::refreshesInOneNotice()
         QCOMPARE(m_view->selectedIdeaCount(), 0);
     }
     QCOMPARE(second, answers(m_view));
+}
+
+void TestSelectionNotice::commandStatesMatchEachQuery_data()
+{
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("nothing") << QStringList{} << 0 << false;
+    QTest::newRow("leaf") << QStringList{ "leaf" } << 0 << false;
+    QTest::newRow("idea with children") << QStringList{ "parent" } << 0 << false;
+    QTest::newRow("central idea") << QStringList{ "root" } << 0 << false;
+    QTest::newRow("folded idea") << QStringList{ "folded" } << 0 << false;
+    QTest::newRow("parent of a folded idea") << QStringList{ "folded parent" } << 0 << false;
+    QTest::newRow("locked idea") << QStringList{ "locked" } << 0 << false;
+    QTest::newRow("hidden idea") << QStringList{ "other layer" } << 0 << false;
+    QTest::newRow("link") << QStringList{ "link" } << 0 << false;
+    QTest::newRow("bent link") << QStringList{ "bent" } << 0 << false;
+    QTest::newRow("locked link") << QStringList{ "locked link" } << 0 << false;
+    QTest::newRow("ideas and links") << QStringList{ "link", "root", "leaf" } << 0 << false;
+    QTest::newRow("two ideas") << QStringList{ "leaf", "folded" } << 0 << false;
+    QTest::newRow("second layer, idea shown there only") << QStringList{ "other layer" } << 1 << false;
+    QTest::newRow("second layer, folded on the first") << QStringList{ "folded" } << 1 << false;
+    QTest::newRow("second layer, link") << QStringList{ "link" } << 1 << false;
+    QTest::newRow("read-only, idea") << QStringList{ "leaf" } << 0 << true;
+    QTest::newRow("read-only, link") << QStringList{ "link" } << 0 << true;
+    QTest::newRow("read-only, nothing") << QStringList{} << 0 << true;
+}
+
+// The states a refresh reads at once are the answers of the queries asked
+// one by one, for every kind of selection the one reading answers itself
+// and for larger ones.
+void TestSelectionNotice::commandStatesMatchEachQuery()
+{
+    QFETCH(QStringList, picks);
+    QFETCH(int, layer);
+    QFETCH(bool, readOnly);
+
+    Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
+    QHash<QString, DrawableNode*> nodes;
+    for (const char* name : { "root", "leaf", "parent", "below", "folded", "inside", "folded parent", "locked",
+                              "other layer" })
+        nodes.insert(QLatin1String(name), idea(QLatin1String(name), 300.0 * nodes.size()));
+    const auto ideaOf = [&](const char* name) { return static_cast<IdeaNode*>(nodes.value(QLatin1String(name))); };
+    LinkNode* rootLeaf = link(ideaOf("root"), ideaOf("leaf"));
+    nodes.insert(QStringLiteral("link"), rootLeaf);
+    link(ideaOf("root"), ideaOf("parent"));
+    link(ideaOf("parent"), ideaOf("below"));
+    link(ideaOf("root"), ideaOf("folded parent"));
+    link(ideaOf("folded parent"), ideaOf("folded"));
+    link(ideaOf("folded"), ideaOf("inside"));
+    Orbel::UIUtil::Vec2DList points;
+    for (int at = 0; at < 3; ++at)
+        points.append(Orbel::UIUtil::Vec2D(100.0 * at, 50.0 * at));
+    LinkNode* bent = Orbel::Document::addLinkBetween(documentNode, 0, ideaOf("root")->id(), ideaOf("locked")->id(),
+                                                     points, ideaOf("root")->id());
+    nodes.insert(QStringLiteral("bent"), bent);
+    LinkNode* lockedLink = link(ideaOf("below"), ideaOf("locked"));
+    nodes.insert(QStringLiteral("locked link"), lockedLink);
+    documentNode->addLayer(0, false, true);
+    QCOMPARE(documentNode->layerCount(), 2);
+    ideaOf("folded")->setCollapsed(0, true);
+    ideaOf("locked")->setLocked(true);
+    lockedLink->setLocked(true);
+    ideaOf("other layer")->setVisible(0, false);
+    rootLeaf->setLineWidth(3);
+    rootLeaf->setDirection(2);
+    ideaOf("leaf")->setFillColor(Qt::red);
+    m_view->setCurrentLayer(layer);
+    m_view->setReadOnly(readOnly);
+    documentNode->clearSelection();
+    for (const QString& pick : picks)
+        nodes.value(pick)->setSelected(true, false);
+
+    Orbel::MMView::MindmapView::CommandStates atOnce;
+    Orbel::MMView::MindmapView::CommandStates eachQuery;
+    {
+        // As the manager's refresh reads them.
+        const MindmapViewImpl::SelectionReading reading(m_view, MindmapViewImpl::SelectionReading::CommandStates);
+        m_view->readCommandStates(atOnce);
+    }
+    m_view->Orbel::MMView::MindmapView::readCommandStates(eachQuery);
+    const auto listed = [](const Orbel::MMView::MindmapView::CommandStates& s) {
+        return QVariantList{ s.selectedIdeas, s.selectedLinks, s.selectedCentrals, s.canExpandSubtree,
+                             s.canCollapseSubtree, s.subtreeCollapsed, s.canSetAsCentral, s.canCollapseButSubtree,
+                             s.canCollapseButNextSubtree, s.canCollapseButPreviousSubtree, s.canCreateLinkedIdeas,
+                             s.canAddLinkPoint, s.canRemoveLinkPoint, s.canSelectAllIdeas, s.canSelectAllLinks,
+                             s.canSelectConnected, s.canSelectSame, s.canSelectSubtreeIdeas, s.canSelectSubtreeLinks,
+                             s.ideasLocked, s.linksLocked, s.fillColor, s.lineColor, s.ideaLineColor,
+                             s.linkTitleFillColor, s.linkTextColor, s.useAutomaticFillColor, s.useAutomaticLineColor,
+                             s.useAutomaticTextColor, s.itemLineWidth, s.linkDirection, s.linkArrowStyle,
+                             int(s.penStyle), s.linkLineColorAlgorithm, s.linkLineStyle, s.linkLineWidthStyle,
+                             s.linkTitleLocation, s.linkTitleFillColorAlgorithm, s.linkTitleTextColorAlgorithm,
+                             s.titleLocation, s.fitTitleOption };
+    };
+    QCOMPARE(listed(atOnce), listed(eachQuery));
+    QVERIFY(atOnce == eachQuery);
+    // The rows reach what they are about.
+    if (picks == QStringList{ "folded parent" })
+        QCOMPARE(atOnce.canExpandSubtree, 1);
+    if (picks == QStringList{ "bent" })
+        QVERIFY(eachQuery.canRemoveLinkPoint);
 }
 
 void TestSelectionNotice::collapseAnswers_data()
