@@ -66,7 +66,9 @@ public:
     // The first segment of a line of points that crosses the outline at a
     // finite point, as intersectLine answers segment by segment (backward:
     // each segment taken from its later point to its earlier one); its
-    // index, or -1.
+    // index, or -1. A walk of a class's own must answer as its
+    // intersectLine does: a subclass that overrides intersectLine
+    // overrides this too.
     virtual qsizetype intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos,
                                          double scale, const ShapeDrawData* data, QPointF* out) const;
     virtual QPolygonF outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const;
