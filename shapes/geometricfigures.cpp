@@ -109,6 +109,36 @@ bool intersectShapeEllipse(const QPointF& from, const QPointF& to, const QPointF
     return true;
 }
 
+qsizetype intersectShapeEllipseAlong(const QPolygonF& line, bool backward, const QPointF& itemPos,
+                                     const ShapeDrawData* data, QPointF* out)
+{
+    if (!data || line.size() < 2)
+        return -1;
+    const QTransform& t = data->transform();
+    const QTransform& inverse = data->inverseTransform();
+    const QPointF o = data->shapeOffset();
+    const double width = std::trunc(data->shapeSize().width() * t.m11());
+    const double height = std::trunc(data->shapeSize().height() * t.m22());
+    QPointF previous = t.map(line.at(0) - itemPos - o);
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF next = t.map(line.at(i + 1) - itemPos - o);
+        QPointF hit;
+        const QPointF& a = backward ? next : previous;
+        const QPointF& b = backward ? previous : next;
+        const bool found = UIUtil::intersectSegmentEllipse(QPointF(0, 0), height, width, a, b, &hit);
+        if (found) {
+            const QPointF at = inverse.map(hit) + itemPos + o;
+            if (std::isfinite(at.x()) && std::isfinite(at.y())) {
+                if (out)
+                    *out = at;
+                return i;
+            }
+        }
+        previous = next;
+    }
+    return -1;
+}
+
 QPolygonF unitPointsToOutline(const QPolygonF& unitPoints, const QPointF& pos,
                               const ShapeDrawData* data)
 {

@@ -50,6 +50,11 @@ QPolygonF scaledPolygon(const UIUtil::Vec2DList& points, double sx, double sy);
 // size (see Shape::intersectLine for the arguments).
 bool intersectShapeEllipse(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                            const ShapeDrawData* data, QPointF* out);
+// The same along a line of points (see Shape::intersectLineAlong): each
+// point is mapped once, in the same arithmetic, so that every segment gives
+// what intersectShapeEllipse gives it.
+qsizetype intersectShapeEllipseAlong(const QPolygonF& line, bool backward, const QPointF& itemPos,
+                                     const ShapeDrawData* data, QPointF* out);
 
 // Unit-space points turned into an outline in item coordinates at pos; an
 // empty polygon when the data's transform is degenerate.

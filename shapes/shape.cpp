@@ -688,6 +688,24 @@ void flattenArea(const QPainterPath& area, TitleFitMemo::Area* kept)
     kept->flattened = true;
 }
 
+// The first segment of line on which cross(from, to, &at) finds a finite
+// point, each segment taken backward or forward; its index, or -1.
+template <typename Cross>
+qsizetype firstSegmentCrossing(const QPolygonF& line, bool backward, QPointF* out, const Cross& cross)
+{
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF& from = backward ? line.at(i + 1) : line.at(i);
+        const QPointF& to = backward ? line.at(i) : line.at(i + 1);
+        QPointF at;
+        if (cross(from, to, &at) && std::isfinite(at.x()) && std::isfinite(at.y())) {
+            if (out)
+                *out = at;
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 Shape::Shape(const QUuid& id)
@@ -780,6 +798,14 @@ bool Shape::intersectLine(const QPointF& from, const QPointF& to, const QPointF&
     if (out)
         *out = itemPos + data->inverseTransform().map(hit) + o;
     return true;
+}
+
+qsizetype Shape::intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                   const ShapeDrawData* data, QPointF* out) const
+{
+    return firstSegmentCrossing(line, backward, out, [&](const QPointF& from, const QPointF& to, QPointF* at) {
+        return intersectLine(from, to, itemPos, scale, data, at);
+    });
 }
 
 QPolygonF Shape::outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const
@@ -1613,6 +1639,23 @@ bool Shape::linkAttachPoint(const QPointF& from, const QPointF& to, const QPoint
     default:
         return false;
     }
+}
+
+qsizetype Shape::linkAttachPointAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                     const ShapeDrawData* data, QPointF* out) const
+{
+    if (!data)
+        return -1;
+    switch (data->titleLocation()) {
+    case Global::Enums::TitleOnTop:
+    case Global::Enums::TitleInvisible:
+        return intersectLineAlong(line, backward, itemPos, scale, data, out);
+    default:
+        break;
+    }
+    return firstSegmentCrossing(line, backward, out, [&](const QPointF& from, const QPointF& to, QPointF* at) {
+        return linkAttachPoint(from, to, itemPos, scale, data, at);
+    });
 }
 
 void Shape::drawAt(QPainter* painter, const QPointF& offset, const QSizeF& size,

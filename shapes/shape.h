@@ -63,6 +63,14 @@ public:
     // itemPos) crosses the outline.
     virtual bool intersectLine(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                                double scale, const ShapeDrawData* data, QPointF* out) const;
+    // The first segment of a line of points that crosses the outline at a
+    // finite point, as intersectLine answers segment by segment (backward:
+    // each segment taken from its later point to its earlier one); its
+    // index, or -1. A walk of a class's own must answer as its
+    // intersectLine does: a subclass that overrides intersectLine
+    // overrides this too.
+    virtual qsizetype intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos,
+                                         double scale, const ShapeDrawData* data, QPointF* out) const;
     virtual QPolygonF outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const;
     // 0: proportions may change; 1: the shape keeps its proportions.
     virtual int aspectRatioMode() const;
@@ -139,6 +147,10 @@ public:
     // nowhere when it sits left or right.
     bool linkAttachPoint(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                          double scale, const ShapeDrawData* data, QPointF* out) const;
+    // The first segment of line that linkAttachPoint finds a finite point
+    // on, walked as intersectLineAlong walks; its index, or -1.
+    qsizetype linkAttachPointAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                   const ShapeDrawData* data, QPointF* out) const;
     // Draws the shape at a size without a client.
     void drawAt(QPainter* painter, const QPointF& offset, const QSizeF& size, const QColor& fill,
                 const QImage& image, bool selected, bool iconMode, bool antialias,

@@ -45,6 +45,13 @@ bool ShapeBox::intersectLine(const QPointF& from, const QPointF& to, const QPoin
     return intersectShapeEllipse(from, to, itemPos, data, out);
 }
 
+qsizetype ShapeBox::intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                 const ShapeDrawData* data, QPointF* out) const
+{
+    Q_UNUSED(scale)
+    return intersectShapeEllipseAlong(line, backward, itemPos, data, out);
+}
+
 void ShapeBox::draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
                     const double& scale, bool selected, bool iconMode, bool antialias,
                     bool fullOpacity, double shadowScale, bool extraFlag) const

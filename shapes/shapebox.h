@@ -19,6 +19,8 @@ public:
     Shape* clone() const override;
     bool intersectLine(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                        double scale, const ShapeDrawData* data, QPointF* out) const override;
+    qsizetype intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                 const ShapeDrawData* data, QPointF* out) const override;
     void draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
               const double& scale, bool selected, bool iconMode, bool antialias,
               bool fullOpacity, double shadowScale, bool extraFlag) const override;

@@ -149,6 +149,14 @@ bool ShapeClient::linkAttachPoint(const QPointF& from, const QPointF& to, const 
     return m_shape->linkAttachPoint(from, to, itemPos, m_zoom, this, out);
 }
 
+qsizetype ShapeClient::linkAttachPointAlong(const QPolygonF& line, bool backward, const QPointF& itemPos,
+                                            QPointF* out) const
+{
+    if (!m_shape)
+        return -1;
+    return m_shape->linkAttachPointAlong(line, backward, itemPos, m_zoom, this, out);
+}
+
 void ShapeClient::paint(QPainter* painter, bool selected, const QColor& selectionColor,
                         bool presentationHighlight, double shadowScale, bool extraFlag,
                         double opacity)

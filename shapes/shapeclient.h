@@ -61,6 +61,8 @@ public:
     QPolygonF outlinePolygon(const QPointF& pos) const;
     bool linkAttachPoint(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                          QPointF* out) const;
+    qsizetype linkAttachPointAlong(const QPolygonF& line, bool backward, const QPointF& itemPos,
+                                   QPointF* out) const;
     // Paints the shape at the client's zoom, then a selection frame (dotted,
     // in selectionColor) or a presentation highlight frame inside the item.
     // The painter's opacity is as it was afterwards.

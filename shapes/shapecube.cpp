@@ -47,6 +47,13 @@ bool ShapeCube::intersectLine(const QPointF& from, const QPointF& to, const QPoi
     return intersectShapeEllipse(from, to, itemPos, data, out);
 }
 
+qsizetype ShapeCube::intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                 const ShapeDrawData* data, QPointF* out) const
+{
+    Q_UNUSED(scale)
+    return intersectShapeEllipseAlong(line, backward, itemPos, data, out);
+}
+
 void ShapeCube::draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
                      const double& scale, bool selected, bool iconMode, bool antialias,
                      bool fullOpacity, double shadowScale, bool extraFlag) const

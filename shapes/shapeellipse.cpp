@@ -48,6 +48,13 @@ bool ShapeEllipse::intersectLine(const QPointF& from, const QPointF& to, const Q
     return intersectShapeEllipse(from, to, itemPos, data, out);
 }
 
+qsizetype ShapeEllipse::intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                 const ShapeDrawData* data, QPointF* out) const
+{
+    Q_UNUSED(scale)
+    return intersectShapeEllipseAlong(line, backward, itemPos, data, out);
+}
+
 QPolygonF ShapeEllipse::outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const
 {
     // Every 30 degrees on the unit circle, starting at the bottom.

@@ -19,6 +19,8 @@ public:
     // Crossing with the ellipse of the shape size.
     bool intersectLine(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                        double scale, const ShapeDrawData* data, QPointF* out) const override;
+    qsizetype intersectLineAlong(const QPolygonF& line, bool backward, const QPointF& itemPos, double scale,
+                                 const ShapeDrawData* data, QPointF* out) const override;
     // Twelve corners around the ellipse, the first repeated at the end.
     QPolygonF outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const override;
     QPainterPath unitOutlinePath() const override;

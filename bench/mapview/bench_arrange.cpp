@@ -16,8 +16,10 @@
 //   end items stand); then one full paint of the view. Under callgrind the
 //   marks "command" and "frames" (the animation until settled) measure each
 //   part.
-// Printed: both times, the ratio against the baseline (goal <= 1.5) and the
-// paint time. ORBEL_BENCH_IDEAS scales the map down.
+// Printed: both times in processor time (on a loaded machine the wall clock
+// also counts the waits for a core), the ratio against the baseline (goal
+// <= 1.5), and in wall time the settling and the paint. ORBEL_BENCH_IDEAS
+// scales the map down.
 #include "app/containerimpl.h"
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
@@ -166,22 +168,22 @@ private slots:
         QImage image(view->canvasView()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         for (int round = 0; round < rounds; ++round) {
             {
-                QElapsedTimer timer;
-                timer.start();
+                const double start = Orbel::Bench::processorMilliseconds();
                 ORBEL_CALLGRIND_START();
                 alone.root()->changeSubtreeLayout(0, Enums::LeftToRight, true);
                 ORBEL_CALLGRIND_STOP("baseline");
-                baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+                baseline.push_back(Orbel::Bench::processorMilliseconds() - start);
             }
 
             QElapsedTimer timer;
             timer.start();
             // Counted as timed: the frame's opening (which drops the undone
             // arrangement of the round before, as the baseline's does) too.
+            const double start = Orbel::Bench::processorMilliseconds();
             ORBEL_CALLGRIND_START();
             view->setMainIdeaLayout(Enums::LeftToRight);
             ORBEL_CALLGRIND_STOP("command");
-            command.push_back(double(timer.nsecsElapsed()) / 1e6);
+            command.push_back(Orbel::Bench::processorMilliseconds() - start);
             if (positionsOf(map) != positionsOf(alone))
                 QFAIL("the view's layout differs from the model's alone");
             alone.stack()->undo();

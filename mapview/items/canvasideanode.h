@@ -123,6 +123,10 @@ public:
     QImage image() const;
     QPolygonF outlinePolygon() const;
     bool outlineIntersection(const QPointF& from, const QPointF& to, QPointF& crossing) const;
+    // The first segment of a line that crosses the outline at a finite
+    // point, as outlineIntersection answers each (backward: from its later
+    // point to its earlier one); its index, or -1.
+    qsizetype outlineCrossingAlong(const QPolygonF& line, bool backward, QPointF& crossing) const;
     void updateZValue();
     void updateSizeHandleAppearance(double opacity);
     QRectF expandButtonRect() const { return m_expandButtonRect; }

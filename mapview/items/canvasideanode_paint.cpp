@@ -243,6 +243,13 @@ bool CanvasIdeaNode::outlineIntersection(const QPointF& from, const QPointF& to,
     return ShapeClient::linkAttachPoint(from, to, pos(), &crossing);
 }
 
+qsizetype CanvasIdeaNode::outlineCrossingAlong(const QPolygonF& line, bool backward, QPointF& crossing) const
+{
+    if (!isLive())
+        return -1;
+    return ShapeClient::linkAttachPointAlong(line, backward, pos(), &crossing);
+}
+
 void CanvasIdeaNode::updateSizeHandleAppearance(double opacity)
 {
     if (!isLive())

@@ -388,6 +388,8 @@ private:
     bool waitForRebuild();
     // Draws the link in the style, rebuilding only what the style changes.
     void takeLineStyle(int style);
+    // Whether the link, built as it is, draws alike in both styles.
+    bool drawsAlike(int old, int style) const;
     int m_arrowSize = 10;
     UIUtil::Vec2DList m_bendPoints;
     bool m_isReference = false;

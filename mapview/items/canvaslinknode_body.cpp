@@ -131,6 +131,18 @@ void CanvasLinkNode::updateWidthsAndEnds()
         || !m_useDefaultShape || n == 2;
     bool fromSettled = false;
     bool toSettled = false;
+    // A curve's many segments are walked once for each end, every point
+    // mapped once, with the answers segment by segment would give; a
+    // straight line keeps the crossings its build found.
+    qsizetype fromAt = -1;
+    qsizetype toAt = -1;
+    QPointF fromCrossing;
+    QPointF toCrossing;
+    const bool walked = n > 2;
+    if (walked) {
+        fromAt = fromSide ? fromSide->outlineCrossingAlong(m_centreLine, true, fromCrossing) : -1;
+        toAt = m_toItem ? m_toItem->outlineCrossingAlong(m_centreLine, false, toCrossing) : -1;
+    }
     for (qsizetype i = 0; i + 1 < n && !(fromSettled && toSettled); ++i) {
         const QPointF p = m_centreLine.at(i);
         const QPointF q = m_centreLine.at(i + 1);
@@ -145,15 +157,22 @@ void CanvasLinkNode::updateWidthsAndEnds()
                     / segment;
             return std::isfinite(g) ? int(m_arrowSize * g) : m_arrowSize;
         };
+        const auto crosses = [&](CanvasIdeaNode* item, qsizetype at, const QPointF& found, const QPointF& a,
+                                 const QPointF& b, QPointF& crossing) {
+            if (!walked)
+                return endCrossing(item, a, b, crossing) && LinkPath::isFinite(crossing);
+            crossing = found;
+            return i == at;
+        };
         QPointF crossing;
-        if (!fromSettled && fromSide && endCrossing(fromSide, q, p, crossing) && LinkPath::isFinite(crossing)) {
+        if (!fromSettled && fromSide && crosses(fromSide, fromAt, fromCrossing, q, p, crossing)) {
             if (pointsBackward(m_direction) && fromArrowAllowed)
                 m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
             else
                 setOutlineClip(m_fromEndClip, m_fromOutline, fromSide);
             fromSettled = true;
         }
-        if (!toSettled && m_toItem && endCrossing(m_toItem.data(), p, q, crossing) && LinkPath::isFinite(crossing)) {
+        if (!toSettled && m_toItem && crosses(m_toItem.data(), toAt, toCrossing, p, q, crossing)) {
             if (pointsForward(m_direction))
                 m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
             else

@@ -81,8 +81,13 @@ void CanvasLinkNode::handleLineStyleChanged(const QUuid&, int layer, int style)
         return;
     // Inside a hold (a command) the new style waits: a layout sets the
     // style of links whose ends are about to move, and the move's first
-    // frame rebuilds them anyway.
+    // frame rebuilds them anyway. A built link that draws alike has nothing
+    // to wait for: taken at once, it is not read again when the hold ends.
     if (IdeaMoveDriver::collectsLinks()) {
+        if (!m_restyleWaits && !m_rebuildWaits && m_built && drawsAlike(m_lineStyle, style)) {
+            m_lineStyle = style;
+            return;
+        }
         if (!m_restyleWaits && !m_rebuildWaits)
             IdeaMoveDriver::deferRebuild(this);
         m_restyleWaits = true;
@@ -91,19 +96,24 @@ void CanvasLinkNode::handleLineStyleChanged(const QUuid&, int layer, int style)
     takeLineStyle(style);
 }
 
+bool CanvasLinkNode::drawsAlike(int old, int style) const
+{
+    // The ends and the control points do not depend on the style: only the
+    // line through the points does, when it turns curved or straight (three
+    // points or more), and the organic style's body and arrows.
+    const auto curved = [](int s) { return s == Enums::LineSpline || s == Enums::LineOrganic; };
+    const bool organic = (old == Enums::LineOrganic) != (style == Enums::LineOrganic);
+    return !organic && (m_controlPoints.count() < 3 || curved(old) == curved(style));
+}
+
 void CanvasLinkNode::takeLineStyle(int style)
 {
     const int old = m_lineStyle;
     m_lineStyle = style;
     m_restyleWaits = false;
-    // The ends and the control points do not depend on the style: only the
-    // line through the points does, when it turns curved or straight (three
-    // points or more), and the organic style's body and arrows. A style
-    // drawn alike leaves the path as it is, current or not: what made it
-    // out of date rebuilds it.
-    const auto curved = [](int s) { return s == Enums::LineSpline || s == Enums::LineOrganic; };
-    const bool organic = (old == Enums::LineOrganic) != (style == Enums::LineOrganic);
-    const bool drawnAlike = !organic && (m_controlPoints.count() < 3 || curved(old) == curved(style));
+    // A style drawn alike leaves the path as it is, current or not: what
+    // made it out of date rebuilds it.
+    const bool drawnAlike = drawsAlike(old, style);
     if (!m_rebuildWaits && drawnAlike && m_built)
         return;
     if (m_rebuildWaits || !builtFromCurrentInputs()) {

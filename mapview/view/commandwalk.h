@@ -83,8 +83,10 @@ void runStyleCommand(MindmapViewImpl* view, const QString& name, Selects selects
                      MindmapViewImpl::CommandFrame::Family family, Fallback fallback, OnIdea onIdea, OnLink onLink)
 {
     MindmapViewImpl::CommandFrame frame(view, name, MindmapViewImpl::CommandFrame::CanvasUpdate);
-    const bool none = (selects == Selects::Links || view->selectedIdeaCount() < 1)
-                      && (selects == Selects::Ideas || view->selectedLinkCount() < 1);
+    // Whether one is selected: counting them all would read every item once
+    // more before the walk.
+    const bool none = (selects == Selects::Links || !view->anySelectedIdea())
+                      && (selects == Selects::Ideas || !view->anySelectedLink());
     if (none) {
         fallback();
         return;

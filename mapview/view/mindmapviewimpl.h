@@ -516,6 +516,9 @@ public:
     int visibleLinkCount() const override;
     int selectedIdeaCount() const override;
     int selectedLinkCount() const override;
+    // Whether one is selected, without counting the rest.
+    bool anySelectedIdea() const { return selectedIdeaCountUpTo(1) > 0; }
+    bool anySelectedLink() const { return selectedLinkCountUpTo(1) > 0; }
     int selectedCentralIdeaCount() const override;
     bool canSetAsCentral() const override;
     // A click's selection (one entry, or none) is read once for every
@@ -1094,8 +1097,6 @@ private:
     int selectedLinkCountUpTo(int limit) const;
     int visibleIdeaCountUpTo(int limit) const;
     int visibleLinkCountUpTo(int limit) const;
-    bool anySelectedIdea() const { return selectedIdeaCountUpTo(1) > 0; }
-    bool anySelectedLink() const { return selectedLinkCountUpTo(1) > 0; }
     // Emits selectionChanged with the selection snapshot offered meanwhile.
     void tellSelectionChanged();
     // A press or release on the canvas: its deselecting and selecting are

@@ -277,7 +277,7 @@ void MindmapViewImpl::setShape(const QUuid& id, const QStringList& definition)
     if (!shape)
         return;
     const QUuid shapeId = shape->id();
-    if (selectedIdeaCount() < 1) {
+    if (!anySelectedIdea()) {
         setDefaultShape(shapeId, QStringList());
     } else {
         CommandFrame frame(this, tr("change idea shape"), CommandFrame::SelectionChange);

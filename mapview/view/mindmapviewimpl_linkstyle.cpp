@@ -114,7 +114,7 @@ void MindmapViewImpl::setLinkTitleTextColorAlgorithm(int algorithm)
 {
     if (!commandAllowed(true) || algorithm == -1)
         return;
-    if (selectedLinkCount() < 1) {
+    if (!anySelectedLink()) {
         m_ideaMapStyle->setDefaultLinkTitleTextColorAlgorithm(Enums::LinkTitleTextColorAlgorithm(algorithm));
         return;
     }

@@ -55,7 +55,7 @@ namespace Enums = Orbel::Global::Enums;
 
 namespace {
 
-enum Command { FontSize, Fill, SubtreeLayout, LinkType, FocusedAnswer };
+enum Command { FontSize, Fill, SubtreeLayout, LinkType, LinkTypeEvery, FocusedAnswer };
 
 // A map with a tree of every kind of link route: a central idea with a
 // star of three children, one holding a list, one a circular chain, one a
@@ -105,6 +105,20 @@ struct Map
     }
 
     QList<IdeaNode*> ideas() const { return centre->subtreeIdeas(0, true) << centre; }
+
+    // Every link of the map once: tree links, list and chain routes and the
+    // reference.
+    QList<DrawableNode*> links() const
+    {
+        QList<DrawableNode*> all;
+        for (IdeaNode* idea : ideas()) {
+            for (LinkNode* link : idea->links(0)) {
+                if (!all.contains(link))
+                    all << link;
+            }
+        }
+        return all;
+    }
 
     void select(const QList<DrawableNode*>& nodes) const
     {
@@ -276,6 +290,9 @@ void TestHeldLinkGeometry::commandEqualsChangesOneByOne_data()
     QTest::newRow("fill colour") << int(Fill);
     QTest::newRow("subtree layout") << int(SubtreeLayout);
     QTest::newRow("link type") << int(LinkType);
+    // Straight links draw alike in both types, routes of three points or
+    // more do not.
+    QTest::newRow("link type, every link") << int(LinkTypeEvery);
     QTest::newRow("AI answer") << int(FocusedAnswer);
 }
 
@@ -294,6 +311,9 @@ void TestHeldLinkGeometry::commandEqualsChangesOneByOne()
             chosen << link;
         for (LinkNode* link : single.centre->links(0))
             twins << link;
+    } else if (command == LinkTypeEvery) {
+        chosen = batched.links();
+        twins = single.links();
     } else if (command == SubtreeLayout || command == FocusedAnswer) {
         chosen << batched.centre;
         twins << single.centre;
@@ -325,6 +345,7 @@ void TestHeldLinkGeometry::commandEqualsChangesOneByOne()
         batched.view->setSubtreeLayout(Enums::LeftToRight);
         break;
     case LinkType:
+    case LinkTypeEvery:
         batched.view->setLinkLineStyle(Enums::LineSpline);
         break;
     default: {
@@ -375,6 +396,7 @@ void TestHeldLinkGeometry::commandEqualsChangesOneByOne()
                 idea->changeSubtreeLayout(0, Enums::LeftToRight, true);
                 break;
             case LinkType:
+            case LinkTypeEvery:
                 qobject_cast<LinkNode*>(node)->setLineStyle(Enums::LineSpline);
                 break;
             default:
@@ -395,6 +417,11 @@ void TestHeldLinkGeometry::commandEqualsChangesOneByOne()
                                                            .arg(singleBuilds)));
     if (command == FontSize)
         QVERIFY2(batchedBuilds <= batched.linkItems().size(), qPrintable(QString::number(batchedBuilds)));
+    // Drawn alike or rebuilt, every item has taken its link's type.
+    for (const CanvasLinkNode* item : batched.linkItems()) {
+        if (item->linkNode())
+            QCOMPARE(item->lineStyle(), item->linkNode()->lineStyle());
+    }
 }
 
 // The answer alone, its map view shown by itself (a window's own layout
