@@ -63,6 +63,9 @@ auto placingSettled(TView::TextEditImpl* view)
     };
 }
 
+// How a test lets the events after a window's show run.
+enum class Settling { Polled, WaitedFor, None };
+
 QList<QUuid> blockOrder(TView::TextEditImpl* view)
 {
     QList<QUuid> ids;
@@ -95,6 +98,7 @@ private slots:
     void farBlocksWaitForTheirPlace();
     void estimatesFollowARefresh();
     void farBlockFollowsItsIdea();
+    void bodyIsLaidOutForItsWidthOnce_data();
     void bodyIsLaidOutForItsWidthOnce();
 
 private:
@@ -673,10 +677,22 @@ void tst_TextOrder::farBlockFollowsItsIdea()
     QTRY_VERIFY(far->isHidden());
 }
 
+void tst_TextOrder::bodyIsLaidOutForItsWidthOnce_data()
+{
+    // How the events pending after the window's show are handled before the
+    // far block's parts are made: the show of the parts, their layout and
+    // the column's placing then reach the body in another order.
+    QTest::addColumn<int>("settling");
+    QTest::newRow("polled until settled") << int(Settling::Polled);
+    QTest::newRow("waited for settling") << int(Settling::WaitedFor);
+    QTest::newRow("made at once after the show") << int(Settling::None);
+}
+
 void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
 {
     // A body coming into sight has its text laid out for the block's width
     // as it is made: placing and showing the block lays it out no more.
+    QFETCH(int, settling);
     Document::DocumentObj* document = TextWindowFixture::newDocument();
     Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
     Document::IdeaNode* last = nullptr;
@@ -689,7 +705,10 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     QVERIFY(view);
     auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
     auto settled = placingSettled(view);
-    QTRY_VERIFY(settled());
+    if (settling == int(Settling::Polled))
+        QTRY_VERIFY(settled());
+    else if (settling == int(Settling::WaitedFor))
+        QVERIFY(QTest::qWaitFor(settled));
     TView::IdeaEditor* far = view->findEditor(last->id());
     QVERIFY(far && !far->hasParts());
 
