@@ -3,6 +3,7 @@
 // in every window of the document.
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2dlist.h"
+#include "media/markup/texteditstyle.h"
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/document/documentobj.h"
 #include "model/idea/linknode.h"
@@ -100,6 +101,8 @@ private slots:
     void farBlockFollowsItsIdea();
     void bodyIsLaidOutForItsWidthOnce_data();
     void bodyIsLaidOutForItsWidthOnce();
+    void shownAgainKeepsItsLayout_data();
+    void shownAgainKeepsItsLayout();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -732,6 +735,64 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     QVERIFY(bodyEditor->height() >= int(height) - 1);
     // The text is long enough that the block is much taller than a title.
     QVERIFY(far->height() > 4 * far->titleEditor()->height());
+}
+
+void tst_TextOrder::shownAgainKeepsItsLayout_data()
+{
+    // Resized while hidden, an edit hears of it when shown again. A block's
+    // title and body take the width their block's layout gives them again;
+    // an edit on its own keeps the width it was given.
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("narrower");
+    QTest::newRow("title, taller") << 0 << 0;
+    QTest::newRow("body, taller") << 1 << 0;
+    QTest::newRow("body, narrower") << 1 << 30;
+    QTest::newRow("edit on its own, taller") << 2 << 0;
+    QTest::newRow("edit on its own, narrower") << 2 << 30;
+}
+
+void tst_TextOrder::shownAgainKeepsItsLayout()
+{
+    // A title or body hidden and shown again keeps its text as laid out at
+    // the width it had; at another width the text is laid out for it.
+    QFETCH(int, part);
+    QFETCH(int, narrower);
+    const QString text = QStringLiteral("A text long enough to wrap more than once. ").repeated(30);
+    QWidget holder;
+    QTextEdit own(&holder);
+    QTextEdit* edit = &own;
+    if (part == 2) {
+        own.setGeometry(0, 0, 300, 200);
+        own.setPlainText(text);
+        UIUtil::keepTextLayoutAcrossShows(&own);
+        holder.resize(400, 300);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    } else {
+        Document::DocumentObj* document = TextWindowFixture::newDocument();
+        Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+        Document::IdeaNode* step = Test::addSubIdea(plan, text.left(300));
+        step->textDocument()->setPlainText(text);
+        TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+        QVERIFY(view);
+        TView::IdeaEditor* block = view->findEditor(step->id());
+        QVERIFY(block && block->ensureParts());
+        edit = part == 0 ? block->titleTextEdit() : block->bodyTextEdit();
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->isVisible());
+    }
+    QCOMPARE(edit->document()->pageSize().width(), qreal(edit->viewport()->width()));
+    const int width = edit->width();
+    // Every layout asks for a repaint of what it laid out.
+    QSignalSpy laidOut(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::update);
+    edit->hide();
+    edit->resize(width - narrower, edit->height() + 40);
+    edit->show();
+    QVERIFY(edit->isVisible());
+    QCOMPARE(laidOut.isEmpty(), edit->width() == width);
+    QCOMPARE(edit->document()->pageSize().width(), qreal(edit->viewport()->width()));
+    if (part == 2)
+        QCOMPARE(edit->width(), width - narrower);
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)
