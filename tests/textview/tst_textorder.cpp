@@ -103,6 +103,7 @@ private slots:
     void bodyIsLaidOutForItsWidthOnce();
     void shownAgainKeepsItsLayout_data();
     void shownAgainKeepsItsLayout();
+    void longMoveMakesTheBlocksInSight();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -793,6 +794,77 @@ void tst_TextOrder::shownAgainKeepsItsLayout()
     QCOMPARE(edit->document()->pageSize().width(), qreal(edit->viewport()->width()));
     if (part == 2)
         QCOMPARE(edit->width(), width - narrower);
+}
+
+void tst_TextOrder::longMoveMakesTheBlocksInSight()
+{
+    // A block far below is brought into view smoothly. On the way
+    // only the blocks in sight get their parts; where the move ends, the
+    // blocks around the visible part get theirs too.
+    // Lone ideas, in the order of their titles (quick to make).
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    QList<Document::IdeaNode*> steps;
+    for (int i = 0; i < 300; ++i) {
+        const QString title = QStringLiteral("Step %1").arg(i, 3, 10, QLatin1Char('0'));
+        steps.append(Test::addIdea(document, title, 400.0 * (i + 1)));
+    }
+    document->documentNode()->clearSelection();
+    steps.first()->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    QCOMPARE(bar->value(), 0);
+    const int sight = view->textScrollArea()->viewport()->height();
+
+    // Where each block stood against the view when it got its parts.
+    struct Made {
+        TView::IdeaEditor* block;
+        int value;
+        QRect place;
+    };
+    QList<Made> made;
+    Document::IdeaNode* target = steps.at(250);
+    for (Document::IdeaNode* step : std::as_const(steps)) {
+        TView::IdeaEditor* block = view->findEditor(step->id());
+        QVERIFY(block);
+        connect(block, &TView::IdeaEditor::partsMade, this, [&made, block, bar, column] {
+            made.append({block, bar->value(), column->placeOf(block)});
+        });
+    }
+    // As a selection made on the map far below moves it.
+    view->ensureVisible(target->id());
+    TView::IdeaEditor* aim = view->findEditor(target->id());
+    QTRY_VERIFY(bar->value() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT((bar->value() == column->placeOf(aim).top() || bar->value() == bar->maximum()) && settled(),
+                             20000);
+    QTRY_VERIFY(view->findEditor(steps.at(253)->id())->hasParts());
+    const int end = bar->value();
+
+    // Out of sight, blocks get their parts only near where the move ended
+    // (the view may follow its aim a little once arrived, when the blocks
+    // made there turn out taller or shorter than estimated).
+    int onTheWay = 0;
+    for (const Made& entry : std::as_const(made)) {
+        // The aimed-at block gets its parts before the move, to know its place.
+        if (entry.block == aim)
+            continue;
+        const bool inSight = entry.place.bottom() >= entry.value && entry.place.top() <= entry.value + sight;
+        if (inSight && entry.value < end - 2 * sight)
+            ++onTheWay;
+        QVERIFY2(inSight || qAbs(entry.value - end) <= 2 * sight,
+                 qPrintable(QStringLiteral("the block at %1 made with the view at %2").arg(entry.place.top()).arg(entry.value)));
+    }
+    QVERIFY(onTheWay > 0);
+    // Arrived: the blocks below the visible part have their parts.
+    for (Document::IdeaNode* step : std::as_const(steps)) {
+        TView::IdeaEditor* block = view->findEditor(step->id());
+        const QRect place = column->placeOf(block);
+        if (place.top() >= end && place.top() <= end + 2 * sight)
+            QVERIFY(block->hasParts());
+    }
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)
