@@ -62,6 +62,7 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFrameShape(QFrame::NoFrame);
         UIUtil::placeHiddenTextEdit(this, width);
+        UIUtil::keepTextLayoutAcrossShows(this);
     }
     setSharedDocument(m_editorDocument);
     connect(this, &TextEdit::keepCursorSelection, this, &IdeaTextEditWidget::handleKeepCursorSelection);

@@ -15,6 +15,36 @@ namespace Orbel::UIUtil {
 
 namespace {
 
+// Gives a resize from no size the new size as its old one when the text is
+// laid out for the viewport's width already: QTextEdit lays its text out
+// anew only when the old width differs. The edit's own resize comes before
+// its viewport's, and the viewport then still has the width it had.
+class ShownAgainFilter final : public QObject
+{
+public:
+    explicit ShownAgainFilter(QTextEdit* edit)
+        : QObject(edit)
+        , m_edit(edit)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        if (resized->oldSize().isValid()
+            || qreal(m_edit->viewport()->width()) != m_edit->document()->pageSize().width())
+            return false;
+        QResizeEvent kept(resized->size(), resized->size());
+        QCoreApplication::sendEvent(watched, &kept);
+        return true;
+    }
+
+private:
+    QTextEdit* m_edit;
+};
+
 // "QTextEdit { font-family: ...; text-decoration: ...; " followed by the
 // colour declarations and "}".
 QString styleSheet(const QFont& font, const QString& colorDeclarations)
@@ -184,6 +214,19 @@ void placeHiddenTextEdit(QTextEdit* edit, int width)
         QCoreApplication::sendEvent(widget, &resized);
         widget->setAttribute(Qt::WA_PendingResizeEvent, false);
     }
+}
+
+void keepTextLayoutAcrossShows(QTextEdit* edit)
+{
+    if (!edit)
+        return;
+    for (const QObject* child : edit->children()) {
+        if (dynamic_cast<const ShownAgainFilter*>(child))
+            return;
+    }
+    auto* filter = new ShownAgainFilter(edit);
+    edit->installEventFilter(filter);
+    edit->viewport()->installEventFilter(filter);
 }
 
 } // namespace Orbel::UIUtil

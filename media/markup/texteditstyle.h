@@ -44,6 +44,12 @@ void clearExtraSelections(QTextEdit* edit);
 // again at every resize with another width, the first show's included.
 void placeHiddenTextEdit(QTextEdit* edit, int width);
 
+// Keeps an edit's text laid out when the edit is shown again at the width
+// its text is laid out for. A size given while hidden reaches the edit at
+// its show as a resize from no size, and Qt lays the text out anew for it
+// even when the width is the same.
+void keepTextLayoutAcrossShows(QTextEdit* edit);
+
 // Finds the text from the edit's cursor on (or back); the cursor then
 // selects the hit.
 bool findInTextEdit(QTextEdit* edit, const QString& text, bool caseSensitive, bool wholeWords,

@@ -3,6 +3,7 @@
 // in every window of the document.
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2dlist.h"
+#include "media/markup/texteditstyle.h"
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/document/documentobj.h"
 #include "model/idea/linknode.h"
@@ -63,6 +64,9 @@ auto placingSettled(TView::TextEditImpl* view)
     };
 }
 
+// How a test lets the events after a window's show run.
+enum class Settling { Polled, WaitedFor, None };
+
 QList<QUuid> blockOrder(TView::TextEditImpl* view)
 {
     QList<QUuid> ids;
@@ -95,7 +99,11 @@ private slots:
     void farBlocksWaitForTheirPlace();
     void estimatesFollowARefresh();
     void farBlockFollowsItsIdea();
+    void bodyIsLaidOutForItsWidthOnce_data();
     void bodyIsLaidOutForItsWidthOnce();
+    void shownAgainKeepsItsLayout_data();
+    void shownAgainKeepsItsLayout();
+    void longMoveMakesTheBlocksInSight();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -673,10 +681,22 @@ void tst_TextOrder::farBlockFollowsItsIdea()
     QTRY_VERIFY(far->isHidden());
 }
 
+void tst_TextOrder::bodyIsLaidOutForItsWidthOnce_data()
+{
+    // How the events pending after the window's show are handled before the
+    // far block's parts are made: the show of the parts, their layout and
+    // the column's placing then reach the body in another order.
+    QTest::addColumn<int>("settling");
+    QTest::newRow("polled until settled") << int(Settling::Polled);
+    QTest::newRow("waited for settling") << int(Settling::WaitedFor);
+    QTest::newRow("made at once after the show") << int(Settling::None);
+}
+
 void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
 {
     // A body coming into sight has its text laid out for the block's width
     // as it is made: placing and showing the block lays it out no more.
+    QFETCH(int, settling);
     Document::DocumentObj* document = TextWindowFixture::newDocument();
     Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
     Document::IdeaNode* last = nullptr;
@@ -689,7 +709,10 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     QVERIFY(view);
     auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
     auto settled = placingSettled(view);
-    QTRY_VERIFY(settled());
+    if (settling == int(Settling::Polled))
+        QTRY_VERIFY(settled());
+    else if (settling == int(Settling::WaitedFor))
+        QVERIFY(QTest::qWaitFor(settled));
     TView::IdeaEditor* far = view->findEditor(last->id());
     QVERIFY(far && !far->hasParts());
 
@@ -713,6 +736,135 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     QVERIFY(bodyEditor->height() >= int(height) - 1);
     // The text is long enough that the block is much taller than a title.
     QVERIFY(far->height() > 4 * far->titleEditor()->height());
+}
+
+void tst_TextOrder::shownAgainKeepsItsLayout_data()
+{
+    // Resized while hidden, an edit hears of it when shown again. A block's
+    // title and body take the width their block's layout gives them again;
+    // an edit on its own keeps the width it was given.
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("narrower");
+    QTest::newRow("title, taller") << 0 << 0;
+    QTest::newRow("body, taller") << 1 << 0;
+    QTest::newRow("body, narrower") << 1 << 30;
+    QTest::newRow("edit on its own, taller") << 2 << 0;
+    QTest::newRow("edit on its own, narrower") << 2 << 30;
+}
+
+void tst_TextOrder::shownAgainKeepsItsLayout()
+{
+    // A title or body hidden and shown again keeps its text as laid out at
+    // the width it had; at another width the text is laid out for it.
+    QFETCH(int, part);
+    QFETCH(int, narrower);
+    const QString text = QStringLiteral("A text long enough to wrap more than once. ").repeated(30);
+    QWidget holder;
+    QTextEdit own(&holder);
+    QTextEdit* edit = &own;
+    if (part == 2) {
+        own.setGeometry(0, 0, 300, 200);
+        own.setPlainText(text);
+        UIUtil::keepTextLayoutAcrossShows(&own);
+        holder.resize(400, 300);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    } else {
+        Document::DocumentObj* document = TextWindowFixture::newDocument();
+        Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+        Document::IdeaNode* step = Test::addSubIdea(plan, text.left(300));
+        step->textDocument()->setPlainText(text);
+        TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+        QVERIFY(view);
+        TView::IdeaEditor* block = view->findEditor(step->id());
+        QVERIFY(block && block->ensureParts());
+        edit = part == 0 ? block->titleTextEdit() : block->bodyTextEdit();
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->isVisible());
+    }
+    QCOMPARE(edit->document()->pageSize().width(), qreal(edit->viewport()->width()));
+    const int width = edit->width();
+    // Every layout asks for a repaint of what it laid out.
+    QSignalSpy laidOut(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::update);
+    edit->hide();
+    edit->resize(width - narrower, edit->height() + 40);
+    edit->show();
+    QVERIFY(edit->isVisible());
+    QCOMPARE(laidOut.isEmpty(), edit->width() == width);
+    QCOMPARE(edit->document()->pageSize().width(), qreal(edit->viewport()->width()));
+    if (part == 2)
+        QCOMPARE(edit->width(), width - narrower);
+}
+
+void tst_TextOrder::longMoveMakesTheBlocksInSight()
+{
+    // A block far below is brought into view smoothly. On the way
+    // only the blocks in sight get their parts; where the move ends, the
+    // blocks around the visible part get theirs too.
+    // Lone ideas, in the order of their titles (quick to make).
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    QList<Document::IdeaNode*> steps;
+    for (int i = 0; i < 300; ++i) {
+        const QString title = QStringLiteral("Step %1").arg(i, 3, 10, QLatin1Char('0'));
+        steps.append(Test::addIdea(document, title, 400.0 * (i + 1)));
+    }
+    document->documentNode()->clearSelection();
+    steps.first()->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    QCOMPARE(bar->value(), 0);
+    const int sight = view->textScrollArea()->viewport()->height();
+
+    // Where each block stood against the view when it got its parts.
+    struct Made {
+        TView::IdeaEditor* block;
+        int value;
+        QRect place;
+    };
+    QList<Made> made;
+    Document::IdeaNode* target = steps.at(250);
+    for (Document::IdeaNode* step : std::as_const(steps)) {
+        TView::IdeaEditor* block = view->findEditor(step->id());
+        QVERIFY(block);
+        connect(block, &TView::IdeaEditor::partsMade, this, [&made, block, bar, column] {
+            made.append({block, bar->value(), column->placeOf(block)});
+        });
+    }
+    // As a selection made on the map far below moves it.
+    view->ensureVisible(target->id());
+    TView::IdeaEditor* aim = view->findEditor(target->id());
+    QTRY_VERIFY(bar->value() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT((bar->value() == column->placeOf(aim).top() || bar->value() == bar->maximum()) && settled(),
+                             20000);
+    QTRY_VERIFY(view->findEditor(steps.at(253)->id())->hasParts());
+    const int end = bar->value();
+
+    // Out of sight, blocks get their parts only near where the move ended
+    // (the view may follow its aim a little once arrived, when the blocks
+    // made there turn out taller or shorter than estimated).
+    int onTheWay = 0;
+    for (const Made& entry : std::as_const(made)) {
+        // The aimed-at block gets its parts before the move, to know its place.
+        if (entry.block == aim)
+            continue;
+        const bool inSight = entry.place.bottom() >= entry.value && entry.place.top() <= entry.value + sight;
+        if (inSight && entry.value < end - 2 * sight)
+            ++onTheWay;
+        QVERIFY2(inSight || qAbs(entry.value - end) <= 2 * sight,
+                 qPrintable(QStringLiteral("the block at %1 made with the view at %2").arg(entry.place.top()).arg(entry.value)));
+    }
+    QVERIFY(onTheWay > 0);
+    // Arrived: the blocks below the visible part have their parts.
+    for (Document::IdeaNode* step : std::as_const(steps)) {
+        TView::IdeaEditor* block = view->findEditor(step->id());
+        const QRect place = column->placeOf(block);
+        if (place.top() >= end && place.top() <= end + 2 * sight)
+            QVERIFY(block->hasParts());
+    }
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

@@ -38,6 +38,11 @@ IdeaBodyEditor::IdeaBodyEditor(QWidget* parent, OrbelBase::Container* container,
 {
     if (!idea())
         return;
+    // The block's width from the start: the body's own layout may place the
+    // body before the block's layout places this editor, and would lay its
+    // text out for a default width first.
+    if (parent && parent->width() != width())
+        resize(parent->width(), height());
     EditMan::EditView::registerFocusWidget(this, this, true);
     OpMan::UndoView::registerFocusWidget(this, this, true);
     RibbonMan::RibbonView::registerFocusWidget(this, this, true);
@@ -112,11 +117,10 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     // block shows number and title only.
     if (m_bodyKind != Document::IdeaNodeTypes::Text)
         return;
-    // The body fills the block's width, which the block has before its
-    // parts: the text is laid out for it once.
-    QWidget* block = parentWidget();
+    // The body fills this editor's width, the block's, which the block has
+    // before its parts: the text is laid out for it once.
     auto* body = new DocUI::IdeaTextEditWidget(container(), documentObj(), bound, nullptr, m_layer, this,
-                                               resourceContainer(), true, block ? block->width() : width());
+                                               resourceContainer(), true, width());
     m_textBody = body;
     using DocUI::IdeaTextEditWidget;
     using TextEditUI::TextEdit;

@@ -57,6 +57,7 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget* parent, OrbelBase::Container* containe
     m_edit->setReportArrowHits(true);
     m_edit->setAcceptRichText(false);
     m_edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    UIUtil::keepTextLayoutAcrossShows(m_edit);
     m_edit->setReadOnly(bound->isLocked());
     m_edit->setAccessibleName(tr("Idea Title Editor", "AT"));
     m_edit->setAccessibleDescription(tr("Editor for the idea title", "AD"));

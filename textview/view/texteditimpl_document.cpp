@@ -19,6 +19,7 @@
 #include "textview/blocks/ideatitleeditor.h"
 #include "textview/view/blockcolumn.h"
 #include "textview/textviewlog.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
 
 #include <QApplication>
 #include <QHash>
@@ -563,10 +564,19 @@ void TextEditImpl::makePartsNearViewport()
     const int viewportHeight = m_scrollArea->viewport()->height();
     const int top = m_scrollArea->verticalScrollBar()->value() - viewportHeight;
     const int bottom = top + 3 * viewportHeight;
+    // While a move is under way only the blocks in sight get their parts: a
+    // long move passes thousands of blocks, each frame's seen for a moment,
+    // and the blocks around the visible part follow when it stops.
+    const bool moving = m_scrollAnimation->isMoving();
+    const int makeTop = moving ? top + viewportHeight : top;
+    const int makeBottom = moving ? makeTop + viewportHeight : bottom;
+    // The last step of a move may leave the scroll bar where it was.
+    if (moving)
+        QTimer::singleShot(50, this, &TextEditImpl::schedulePartsPass);
     // The column's blocks are the laid-out ones, in the same order.
     const qsizetype count = std::min(m_editorContainer->blockCount(), m_laidOutEditors.size());
-    for (qsizetype index = m_editorContainer->blockIndexAt(top);
-         index < count && m_editorContainer->blockTop(index) <= bottom; ++index) {
+    for (qsizetype index = m_editorContainer->blockIndexAt(makeTop);
+         index < count && m_editorContainer->blockTop(index) <= makeBottom; ++index) {
         IdeaEditor* editor = m_laidOutEditors.at(index);
         if (!editor->hasParts() && !editor->isHidden())
             editor->ensureParts();
