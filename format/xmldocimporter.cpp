@@ -196,8 +196,14 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1...").arg(fileName));
     try {
         QPointF canvasCentre;
+        // A merge into a shown map grows the canvas fit by what it brings
+        // instead of walking the map's ideas again after it.
+        std::optional<Document::CanvasMergeFit> mergeFit;
         if (Document::CanvasNode* canvas = doc->canvasNode()) {
-            canvas->fitCanvasRectToIdeas(targetLayer);
+            if (flag && doc->state() == Document::Node::Active)
+                mergeFit.emplace(canvas, targetLayer);
+            else
+                canvas->fitCanvasRectToIdeas(targetLayer);
             canvasCentre = canvas->canvasRect(targetLayer).center();
         }
         doc->createDefaultNodes();
@@ -231,6 +237,10 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         if (mergesDirectly && !created.isEmpty()) {
             doc->setVersion(Document::DocumentOp::raisedVersion(doc->version(), Document::DocumentOp::MajorChange));
             doc->setModificationDateTime(Document::currentLocalDateTime());
+        }
+        if (mergeFit) {
+            if (Document::CanvasNode* canvas = doc->canvasNode())
+                canvas->addMergedIdeas(created);
         }
         centreReadIdeas(created, canvasCentre);
         if (isTemplate)

@@ -16,6 +16,7 @@
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/ops/documentundostack.h"
@@ -30,6 +31,7 @@
 #include <QEvent>
 #include <QList>
 #include <QMessageBox>
+#include <QRectF>
 #include <QString>
 
 #include <algorithm>
@@ -145,11 +147,29 @@ void mergeIntoOpenDocument(Persistence::DocImporter& importer, const QByteArray&
 {
     auto document = std::make_unique<Document::DocumentObj>();
     makeRootAndChild(document.get());
+    Document::CanvasNode* canvas = document->canvasNode();
+    for (int layer = 0; canvas && layer < canvas->layerCount(); ++layer)
+        canvas->fitCanvasRectToIdeas(layer);
     const int before = countNodes(document->documentNode()) + countNodes(document->resourcesNode());
-    if (!readInto(importer, bytes, fileName, document.get(), true)
-        && countNodes(document->documentNode()) + countNodes(document->resourcesNode()) != before) {
-        std::fprintf(stderr, "a refused merge changed the open document\n");
-        std::abort();
+    if (!readInto(importer, bytes, fileName, document.get(), true)) {
+        if (countNodes(document->documentNode()) + countNodes(document->resourcesNode()) != before) {
+            std::fprintf(stderr, "a refused merge changed the open document\n");
+            std::abort();
+        }
+        return;
+    }
+    // The merge grows the canvas fit by what it brought: every layer as a
+    // fit over all the ideas gives it, to the bit.
+    canvas = document->canvasNode();
+    for (int layer = 0; canvas && layer < canvas->layerCount(); ++layer) {
+        const QRectF merged = canvas->canvasRect(layer);
+        canvas->fitCanvasRectToIdeas(layer);
+        const QRectF scratch = canvas->canvasRect(layer);
+        if (!(merged.x() == scratch.x() && merged.y() == scratch.y() && merged.width() == scratch.width()
+              && merged.height() == scratch.height())) {
+            std::fprintf(stderr, "the merged canvas on layer %d is not fitted as a whole fit fits it\n", layer);
+            std::abort();
+        }
     }
 }
 

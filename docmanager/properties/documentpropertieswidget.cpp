@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
@@ -392,6 +393,7 @@ void DocumentPropertiesWidget::setLayer(int layer)
 {
     m_layer = layer;
     fillWordCountTree();
+    fitColumnToContents(ideaWordCountTW, 0);
 }
 
 void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded(const QModelIndex&)
@@ -407,6 +409,9 @@ void DocumentPropertiesWidget::fillWordCountTree()
     if (!map)
         return;
     m_wordCounts->fill(map, m_layer);
+    // Unheard: the view tells of every row it expands, and fitting the
+    // column once per row made a large map's layer switch quadratic.
+    const QSignalBlocker quiet(ideaWordCountTW);
     ideaWordCountTW->expandAll();
 }
 

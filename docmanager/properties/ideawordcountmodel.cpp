@@ -134,7 +134,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     topRow.place = int(m_top.size());
     topRow.treeWords = treeWords;
     topRow.treeRequiredWords = treeRequiredWords;
-    topRow.central = central->isCentral(m_layer);
+    takeCounts(topRow, central);
     sections.front().row = int(m_rows.size());
     m_top.push_back(sections.front().row);
     m_rows.push_back(std::move(topRow));
@@ -143,8 +143,9 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     for (const Section& parent : sections) {
         if (parent.children.isEmpty())
             continue;
-        const QList<Document::ChildHeadingNumbers> numbers =
-            Document::childHeadingNumbers(parent.idea, parent.children, m_layer, parent.numbers, parent.numbered);
+        // Every child came by an up-link from the parent (the walk's parent).
+        const QList<Document::ChildHeadingNumbers> numbers = Document::childHeadingNumbersFromParent(
+            parent.idea, parent.children, m_layer, parent.numbers, parent.numbered);
         const int first = int(m_rows.size());
         m_rows[size_t(parent.row)].firstChild = first;
         m_rows[size_t(parent.row)].childCount = int(parent.children.size());
@@ -165,10 +166,18 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             row.place = int(i);
             row.treeWords = treeWords;
             row.treeRequiredWords = treeRequiredWords;
-            row.central = child->isCentral(m_layer);
+            takeCounts(row, child);
             m_rows.push_back(std::move(row));
         }
     }
+}
+
+void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea) const
+{
+    row.central = idea->isCentral(m_layer);
+    row.level = row.central ? 1 : idea->level(m_layer);
+    row.words = idea->subtreeWordCount(m_layer);
+    row.requiredWords = row.central ? idea->requiredWordCount(m_layer) : 0;
 }
 
 const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& index) const
@@ -245,8 +254,7 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     if (!row)
         return QVariant();
     const int column = index.column();
-    auto* node = static_cast<Document::IdeaNode*>(row->idea.data());
-    if (!node) {
+    if (row->idea.isNull()) {
         // The idea is gone: the row keeps its heading, shortened.
         const QString shown = section(*row);
         if (column == 0 && role == Qt::DisplayRole && !shown.isEmpty())
@@ -262,30 +270,29 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
         break;
     case 1:
         if (role == Qt::DisplayRole) {
-            const int words = node->subtreeWordCount(m_layer);
             if (row->treeWords < 1)
-                return QString::number(words);
-            return QString(QString::number(words) % QLatin1String("\t(") % percent(words, row->treeWords)
+                return QString::number(row->words);
+            return QString(QString::number(row->words) % QLatin1String("\t(") % percent(row->words, row->treeWords)
                            % QLatin1String("%)"));
         }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);
         break;
     case 2:
-        if (!node->isCentral(m_layer))
+        if (!row->central)
             break;
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return node->requiredWordCount(m_layer);
+            return row->requiredWords;
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);
         break;
     case 3:
-        if (!node->isCentral(m_layer) && node->level(m_layer) > 2)
+        if (!row->central && row->level > 2)
             break;
         if (role == Qt::DisplayRole) {
             if (row->treeRequiredWords < 1)
                 return QString();
-            return QString(percent(node->subtreeWordCount(m_layer), row->treeRequiredWords) % QLatin1Char('%'));
+            return QString(percent(row->words, row->treeRequiredWords) % QLatin1Char('%'));
         }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);
@@ -347,8 +354,10 @@ void IdeaWordCountModel::refreshRow(int at)
     auto* node = static_cast<Document::IdeaNode*>(row.idea.data());
     Document::IdeaNode* central = node ? node->centralIdea(m_layer) : nullptr;
     const int required = central ? central->requiredWordCount(m_layer) : 0;
-    if (required != row.treeRequiredWords) {
+    const int own = node && row.central ? node->requiredWordCount(m_layer) : row.requiredWords;
+    if (required != row.treeRequiredWords || own != row.requiredWords) {
         row.treeRequiredWords = required;
+        row.requiredWords = own;
         emit dataChanged(createIndex(row.place, 0, quintptr(at)), createIndex(row.place, columns - 1, quintptr(at)));
     }
     const int first = row.firstChild;

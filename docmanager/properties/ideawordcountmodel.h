@@ -1,9 +1,10 @@
 // The word-count tree of one layer: each visible idea tree as a tree of
 // sections, a row per text idea with its words and its share of its tree's
-// words and of the tree's required word count. Counts are read from the
-// ideas at every request and their texts made then; a row keeps only its
-// idea, its place and the heading it was made with. The required word
-// count of a central idea is edited in column 2.
+// words and of the tree's required word count. What a row shows of its
+// idea (heading, counts, level) is read once, when the rows are made, so
+// that measuring and painting thousands of rows read the rows alone; the
+// texts are made when asked for. The required word count of a central idea
+// is edited in column 2.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -63,10 +64,16 @@ private:
         int childCount = 0;
         int treeWords = 0;
         int treeRequiredWords = 0;
+        // The idea's own, as the row was made (the required count kept
+        // for a central idea, which alone shows it).
+        int words = 0;
+        int requiredWords = 0;
+        int level = 0;
         bool central = false;
     };
 
     void addTree(Document::IdeaNode* central);
+    void takeCounts(Row& row, const Document::IdeaNode* idea) const;
     const Row* rowOf(const QModelIndex& index) const;
     QString section(const Row& row) const;
     void refreshRow(int row);

@@ -116,6 +116,7 @@ struct Shown
 {
     QModelIndex index; // column 0
     int level = 0;
+    bool spanned = false; // the first column spans the row
 };
 
 // The rows the view shows, in its order, as its own layout lists them
@@ -136,7 +137,7 @@ void collectShown(const QTreeView* tree, std::vector<Shown>& rows)
         const QModelIndex parent = index.parent();
         while (!above.empty() && above.back() != parent)
             above.pop_back();
-        rows.push_back({ index, int(above.size()) });
+        rows.push_back({ index, int(above.size()), tree->isFirstColumnSpanned(index.row(), parent) });
         above.push_back(index);
     }
 }
@@ -149,7 +150,19 @@ struct Candidate
     QString text;
 };
 
-void fitColumn(QTreeView* tree, int column, const std::vector<Shown>& shown, WidthEstimate& estimate)
+// What a column's rows need measured, and the widest row known so far.
+struct ColumnFit
+{
+    int column = 0;
+    std::vector<Candidate> candidates;
+    int widest = -1;
+    // An empty cell is as wide as any other empty cell.
+    std::optional<int> empty;
+};
+
+// The columns from first to last (included), their rows read in one pass:
+// a row is reached once for all its cells.
+void fitColumns(QTreeView* tree, int first, int last, const std::vector<Shown>& shown, WidthEstimate& estimate)
 {
     QHeaderView* header = tree->header();
     const int treeColumn = tree->treePosition() < 0 ? header->logicalIndex(0) : tree->treePosition();
@@ -157,61 +170,73 @@ void fitColumn(QTreeView* tree, int column, const std::vector<Shown>& shown, Wid
     const int rootLevel = tree->rootIsDecorated() ? 1 : 0;
 
     const QLocale locale = tree->locale();
-    std::vector<Candidate> candidates;
-    candidates.reserve(shown.size());
-    int widest = shown.empty() ? -1 : 0;
-    // An empty cell is as wide as any other empty cell.
-    std::optional<int> empty;
+    std::vector<ColumnFit> fits(size_t(last - first + 1));
+    for (size_t i = 0; i < fits.size(); ++i) {
+        fits[i].column = first + int(i);
+        fits[i].candidates.reserve(shown.size());
+        fits[i].widest = shown.empty() ? -1 : 0;
+    }
     for (const Shown& row : shown) {
-        if (tree->isFirstColumnSpanned(row.index.row(), row.index.parent()))
+        if (row.spanned)
             continue; // the view has no width for it either
-        const QModelIndex index = row.index.siblingAtColumn(column);
-        const int indent = column == treeColumn ? (row.level + rootLevel) * indentation : 0;
-        const QVariant value = index.data(Qt::DisplayRole);
-        if (!value.isValid()) {
-            if (!empty)
-                empty = tree->sizeHintForIndex(index).width();
-            widest = std::max(widest, indent + *empty);
-            continue;
-        }
-        // A number is shown as the view's locale writes it.
-        const bool plain = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int;
-        QString text = !plain ? QString()
-                       : value.typeId() == QMetaType::Int ? locale.toString(value.toInt())
-                                                           : value.toString();
-        const std::optional<qreal> textWidth = plain ? estimate.of(text) : std::nullopt;
-        if (!textWidth) {
-            widest = std::max(widest, indent + tree->sizeHintForIndex(index).width());
-            continue;
-        }
-        candidates.push_back({ index, indent, indent + *textWidth, std::move(text) });
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
-    // The delegate's margins are learnt from the rows measured (the largest
-    // seen, as kerning narrows some texts); a row is left out only when even
-    // a generous widening by shaping could not make it the widest.
-    std::optional<qreal> margins;
-    QHash<QString, int> exact;
-    for (const Candidate& candidate : candidates) {
-        if (margins && candidate.key + *margins + WidthEstimate::slack(candidate.key) + 1 < widest)
-            break;
-        QString pattern = candidate.text;
-        if (estimate.evenDigits()) {
-            for (QChar& ch : pattern) {
-                if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
-                    ch = QLatin1Char('0');
+        for (ColumnFit& fit : fits) {
+            const QModelIndex index = row.index.siblingAtColumn(fit.column);
+            const int indent = fit.column == treeColumn ? (row.level + rootLevel) * indentation : 0;
+            const QVariant value = index.data(Qt::DisplayRole);
+            if (!value.isValid()) {
+                if (!fit.empty)
+                    fit.empty = tree->sizeHintForIndex(index).width();
+                fit.widest = std::max(fit.widest, indent + *fit.empty);
+                continue;
             }
+            // A number is shown as the view's locale writes it.
+            const bool plain = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int;
+            QString text = !plain ? QString()
+                           : value.typeId() == QMetaType::Int ? locale.toString(value.toInt())
+                                                               : value.toString();
+            const std::optional<qreal> textWidth = plain ? estimate.of(text) : std::nullopt;
+            if (!textWidth) {
+                fit.widest = std::max(fit.widest, indent + tree->sizeHintForIndex(index).width());
+                continue;
+            }
+            fit.candidates.push_back({ index, indent, indent + *textWidth, std::move(text) });
         }
-        auto known = exact.constFind(pattern);
-        if (known == exact.constEnd())
-            known = exact.insert(std::move(pattern), tree->sizeHintForIndex(candidate.index).width());
-        const int width = candidate.indent + *known;
-        margins = std::max(margins.value_or(width - candidate.key), width - candidate.key);
-        widest = std::max(widest, width);
     }
-    const int headerWidth = header->isHidden() ? 0 : header->sectionSizeHint(column);
-    header->resizeSection(column, std::max(widest, headerWidth));
+    for (ColumnFit& fit : fits) {
+        std::vector<Candidate>& candidates = fit.candidates;
+        int widest = fit.widest;
+        // Widest first, taken off a heap: the walk below stops after a few
+        // rows, so sorting all of them cost more than the rest of the fit.
+        const auto narrower = [](const Candidate& a, const Candidate& b) { return a.key < b.key; };
+        std::make_heap(candidates.begin(), candidates.end(), narrower);
+        // The delegate's margins are learnt from the rows measured (the
+        // largest seen, as kerning narrows some texts); a row is left out
+        // only when even a generous widening by shaping could not make it
+        // the widest.
+        std::optional<qreal> margins;
+        QHash<QString, int> exact;
+        for (auto end = candidates.end(); end != candidates.begin(); --end) {
+            std::pop_heap(candidates.begin(), end, narrower);
+            const Candidate& candidate = *(end - 1);
+            if (margins && candidate.key + *margins + WidthEstimate::slack(candidate.key) + 1 < widest)
+                break;
+            QString pattern = candidate.text;
+            if (estimate.evenDigits()) {
+                for (QChar& ch : pattern) {
+                    if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+                        ch = QLatin1Char('0');
+                }
+            }
+            auto known = exact.constFind(pattern);
+            if (known == exact.constEnd())
+                known = exact.insert(std::move(pattern), tree->sizeHintForIndex(candidate.index).width());
+            const int width = candidate.indent + *known;
+            margins = std::max(margins.value_or(width - candidate.key), width - candidate.key);
+            widest = std::max(widest, width);
+        }
+        const int headerWidth = header->isHidden() ? 0 : header->sectionSizeHint(fit.column);
+        header->resizeSection(fit.column, std::max(widest, headerWidth));
+    }
 }
 
 std::vector<Shown> prepare(QTreeView* tree)
@@ -234,15 +259,15 @@ void fitColumnToContents(QTreeView* tree, int column)
     const std::vector<Shown> shown = prepare(tree);
     WidthEstimate estimate(tree->font());
     if (tree->model() && column >= 0 && column < tree->header()->count())
-        fitColumn(tree, column, shown, estimate);
+        fitColumns(tree, column, column, shown, estimate);
 }
 
 void fitColumnsToContents(QTreeView* tree)
 {
     const std::vector<Shown> shown = prepare(tree);
     WidthEstimate estimate(tree->font());
-    for (int column = 0; tree->model() && column < tree->header()->count(); ++column)
-        fitColumn(tree, column, shown, estimate);
+    if (tree->model() && tree->header()->count() > 0)
+        fitColumns(tree, 0, tree->header()->count() - 1, shown, estimate);
 }
 
 } // namespace Orbel::DocMan

@@ -138,7 +138,8 @@ void renewRepeatedIds(const QList<Node*>& children, const QList<Node*>& merged)
 // whatever its kind, layer or visibility, in child order: the trees the
 // merge touched. Nothing else changed, and the document's own trees were
 // repaired when they were read.
-QList<QPointer<Node>> treesTouched(const QList<Node*>& children, const QList<Node*>& merged, int layerCount)
+QList<QPointer<Node>> treesTouched(const QList<Node*>& children, const QList<Node*>& merged, int layerCount,
+                                   bool* mergedOnly)
 {
     QSet<const Node*> met;
     met.reserve(2 * merged.size());
@@ -165,6 +166,7 @@ QList<QPointer<Node>> treesTouched(const QList<Node*>& children, const QList<Nod
         }
     }
     const bool mergedAlone = met.size() == merged.size();
+    *mergedOnly = mergedAlone;
     QList<QPointer<Node>> touched;
     touched.reserve(met.size());
     for (Node* node : mergedAlone ? merged : children) {
@@ -515,8 +517,13 @@ void DocumentObj::repairNodeTree(bool force)
     // A merge repairs the trees it touched alone; any other repair every
     // child.
     std::optional<QList<QPointer<Node>>> scope;
+    bool mergedOnly = false;
     if (m_repairingMerge)
-        scope = treesTouched(children, merged, std::max(layerCount, layers->layerCount()));
+        scope = treesTouched(children, merged, std::max(layerCount, layers->layerCount()), &mergedOnly);
+    // A merge's fit grows by the merged ideas only while the repair leaves
+    // the other trees as they were.
+    if (!mergedOnly)
+        canvasNode()->dropMergeFit();
     const auto living = [&scope, layers] { return scope ? livingOf(*scope) : livingChildren(layers); };
     // A document read but not yet active keeps the own word counts of its
     // ideas for the activation, which would count them again.

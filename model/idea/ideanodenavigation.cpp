@@ -603,8 +603,11 @@ bool headingNumbersOfCleanClimb(const IdeaNode* idea, int layer, QList<int>& num
     return true;
 }
 
-QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
-                                               const QList<int>& parentNumbers, bool parentKnown)
+namespace {
+
+QList<ChildHeadingNumbers> headingNumbersOfChildren(const IdeaNode* parent, const QList<IdeaNode*>& children,
+                                                    int layer, const QList<int>& parentNumbers, bool parentKnown,
+                                                    bool upLinksKnown)
 {
     QList<ChildHeadingNumbers> result(children.size());
     if (!parent || !parentKnown)
@@ -613,9 +616,13 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
     ChildPlaces unlabelledPlaces;
     for (qsizetype i = 0; i < children.size(); ++i) {
         const IdeaNode* child = children.at(i);
-        const LinkNode* up = child ? child->constUpLink(layer) : nullptr;
-        if (!up || up->constFromIdea() != parent)
+        if (!child)
             continue;
+        if (!upLinksKnown) {
+            const LinkNode* up = child->constUpLink(layer);
+            if (!up || up->constFromIdea() != parent)
+                continue;
+        }
         if (!prepared) {
             prepared = true;
             fillUnlabelledChildPlaces(parent, layer, unlabelledPlaces);
@@ -627,6 +634,21 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
         entry.known = true;
     }
     return result;
+}
+
+} // namespace
+
+QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
+                                               const QList<int>& parentNumbers, bool parentKnown)
+{
+    return headingNumbersOfChildren(parent, children, layer, parentNumbers, parentKnown, false);
+}
+
+QList<ChildHeadingNumbers> childHeadingNumbersFromParent(const IdeaNode* parent, const QList<IdeaNode*>& children,
+                                                         int layer, const QList<int>& parentNumbers,
+                                                         bool parentKnown)
+{
+    return headingNumbersOfChildren(parent, children, layer, parentNumbers, parentKnown, true);
 }
 
 QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents, std::vector<char>* lone,

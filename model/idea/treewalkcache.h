@@ -162,6 +162,12 @@ struct ChildHeadingNumbers
 };
 QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
                                                const QList<int>& parentNumbers, bool parentKnown);
+// The same for children whose up-links are known to come from the parent
+// (the parents subtreeInWalkOrder gave them): every entry is known when the
+// parent's numbers are, and no child's neighbour list is read again.
+QList<ChildHeadingNumbers> childHeadingNumbersFromParent(const IdeaNode* parent, const QList<IdeaNode*>& children,
+                                                         int layer, const QList<int>& parentNumbers,
+                                                         bool parentKnown);
 
 // The heading numbers a climb from the idea to the top of its tree gives,
 // top first, when that climb ends at an idea without a parent (not at one

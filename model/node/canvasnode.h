@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QUuid>
 #include <QVector2D>
@@ -159,6 +160,19 @@ public:
     // instead of one per idea.
     void holdFitToIdeas();
     void releaseFitToIdeas();
+    // A merge grows the fit instead of walking every idea again. From
+    // startMergeFit the fit of the ideas there is kept for every layer (the
+    // layer's rect is set as fitCanvasRectToIdeas sets it); until
+    // endMergeFit, a fit unites it with the ideas added after them, in their
+    // order: what a walk of every idea gives while the others stay as they
+    // were. An idea outside addMergedIdeas that changes how it shows or
+    // goes, a change among the children before the merged ones, or
+    // dropMergeFit (the merge changed other trees) makes fits walk every
+    // idea again.
+    void startMergeFit(int layer);
+    void addMergedIdeas(const QList<Node*>& nodes);
+    void dropMergeFit();
+    void endMergeFit();
     // The size rounded up to a multiple of 200, centred on the rect's old
     // centre. No operation.
     void setCanvasSize(int layer, const QSizeF& size);
@@ -213,6 +227,12 @@ private:
     bool changeValue(QList<T>& list, int layer, const T& value, const T& current);
     // Fits the layer now, or after the last hold is released.
     void requestFitToIdeas(int layer);
+    // The layers' rects fitted to their ideas, grown while a merge's fit
+    // holds.
+    void fitLayers(const QList<int>& layers);
+    // A change the idea announces: a merge's fit holds only for merged
+    // ideas and those not yet active.
+    void noteIdeaChange(const QUuid& id);
 
     QList<QRectF> m_rects;
     QList<QColor> m_colors;
@@ -230,6 +250,31 @@ private:
     qint64 m_searchSeed = -1;
     int m_fitHolds = 0;
     QList<int> m_pendingFitLayers;
+    struct MergeFit
+    {
+        // Each layer's fit when the merge began, and the last of the
+        // children then (by place, and the node).
+        QList<QRectF> fitted;
+        int lastPlace = -1;
+        const Node* lastChild = nullptr;
+        QSet<const Node*> merged;
+        bool dropped = false;
+    };
+    std::unique_ptr<MergeFit> m_mergeFit;
+};
+
+// A merge's fit (CanvasNode::startMergeFit) for its lifetime; a canvas gone
+// meanwhile is let be.
+class CanvasMergeFit
+{
+public:
+    CanvasMergeFit(CanvasNode* canvas, int layer);
+    ~CanvasMergeFit();
+    CanvasMergeFit(const CanvasMergeFit&) = delete;
+    CanvasMergeFit& operator=(const CanvasMergeFit&) = delete;
+
+private:
+    QPointer<CanvasNode> m_canvas;
 };
 
 // Holds the canvas node's fit to its ideas for its lifetime (see

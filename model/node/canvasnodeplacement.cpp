@@ -11,10 +11,14 @@
 #include <QList>
 #include <QPointer>
 #include <QPointF>
+#include <QSet>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -69,34 +73,43 @@ QVector2D toVector(const UIUtil::Vec2D& point)
     return QVector2D(float(point.x), float(point.y));
 }
 
-// Fits each of the layers' rects in one walk over the ideas: on a large map
-// the walk's cost is reaching each idea at all, far more than reading its
-// rect once more.
-void fitRectsToIdeas(CanvasNode& canvas, const QList<int>& layers)
+// An idea's rect on each of the layers where it shows, united with what is
+// fitted so far.
+void uniteShown(const IdeaNode* idea, const QList<int>& layers, QList<QRectF>& fitted)
 {
-    const Node* parent = canvas.parentNode();
-    if (!parent || layers.isEmpty())
+    if (!idea || idea->state() == Node::Zombie)
         return;
-    QList<QRectF> fitted(layers.size());
-    const QList<Node*> children = parent->childNodesOfType(Node::IdeaNodeType);
-    for (Node* child : children) {
-        const IdeaNode* idea = constIdeaNodeCast(child);
-        if (!idea || idea->state() == Node::Zombie)
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        const int layer = layers.at(i);
+        if (!isShownOn(idea, layer))
             continue;
-        for (qsizetype i = 0; i < layers.size(); ++i) {
-            const int layer = layers.at(i);
-            if (!isShownOn(idea, layer))
-                continue;
-            const QRectF rect = idea->rect(layer, false);
-            // An idea at a position that is no number would stretch the
-            // canvas without end.
-            if (std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
-                && std::isfinite(rect.bottom()))
-                fitted[i] = fitted.at(i).united(rect);
-        }
+        const QRectF rect = idea->rect(layer, false);
+        // An idea at a position that is no number would stretch the
+        // canvas without end.
+        if (std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
+            && std::isfinite(rect.bottom()))
+            fitted[i] = fitted.at(i).united(rect);
     }
-    for (qsizetype i = 0; i < layers.size(); ++i)
-        canvas.setCanvasRect_p(layers.at(i), fitted.at(i).adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+}
+
+// The layers' fits in one walk over the ideas: on a large map the walk's
+// cost is reaching each idea at all, far more than reading its rect once
+// more. Not yet widened by the margin.
+QList<QRectF> shownIdeasRects(const Node* parent, const QList<int>& layers)
+{
+    QList<QRectF> fitted(layers.size());
+    for (Node* child : parent->childNodesOfType(Node::IdeaNodeType))
+        uniteShown(constIdeaNodeCast(child), layers, fitted);
+    return fitted;
+}
+
+QList<int> layersUpTo(int count)
+{
+    QList<int> layers;
+    layers.reserve(count);
+    for (int layer = 0; layer < count; ++layer)
+        layers.append(layer);
+    return layers;
 }
 
 } // namespace
@@ -105,7 +118,111 @@ void fitRectsToIdeas(CanvasNode& canvas, const QList<int>& layers)
 
 void CanvasNode::fitCanvasRectToIdeas(int layer)
 {
-    fitRectsToIdeas(*this, { layer });
+    fitLayers({ layer });
+}
+
+void CanvasNode::fitLayers(const QList<int>& layers)
+{
+    const Node* parent = parentNode();
+    if (!parent || layers.isEmpty())
+        return;
+    QList<QRectF> fitted;
+    // The children that came after the merge began, in their order; none
+    // when those before them changed.
+    std::optional<std::vector<const IdeaNode*>> added;
+    if (m_mergeFit && !m_mergeFit->dropped) {
+        NodeVectorIterator it = parent->childIterator();
+        it.toLast();
+        std::vector<const IdeaNode*> later;
+        bool more = it.position() > m_mergeFit->lastPlace;
+        while (more) {
+            if (it.currentMatches(Node::IdeaNodeType))
+                later.push_back(constIdeaNodeCast(it.currentNode()));
+            more = it.previous(0) && it.position() > m_mergeFit->lastPlace;
+        }
+        const bool before = m_mergeFit->lastPlace < 0
+                                ? it.position() <= 0 && !m_mergeFit->lastChild
+                                : it.position() == m_mergeFit->lastPlace && it.currentNode() == m_mergeFit->lastChild;
+        if (before) {
+            std::reverse(later.begin(), later.end());
+            added = std::move(later);
+        } else {
+            m_mergeFit->dropped = true;
+        }
+    }
+    if (added && std::all_of(layers.cbegin(), layers.cend(),
+                             [this](int layer) { return layer >= 0 && layer < m_mergeFit->fitted.size(); })) {
+        fitted.reserve(layers.size());
+        for (const int layer : layers)
+            fitted.append(m_mergeFit->fitted.at(layer));
+        for (const IdeaNode* idea : std::as_const(*added))
+            uniteShown(idea, layers, fitted);
+    } else {
+        fitted = shownIdeasRects(parent, layers);
+    }
+    for (qsizetype i = 0; i < layers.size(); ++i)
+        setCanvasRect_p(layers.at(i), fitted.at(i).adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+}
+
+void CanvasNode::startMergeFit(int layer)
+{
+    m_mergeFit.reset();
+    const Node* parent = parentNode();
+    if (!parent)
+        return;
+    auto fit = std::make_unique<MergeFit>();
+    fit->fitted = shownIdeasRects(parent, layersUpTo(layerCount()));
+    NodeVectorIterator it = parent->childIterator();
+    it.toLast();
+    fit->lastPlace = it.position();
+    fit->lastChild = fit->lastPlace >= 0 ? it.currentNode() : nullptr;
+    m_mergeFit = std::move(fit);
+    if (layer >= 0 && layer < m_mergeFit->fitted.size())
+        setCanvasRect_p(layer, m_mergeFit->fitted.at(layer).adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+    else
+        fitCanvasRectToIdeas(layer);
+}
+
+void CanvasNode::addMergedIdeas(const QList<Node*>& nodes)
+{
+    if (!m_mergeFit)
+        return;
+    m_mergeFit->merged.reserve(m_mergeFit->merged.size() + nodes.size());
+    for (const Node* node : nodes)
+        m_mergeFit->merged.insert(node);
+}
+
+void CanvasNode::dropMergeFit()
+{
+    if (m_mergeFit)
+        m_mergeFit->dropped = true;
+}
+
+void CanvasNode::endMergeFit()
+{
+    m_mergeFit.reset();
+}
+
+void CanvasNode::noteIdeaChange(const QUuid& id)
+{
+    if (!m_mergeFit || m_mergeFit->dropped)
+        return;
+    const Node* idea = siblingById(id);
+    if (!idea || (idea->state() == Node::Active && !m_mergeFit->merged.contains(idea)))
+        m_mergeFit->dropped = true;
+}
+
+CanvasMergeFit::CanvasMergeFit(CanvasNode* canvas, int layer)
+    : m_canvas(canvas)
+{
+    if (canvas)
+        canvas->startMergeFit(layer);
+}
+
+CanvasMergeFit::~CanvasMergeFit()
+{
+    if (m_canvas)
+        m_canvas->endMergeFit();
 }
 
 void CanvasNode::holdFitToIdeas()
@@ -117,7 +234,7 @@ void CanvasNode::releaseFitToIdeas()
 {
     if (m_fitHolds <= 0 || --m_fitHolds > 0)
         return;
-    fitRectsToIdeas(*this, std::exchange(m_pendingFitLayers, {}));
+    fitLayers(std::exchange(m_pendingFitLayers, {}));
 }
 
 CanvasFitHold::CanvasFitHold(CanvasNode* canvas)
@@ -326,6 +443,7 @@ void CanvasNode::handleSiblingDeleted(const QUuid& id)
 {
     if (!parentNode())
         return;
+    noteIdeaChange(id);
     for (int layer = 0; layer < layerCount(); ++layer) {
         requestFitToIdeas(layer);
         if (rotationCenterIdeaId(layer) == id)
@@ -333,13 +451,15 @@ void CanvasNode::handleSiblingDeleted(const QUuid& id)
     }
 }
 
-void CanvasNode::handleIdeaCollapsedChanged(const QUuid&, int layer, bool)
+void CanvasNode::handleIdeaCollapsedChanged(const QUuid& id, int layer, bool)
 {
+    noteIdeaChange(id);
     requestFitToIdeas(layer);
 }
 
-void CanvasNode::handleIdeaVisibilityChanged(const QUuid&, int layer, bool)
+void CanvasNode::handleIdeaVisibilityChanged(const QUuid& id, int layer, bool)
 {
+    noteIdeaChange(id);
     requestFitToIdeas(layer);
 }
 

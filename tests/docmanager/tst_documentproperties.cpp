@@ -611,6 +611,10 @@ void TestDocumentProperties::wordCountRowsOfAGeneratedMap()
         dialog.propertiesWidget()->layerCB->setCurrentIndex(layer);
         lines << QStringLiteral("layer %1").arg(layer);
         describeRows(view, QModelIndex(), 0, lines);
+        // The section column fits the layer's rows (measured afresh, every
+        // row counted).
+        const QAbstractItemView* rows = view;
+        QCOMPARE(view->columnWidth(0), std::max(rows->sizeHintForColumn(0), view->header()->sectionSizeHint(0)));
     }
     QVERIFY(lines.size() > 500);
     const QByteArray shown = lines.join(QLatin1Char('\n')).toUtf8() + '\n';

@@ -507,13 +507,16 @@ private slots:
         for (qsizetype i = 0; i < found.size(); ++i)
             QCOMPARE(found.at(i), expected.at(i));
         // The merged map's canvas is fitted on every layer as a fit over all
-        // its ideas fits it.
+        // its ideas fits it, to the bit.
         CanvasNode* canvas = active->canvasNode();
         QVERIFY(canvas);
         for (int layer = 0; layer < canvas->layerCount(); ++layer) {
             const QRectF merged = canvas->canvasRect(layer);
             canvas->fitCanvasRectToIdeas(layer);
-            QCOMPARE(merged, canvas->canvasRect(layer));
+            const QRectF scratch = canvas->canvasRect(layer);
+            QCOMPARE(merged, scratch);
+            QVERIFY(merged.x() == scratch.x() && merged.y() == scratch.y() && merged.width() == scratch.width()
+                    && merged.height() == scratch.height());
         }
         active.reset();
         whole.reset();

@@ -170,6 +170,75 @@ private slots:
             QCOMPARE(m_canvas->canvasRect(layer), alone.at(layer));
     }
 
+    // A merge's fit, grown by the ideas added after it began, equals a fit
+    // of every idea from scratch, to the bit: with merged ideas moved,
+    // hidden or on a layer that came with them, an open idea hidden or
+    // gone, or open ideas changed as the merge says.
+    void aMergeFitEqualsAFitFromScratch_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : { "merged ideas", "a merged idea moved", "a merged idea hidden",
+                                    "an open idea hidden", "an open idea gone", "open ideas moved, as told",
+                                    "a new layer" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void aMergeFitEqualsAFitFromScratch()
+    {
+        QFETCH(QString, change);
+        setLayerCount(2);
+        addTree(3, Vec2D(10.3, -7.1));
+        IdeaNode* far = addIdea(100, 50, Vec2D(-400.7, 300.2));
+        far->moveTo_p(1, Vec2D(250.1, 80.9), false, true, false);
+        for (int layer = 0; layer < 2; ++layer)
+            m_canvas->fitCanvasRectToIdeas(layer);
+
+        const CanvasMergeFit merge(m_canvas, 0);
+        QList<Node*> merged;
+        merged << addIdea(60, 60, Vec2D(900.45, -200.05)) << addIdea(30, 80, Vec2D(-50.5, 700.25), 1);
+        m_canvas->addMergedIdeas(merged);
+        m_canvas->holdFitToIdeas();
+        auto* first = static_cast<IdeaNode*>(merged.first());
+        if (change == QLatin1String("a merged idea moved")) {
+            first->moveTo_p(0, Vec2D(1500.3, 1500.6), false, true, false);
+        } else if (change == QLatin1String("a merged idea hidden")) {
+            first->setVisible_p(0, false);
+        } else if (change == QLatin1String("an open idea hidden")) {
+            far->setVisible_p(0, false);
+        } else if (change == QLatin1String("an open idea gone")) {
+            m_layers->deleteChild_p(far);
+        } else if (change == QLatin1String("open ideas moved, as told")) {
+            far->moveTo_p(0, Vec2D(-20.2, 10.1), false, true, false);
+            m_canvas->dropMergeFit();
+        } else if (change == QLatin1String("a new layer")) {
+            setLayerCount(3);
+            first->moveTo_p(2, Vec2D(-3000.1, 40.7), false, true, false);
+        }
+        m_canvas->releaseFitToIdeas();
+        QList<QRectF> grown;
+        for (int layer = 0; layer < m_canvas->layerCount(); ++layer) {
+            m_canvas->fitCanvasRectToIdeas(layer);
+            grown.append(m_canvas->canvasRect(layer));
+        }
+        m_canvas->endMergeFit();
+        for (int layer = 0; layer < m_canvas->layerCount(); ++layer) {
+            m_canvas->fitCanvasRectToIdeas(layer);
+            const QRectF scratch = m_canvas->canvasRect(layer);
+            const QRectF& rect = grown.at(layer);
+            QVERIFY2(rect.x() == scratch.x() && rect.y() == scratch.y() && rect.width() == scratch.width()
+                         && rect.height() == scratch.height(),
+                     qPrintable(QStringLiteral("layer %1: (%2, %3, %4, %5), from scratch (%6, %7, %8, %9)")
+                                    .arg(layer)
+                                    .arg(rect.x(), 0, 'g', 17)
+                                    .arg(rect.y(), 0, 'g', 17)
+                                    .arg(rect.width(), 0, 'g', 17)
+                                    .arg(rect.height(), 0, 'g', 17)
+                                    .arg(scratch.x(), 0, 'g', 17)
+                                    .arg(scratch.y(), 0, 'g', 17)
+                                    .arg(scratch.width(), 0, 'g', 17)
+                                    .arg(scratch.height(), 0, 'g', 17)));
+        }
+    }
+
     void heldFittingWaitsForTheLastRelease()
     {
         addIdea(100, 50, Vec2D(0, 0));
