@@ -109,11 +109,6 @@ QColor storedColour(const QString& text)
     return last.of(text, UIUtil::stringToColor);
 }
 
-const QList<bool>& firstLayerFlag(bool value)
-{
-    return sharedFlags(value, 1);
-}
-
 // Grows the list to count entries of the value, as growTo does; a list
 // still holding shared flags takes the shared ones of the new size.
 void growFlags(QList<bool>& list, int count, bool value)
@@ -133,10 +128,19 @@ void growFlags(QList<bool>& list, int count, bool value)
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid& id)
+    : DrawableNode(id, takeLayersAtBirth())
+{
+}
+
+// Made for a layered node of several layers, the node has the lists of its
+// layers from the start, as joining the layered node would grow them.
+DrawableNode::DrawableNode(const QUuid& id, int layers)
     : LayeredNodeChild(id)
-    , m_visible(firstLayerFlag(true))
-    , m_collapsed(firstLayerFlag(false))
-    , m_showInTextView(firstLayerFlag(true))
+    , m_visible(sharedFlags(true, std::clamp(layers, 1, sharedFlagCount)))
+    , m_collapsed(sharedFlags(false, std::clamp(layers, 1, sharedFlagCount)))
+    , m_showInTextView(sharedFlags(true, std::clamp(layers, 1, sharedFlagCount)))
+    , m_pendingNeighbourIds(std::clamp(layers, 1, sharedFlagCount))
+    , m_neighbours(std::clamp(layers, 1, sharedFlagCount))
     , m_spellChecker(spellChecker())
 {
     markInstanceOf(DrawableInstance, true);
