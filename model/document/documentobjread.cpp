@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUuid>
 
@@ -185,7 +186,13 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
             }
             // Ideas find their shapes when their children are initialised: only
             // then do their measured sizes hold, so the measuring comes after.
-            layers->initChildren();
+            // Every link end found there is a change of the link: the layered
+            // node passes on one notice for all of them.
+            {
+                layers->beginChangeBatch();
+                const auto batch = qScopeGuard([layers] { layers->endChangeBatch(); });
+                layers->initChildren();
+            }
             layers->afterLoad();
             return;
         }

@@ -253,7 +253,10 @@ void IdeaNode::initialise(bool standAlone)
     // write. The place and the circle centre are written by nearly every
     // idea and read in place by the layouts, so they are the idea's own
     // from the start.
-    const FirstLayerLists& first = firstLayerLists(standAlone, 1);
+    // An idea made for a layered node of several layers has its lists at
+    // that size from the start (DrawableNode's).
+    const int layers = storedLayerCount();
+    const FirstLayerLists& first = firstLayerLists(standAlone, layers);
     m_headingIds = first.headingIds;
     m_headingIdStale = first.headingIdStale;
     m_referencedNodeIds = first.uuidLists;
@@ -264,8 +267,8 @@ void IdeaNode::initialise(bool standAlone)
     m_subtreeLayouts = first.subtreeLayouts;
     m_showTitleInTextView = first.showTitleInTextView;
     m_subtreeWordCounts = first.zeros;
-    m_positions = { IdeaLayerPosition() };
-    m_circleCentres = { UIUtil::Vec2D() };
+    m_positions = QList<IdeaLayerPosition>(layers, IdeaLayerPosition());
+    m_circleCentres = QList<UIUtil::Vec2D>(layers, UIUtil::Vec2D());
     m_requiredWordCounts = first.zeros;
     m_connectedRefIds = first.uuidLists;
     m_bibTables = first.tables;

@@ -45,6 +45,19 @@ namespace DeferredStep = OpMan::DeferredStep;
 
 namespace {
 
+// Whether "<a" stands in the body, found through its "<"s: indexOf() looks
+// for one character many at a time, and a body of rich text holds a tag
+// every few dozen characters.
+bool holdsAnchorStart(QStringView html)
+{
+    const qsizetype last = html.size() - 1;
+    for (qsizetype at = html.indexOf(u'<'); at >= 0 && at < last; at = html.indexOf(u'<', at + 1)) {
+        if (html[at + 1] == u'a')
+            return true;
+    }
+    return false;
+}
+
 // The change flag of the content, and the one that marks a change of the
 // ideas the body links to.
 constexpr int ContentFlag = 0x40;
@@ -227,7 +240,7 @@ void IdeaNode::setText_p(const QString& html)
     if (DocumentObj* owner = document(); owner && !undoStackBusy(this))
         DeferredStep::make(owner->undoStack());
     m_text = html;
-    m_storedTextMayHoldAnchors = html.contains(QLatin1String("<a"));
+    m_storedTextMayHoldAnchors = holdsAnchorStart(html);
     m_storedPlainTextValid = false;
     if (m_textDocument) {
         // The document's change notice comes back at once; it is this

@@ -5,6 +5,7 @@
 
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <cstring>
@@ -240,17 +241,28 @@ QList<QUuid> domUuidList(QStringView text)
 
 QList<QList<QUuid>> domUuidListList(QStringView text)
 {
+    // Where each layer's part ends, found once, so that the lists get their
+    // room at once.
+    QVarLengthArray<qsizetype, 8> ends;
+    for (qsizetype at = text.indexOf(u';'); at >= 0; at = text.indexOf(u';', at + 1))
+        ends.append(at);
+    ends.append(text.size());
     QList<QList<QUuid>> lists;
+    lists.reserve(ends.size());
+    QStringView previous;
     qsizetype from = 0;
-    for (;;) {
-        qsizetype end = text.indexOf(u';', from);
-        if (end < 0)
-            end = text.size();
-        lists.append(domUuidList(text.sliced(from, end - from)));
-        if (end == text.size())
-            return lists;
+    for (const qsizetype end : ends) {
+        const QStringView part = text.sliced(from, end - from);
+        // Layers that show the same links hold the same ids: read once and
+        // shared, as a copy would be.
+        if (!lists.isEmpty() && part == previous)
+            lists.append(lists.constLast());
+        else
+            lists.append(domUuidList(part));
+        previous = part;
         from = end + 1;
     }
+    return lists;
 }
 
 DomAttributeReuse::DomAttributeReuse()

@@ -109,11 +109,6 @@ QColor storedColour(const QString& text)
     return last.of(text, UIUtil::stringToColor);
 }
 
-const QList<bool>& firstLayerFlag(bool value)
-{
-    return sharedFlags(value, 1);
-}
-
 // Grows the list to count entries of the value, as growTo does; a list
 // still holding shared flags takes the shared ones of the new size.
 void growFlags(QList<bool>& list, int count, bool value)
@@ -133,10 +128,19 @@ void growFlags(QList<bool>& list, int count, bool value)
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid& id)
+    : DrawableNode(id, takeLayersAtBirth())
+{
+}
+
+// Made for a layered node of several layers, the node has the lists of its
+// layers from the start, as joining the layered node would grow them.
+DrawableNode::DrawableNode(const QUuid& id, int layers)
     : LayeredNodeChild(id)
-    , m_visible(firstLayerFlag(true))
-    , m_collapsed(firstLayerFlag(false))
-    , m_showInTextView(firstLayerFlag(true))
+    , m_visible(sharedFlags(true, std::clamp(layers, 1, sharedFlagCount)))
+    , m_collapsed(sharedFlags(false, std::clamp(layers, 1, sharedFlagCount)))
+    , m_showInTextView(sharedFlags(true, std::clamp(layers, 1, sharedFlagCount)))
+    , m_pendingNeighbourIds(std::clamp(layers, 1, sharedFlagCount))
+    , m_neighbours(std::clamp(layers, 1, sharedFlagCount))
     , m_spellChecker(spellChecker())
 {
     markInstanceOf(DrawableInstance, true);
@@ -280,10 +284,25 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
 
 void DrawableNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
 {
-    for (QList<QUuid>& ids : m_pendingNeighbourIds) {
-        for (QUuid& id : ids) {
-            if (const QUuid* mapped = NodeTreeReader::mappedId(idMap, id))
-                id = *mapped;
+    // A layer read as the same ids as the layer before shares its list
+    // (domUuidListList): it takes the mapped list of that layer instead of
+    // copying and mapping the same ids again.
+    const QUuid* previousUnmapped = nullptr;
+    // Its own, so that writing an entry below moves no list.
+    m_pendingNeighbourIds.detach();
+    for (qsizetype layer = 0; layer < m_pendingNeighbourIds.size(); ++layer) {
+        const QList<QUuid>& read = std::as_const(m_pendingNeighbourIds).at(layer);
+        const QUuid* unmapped = read.constData();
+        if (layer > 0 && !read.isEmpty() && unmapped == previousUnmapped) {
+            m_pendingNeighbourIds[layer] = std::as_const(m_pendingNeighbourIds).at(layer - 1);
+            continue;
+        }
+        previousUnmapped = unmapped;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            // Written only where an id maps, so that a shared list is copied
+            // only when it changes.
+            if (const QUuid* mapped = NodeTreeReader::mappedId(idMap, read.at(i)))
+                m_pendingNeighbourIds[layer][i] = *mapped;
         }
     }
 }

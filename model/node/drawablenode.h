@@ -278,6 +278,7 @@ private:
     // Collects the links of an idea on the layer and deletes them undoably.
     void deleteLinksOnLayer(int layer);
     void pushFontOp(const QFont& font);
+    DrawableNode(const QUuid& id, int layers);
     // The entry index of the living neighbour, or -1.
     int neighbourIndex(int layer, const DrawableNode* node) const;
     bool isIdea() const;
@@ -301,8 +302,8 @@ private:
     QDateTime m_dateVisited;
     Global::Enums::SpellingStatus m_spellingStatus = Global::Enums::NotChecked;
     QString m_titleTip;
-    QList<QList<QUuid>> m_pendingNeighbourIds{ QList<QUuid>() };
-    QList<QList<QPointer<DrawableNode>>> m_neighbours{ QList<QPointer<DrawableNode>>() };
+    QList<QList<QUuid>> m_pendingNeighbourIds;
+    QList<QList<QPointer<DrawableNode>>> m_neighbours;
     QPointer<SpellCheckerInterface> m_spellChecker;
 };
 

@@ -2,7 +2,31 @@
 
 #include "model/node/layerednode.h"
 
+#include <utility>
+
 namespace Orbel::Document {
+
+namespace {
+
+thread_local int layersAtBirth = 0;
+
+} // namespace
+
+LayeredNodeChild::LayersAtBirth::LayersAtBirth(int count)
+    : m_previous(layersAtBirth)
+{
+    layersAtBirth = count;
+}
+
+LayeredNodeChild::LayersAtBirth::~LayersAtBirth()
+{
+    layersAtBirth = m_previous;
+}
+
+int LayeredNodeChild::takeLayersAtBirth()
+{
+    return std::exchange(layersAtBirth, 0);
+}
 
 LayeredNodeChild::LayeredNodeChild(const QUuid& id)
     : Node(id)

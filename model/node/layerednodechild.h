@@ -46,7 +46,27 @@ public:
     virtual QList<int> visibleLayers() const = 0;
     virtual void setVisibleOnLayer(int layer, bool visible) = 0;
 
+    // While one lives, the next layered node child made on this thread makes
+    // its per-layer lists for count layers at once: the layers of the node
+    // it is about to join, which would otherwise grow every list again when
+    // it joins. A count beyond what the shared lists hold is not taken.
+    class LayersAtBirth
+    {
+    public:
+        explicit LayersAtBirth(int count);
+        ~LayersAtBirth();
+        LayersAtBirth(const LayersAtBirth&) = delete;
+        LayersAtBirth& operator=(const LayersAtBirth&) = delete;
+
+    private:
+        int m_previous;
+    };
+
 protected:
+    // The innermost LayersAtBirth's count, once: 0 outside one or after the
+    // first node made inside it took it.
+    static int takeLayersAtBirth();
+
     // The per-layer lists of the subclasses, kept in one way: no list grows
     // beyond LayeredNode::MaxLayerCount whatever a file or history asks.
 

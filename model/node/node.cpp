@@ -4,6 +4,7 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/keptchildcounts.h"
+#include "model/node/layerednodechild.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -611,7 +612,12 @@ void Node::createChild_p(int type, const QUuid& id)
 {
     ensureNodeClasses();
     const NodeCreator creator = creatorTable().value(type, nullptr);
-    std::unique_ptr<Node> made = creator ? creator(id) : nullptr;
+    std::unique_ptr<Node> made;
+    if (creator) {
+        const LayeredNode* layered = layeredNodeCast(this);
+        const LayeredNodeChild::LayersAtBirth birth(layered ? layered->layerCount() : 0);
+        made = creator(id);
+    }
     if (!made) {
         qCWarning(lcModel, "Node::createChild_p(): unknown node type %d", type);
         return;

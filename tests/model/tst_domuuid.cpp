@@ -88,6 +88,9 @@ private slots:
         QTest::newRow("digit outside Latin-1") << QString(a).replace(30, 1, QChar(0x0661)) + QLatin1Char(',') + a;
         QTest::newRow("many layers") << QStringList(9, a + QLatin1Char(',') + a).join(QLatin1Char(';')) + QLatin1Char(';');
         QTest::newRow("separators only") << QStringLiteral(",;,,;");
+        const QString both = a + QLatin1Char(',') + b;
+        QTest::newRow("layers alike around another") << both + QLatin1Char(';') + both + QLatin1Char(';') + a
+                + QLatin1Char(';') + both;
     }
     void listsReadAsTheValueReaderReadsThem()
     {

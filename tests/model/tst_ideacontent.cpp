@@ -274,6 +274,31 @@ private slots:
         QVERIFY(text->storedReferencedNodeIds(0).isEmpty());
     }
 
+    // A stored body may hold an anchor exactly when "<a" stands in it.
+    void storedBodyMayHoldAnchors_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("mayHold");
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("an anchor") << QStringLiteral("<p>See <a href=\"#x\">there</a></p>") << true;
+        QTest::newRow("an anchor first") << QStringLiteral("<a>") << true;
+        QTest::newRow("other tags only") << QStringLiteral("<p><span>a</span><b>ab</b></p>") << false;
+        QTest::newRow("upper case") << QStringLiteral("<A href=\"#x\">") << false;
+        QTest::newRow("a written as text") << QStringLiteral("&lt;a <p>a</p>") << false;
+        QTest::newRow("a tag's start at the end") << QStringLiteral("<p>x</p><") << false;
+        QTest::newRow("a tag's start before the end") << QStringLiteral("text <a") << true;
+        QTest::newRow("two starts together") << QStringLiteral("<<a") << true;
+    }
+    void storedBodyMayHoldAnchors()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, mayHold);
+        IdeaNode* idea = addIdea(IdeaNodeTypes::Text);
+        idea->setText_p(QStringLiteral("<p>before</p>"));
+        idea->setText_p(body);
+        QCOMPARE(idea->bodyMayHoldAnchors(), mayHold);
+    }
+
     void referencedNodesOfKindsWithoutReferences()
     {
         IdeaNode* table = addIdea(IdeaNodeTypes::Table);

@@ -6,6 +6,7 @@
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
@@ -38,6 +39,31 @@ QStringList layerValues(const IdeaNode* idea, int layers)
                      .arg(idea->tableNo(layer))
                      .arg(idea->imageNo(layer));
     }
+    return lines;
+}
+
+// What every drawable node holds on each layer, one line per layer, with
+// an idea's place and circle centre.
+QStringList drawableValues(const DrawableNode* node, int layers)
+{
+    QStringList lines;
+    for (int layer = 0; layer < layers; ++layer) {
+        QString line = QStringLiteral("visible %1 collapsed %2 text view %3 neighbours %4")
+                           .arg(node->isVisible(layer))
+                           .arg(node->isCollapsed(layer))
+                           .arg(node->showInTextView(layer))
+                           .arg(node->neighbourIds(layer).size());
+        if (const IdeaNode* idea = constIdeaNodeCast(node)) {
+            const IdeaLayerPosition* place = idea->storedPlace(layer);
+            line += QStringLiteral(" place %1 centre %2,%3")
+                        .arg(place ? QStringLiteral("%1,%2,%3").arg(place->x).arg(place->y).arg(place->z)
+                                   : QStringLiteral("none"))
+                        .arg(idea->circleCentre(layer).x)
+                        .arg(idea->circleCentre(layer).y);
+        }
+        lines << line;
+    }
+    lines << QStringLiteral("stored layers %1").arg(node->storedLayerCount());
     return lines;
 }
 
@@ -121,6 +147,62 @@ private slots:
         third->ensureLayerCount(layers);
         if (!inTree)
             QCOMPARE(layerValues(third.get(), layers), before);
+    }
+
+    // An idea or link made for a map of several layers starts with every
+    // layer's lists; it holds what one made alone and then grown to the
+    // map's layers holds, and what it writes stays its own.
+    void madeForTheMapsLayersIsAsGrown_data()
+    {
+        QTest::addColumn<int>("nodeType");
+        QTest::addColumn<int>("layers");
+        const int idea = IdeaNodeTypes::nodeTypeOfIdeaType(IdeaNodeTypes::Text);
+        QTest::newRow("idea, one layer") << idea << 1;
+        QTest::newRow("idea, two layers") << idea << 2;
+        QTest::newRow("idea, eight layers") << idea << 8;
+        QTest::newRow("idea, more layers than are shared") << idea << 11;
+        QTest::newRow("link, two layers") << int(Node::LinkNodeType) << 2;
+        QTest::newRow("link, more layers than are shared") << int(Node::LinkNodeType) << 11;
+    }
+    void madeForTheMapsLayersIsAsGrown()
+    {
+        QFETCH(int, nodeType);
+        QFETCH(int, layers);
+        LayeredNode* document = m_fixture->document()->documentNode();
+        while (document->layerCount() < layers)
+            document->insertLayer_p(-1, 0);
+        QCOMPARE(document->layerCount(), layers);
+        auto* made = drawableNodeCast(Orbel::Test::addTypedChild(document, nodeType, Node::Created));
+        auto* other = drawableNodeCast(Orbel::Test::addTypedChild(document, nodeType, Node::Created));
+        QVERIFY(made && other);
+        QCOMPARE(made->storedLayerCount(), layers);
+        const bool isIdea = nodeType != int(Node::LinkNodeType);
+        std::unique_ptr<DrawableNode> grown;
+        if (isIdea)
+            grown = std::make_unique<IdeaNode>(QUuid::createUuid(), int(IdeaNodeTypes::Text));
+        else
+            grown = std::make_unique<LinkNode>(QUuid::createUuid());
+        grown->ensureLayerCount(layers);
+        QCOMPARE(drawableValues(made, layers), drawableValues(grown.get(), layers));
+        if (isIdea) {
+            auto* idea = ideaNodeCast(made);
+            QCOMPARE(layerValues(idea, layers), layerValues(ideaNodeCast(grown.get()), layers));
+            QVERIFY(idea->circleCentrePlace(layers - 1));
+        }
+
+        const QStringList before = drawableValues(other, layers);
+        const int last = layers - 1;
+        made->setVisible_p(last, false);
+        made->setCollapsed_p(last, true);
+        made->setShowInTextView_p(last, false);
+        made->setNeighbourIds_p(last, { QUuid::createUuid() });
+        if (auto* idea = ideaNodeCast(made)) {
+            idea->setLevel_p(last, 6);
+            idea->setZ_p(last, 5);
+            idea->setCircleCentre_p(last, Orbel::UIUtil::Vec2D(3, 4));
+        }
+        QVERIFY(drawableValues(made, layers) != before);
+        QCOMPARE(drawableValues(other, layers), before);
     }
 
 private:
