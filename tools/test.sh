@@ -19,6 +19,11 @@ BUILD_DIR="${ORBEL_TEST_BUILD_DIR:-build/test}"
 # configured.
 export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
 JOBS="${ORBEL_JOBS:-$(nproc)}"
+# One test more than there are jobs: many tests spend part of their time
+# waiting (on an X server, a child program, a timer), and on a small machine
+# those waits would otherwise leave a core idle. The tests' speed limits
+# count processor time, so sharing the cores does not fail them.
+TEST_JOBS="${ORBEL_TEST_JOBS:-$((JOBS + 1))}"
 
 # Line tables only: the sanitizers' reports still give file:line, with half
 # the object size and less compile time than full debug information. Shared
@@ -31,9 +36,9 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 # share the cores.
 cmake --build "$BUILD_DIR" --parallel "$JOBS" --target all orbel_check_headers
 # The precompiled headers hide no missing include.
-python3 tools/check-pch.py "$BUILD_DIR"
+ORBEL_JOBS="$JOBS" python3 tools/check-pch.py "$BUILD_DIR"
 
 cd "$BUILD_DIR"
 # Every test runs once; only a test that passed and then lost its exit to a
 # crash of LeakSanitizer's tracer thread runs a second time (see the script).
-python3 "$SOURCE_DIR/tools/run-ctest.py" --parallel "$JOBS"
+python3 "$SOURCE_DIR/tools/run-ctest.py" --parallel "$TEST_JOBS"

@@ -21,6 +21,8 @@
 #include "windows/docwindow.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QClipboard>
 #include <QFontDialog>
 #include <QMenu>
@@ -78,6 +80,7 @@ class TestEditManager : public QObject
 private slots:
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void focusTracking_data();
     void focusTracking();
@@ -113,6 +116,8 @@ private:
     void makeCurrent(TestEditView* view) const;
 
     std::unique_ptr<EditWindowFixture> m_fixture;
+    // The test function whose rows the open window serves.
+    QByteArray m_windowFunction;
     QPointer<Orbel::DocWindowMan::DocWindow> m_window;
     QPointer<EditManager> m_manager;
     QPointer<TestEditView> m_view;
@@ -121,11 +126,29 @@ private:
     QPointer<QWidget> m_plain;
 };
 
+namespace {
+
+// Functions whose rows only drive new views through commands and read the
+// states back share one window: opening a document window costs more than
+// the row itself. Each row still gets views of its own.
+bool rowsShareWindow(const char* function)
+{
+    static const QByteArrayList functions{"focusTracking", "commands", "guardsLeaveViewUntouched", "states"};
+    return functions.contains(QByteArray(function));
+}
+
+} // namespace
+
 void TestEditManager::init()
 {
-    m_fixture = std::make_unique<EditWindowFixture>();
+    const QByteArray function = QTest::currentTestFunction();
+    if (!m_window || !rowsShareWindow(function.constData()) || function != m_windowFunction) {
+        m_fixture.reset();
+        m_fixture = std::make_unique<EditWindowFixture>();
+        m_window = EditWindowFixture::openWindow();
+        m_windowFunction = function;
+    }
     QApplication::clipboard()->clear();
-    m_window = EditWindowFixture::openWindow();
     QVERIFY(m_window);
     m_manager = EditWindowFixture::editManagerOf(m_window);
     QVERIFY(m_manager);
@@ -153,6 +176,20 @@ void TestEditManager::init()
 void TestEditManager::cleanup()
 {
     QApplication::clipboard()->clear();
+    // A shared window keeps nothing of the row: its views go, and with them
+    // what the manager knew of them.
+    delete m_view.data();
+    delete m_other.data();
+    delete m_unregistered.data();
+    delete m_plain.data();
+    if (m_manager)
+        m_manager->blockSignals(false);
+    if (!rowsShareWindow(QTest::currentTestFunction()) || QTest::currentTestFailed())
+        m_fixture.reset();
+}
+
+void TestEditManager::cleanupTestCase()
+{
     m_fixture.reset();
 }
 
