@@ -260,10 +260,14 @@ protected:
     // when they changed: see fileBounds.
     void announceBoundsChange() override {}
     void boundsChangeEnded() override { fileBounds(); }
-    // Watches the handles' presses and releases: one drag is one step.
-    bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
 private:
+    friend class CanvasLinkPoint;
+    // A handle's press and release, told by the handle before it takes
+    // them: one drag is one step. (Not a scene event filter: the scene
+    // walks all its filters for every item it takes out, so thousands of
+    // handles made anew would cost time growing with their square.)
+    void takeHandleEvent(QEvent* event);
     // Moves the handles onto the control points, or makes them anew when
     // their number differs; a link that never showed handles has none.
     void syncLinkPoints(bool make);

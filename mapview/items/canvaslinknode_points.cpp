@@ -71,7 +71,6 @@ void CanvasLinkNode::syncLinkPoints(bool make)
     for (int i = 0; i < m_controlPoints.count(); ++i) {
         auto* point = new CanvasLinkPoint(this, m_handleSize, mapFromScene(toPointF(m_controlPoints.at(int(i)))), colour);
         point->setVisible(false);
-        point->installSceneEventFilter(this);
         connect(point, &QGraphicsObject::xChanged, this, &CanvasLinkNode::handlePointsMoved);
         connect(point, &QGraphicsObject::yChanged, this, &CanvasLinkNode::handlePointsMoved);
         m_linkPoints.append(point);
@@ -155,10 +154,8 @@ void CanvasLinkNode::storeHandlePoints()
         link->setPoints(bend);
 }
 
-bool CanvasLinkNode::sceneEventFilter(QGraphicsItem* watched, QEvent* event)
+void CanvasLinkNode::takeHandleEvent(QEvent* event)
 {
-    if (watched->parentItem() != this || watched->type() != CanvasLinkPoint::Type)
-        return CanvasItem::sceneEventFilter(watched, event);
     switch (event->type()) {
     case QEvent::GraphicsSceneMousePress:
         // The switch to a shape of its own and every point of the drag are
@@ -177,7 +174,6 @@ bool CanvasLinkNode::sceneEventFilter(QGraphicsItem* watched, QEvent* event)
     default:
         break;
     }
-    return false;
 }
 
 } // namespace Orbel::MMView

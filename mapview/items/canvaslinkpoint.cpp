@@ -1,6 +1,7 @@
 #include "mapview/items/canvaslinkpoint.h"
 
 #include "mapview/canvas/canvashover.h"
+#include "mapview/items/canvaslinknode.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -8,9 +9,16 @@
 
 namespace Orbel::MMView {
 
-CanvasLinkPoint::CanvasLinkPoint(QGraphicsItem* parent, double size, const QPointF& pos, const QColor& color)
-    : CanvasDragPoint(parent, size, pos, color)
+CanvasLinkPoint::CanvasLinkPoint(CanvasLinkNode* link, double size, const QPointF& pos, const QColor& color)
+    : CanvasDragPoint(link, size, pos, color)
+    , m_link(link)
 {
+}
+
+bool CanvasLinkPoint::sceneEvent(QEvent* event)
+{
+    m_link->takeHandleEvent(event);
+    return CanvasDragPoint::sceneEvent(event);
 }
 
 std::optional<Qt::CursorShape> CanvasLinkPoint::cursorShape() const

@@ -15,8 +15,11 @@
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/processortimer.h"
 
 #include <QGraphicsScene>
+#include <QUuid>
 #include <QLineF>
 #include <QTest>
 
@@ -176,6 +179,64 @@ private slots:
 
     // A locked link takes no drag: nothing is stored and the handle goes
     // back at the release.
+    // Handles made anew on some selected links (new bend points, as undo
+    // and redo give them) take as long whatever the number of other handles
+    // shown: taking one handle out must not walk every other handle.
+    void handlesRemadeAmongManyKeepTheirCost()
+    {
+        constexpr int remade = 50;
+        // A zigzag of count points in the link's frame, from end to end.
+        const auto bends = [](int count) {
+            Orbel::UIUtil::Vec2DList points;
+            for (int i = 0; i < count; ++i)
+                points.append(Vec2D(i == 0 || i == count - 1 ? 0.0 : (i % 2 ? 0.2 : -0.2), double(i) / (count - 1)));
+            return points;
+        };
+        const auto remake = [&bends](int ideas) -> qint64 {
+            Orbel::Test::GeneratedMap map(QStringLiteral("wide"), ideas, Orbel::Test::GeneratedMap::Content::TitlesOnly);
+            auto* canvas = new Orbel::MMView::Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+            auto view = std::make_unique<Orbel::MMView::CanvasView>(canvas, nullptr);
+            canvas->setDocumentNode(map.document()->documentNode());
+            // Every link bent at 40 points and selected: 40 handles each.
+            QList<LinkNode*> links;
+            for (IdeaNode* idea : map.ideas()) {
+                if (LinkNode* up = idea->upLink(0)) {
+                    up->setUseDefaultShape(false);
+                    up->setPoints(bends(40));
+                    up->setSelected(true, false);
+                    links.append(up);
+                }
+            }
+            const auto handlesOf = [canvas](const LinkNode* link) {
+                for (CanvasLinkNode* item : canvas->linkItems()) {
+                    if (item->node() == link)
+                        return item->linkPoints().size();
+                }
+                return qsizetype(-1);
+            };
+            const qsizetype before = handlesOf(links.first());
+            Orbel::Test::ProcessorTimer timer;
+            timer.start();
+            for (qsizetype i = 0; i < remade && i < links.size(); ++i)
+                links.at(i)->setPoints(bends(41));
+            const qint64 spent = timer.elapsed();
+            const qsizetype after = handlesOf(links.first());
+            view.reset();
+            delete canvas;
+            // The handles really were made anew, one per new control point.
+            return before > 0 && after > 0 && after != before ? spent : -1;
+        };
+        const qint64 few = remake(remade + 11);
+        const qint64 many = remake(20 * remade + 1);
+        QVERIFY2(few >= 0 && many >= 0, "the handles were not made anew");
+        // Twenty times the handles around the same links remade: the scene's
+        // own bookkeeping grows with them (about four times as long); each
+        // handle taken out walking all the others makes it about twelve.
+        QVERIFY2(many <= 8 * std::max<qint64>(few, 20),
+                 qPrintable(QStringLiteral("among %1 links %2 ms, among %3 links %4 ms")
+                                .arg(remade + 10).arg(few).arg(20 * remade).arg(many)));
+    }
+
     void lockedLinkStays()
     {
         InputFixture& f = *m_fixture;
