@@ -229,6 +229,9 @@ public:
 
     void closeAllTitleEditors();
     void closeAllTitleEdits();
+    // An item tells the canvas when it shows its title editor, so closing
+    // every editor reads those items only, not every item of the map.
+    void noteTitleEditShown(CanvasItem* item);
     void setItemSelected(CanvasItem* item, bool selected);
     // An item whose node was deleted: the next selection notice takes it
     // out unless the document takes the node back first.
@@ -660,6 +663,9 @@ private:
     QList<QPointer<CanvasLinkNode>> m_linkItems;
     Util::UuidHash<QPointer<CanvasIdeaNode>> m_ideaIndex;
     Util::UuidHash<QPointer<CanvasLinkNode>> m_linkIndex;
+    // Items that showed their title editor since the last closing of all;
+    // the editor of each may have closed since.
+    QList<QPointer<CanvasItem>> m_shownTitleEdits;
     // Link items still without ends, by the ids of the ideas they wait for.
     QMultiHash<Util::UuidKey, QPointer<CanvasLinkNode>> m_waitingLinks;
     QList<QUuid> m_stickyIdeaIds;

@@ -7,6 +7,7 @@
 #include "core/util/exception.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvastitleedit.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -43,21 +44,29 @@ QList<Document::DrawableNode*> selectedDrawables(const Document::Node* parent, b
     return selected;
 }
 
-// The items whose title editor is open, found before any closes (a closing
-// editor may change the lists); the lists are read in place, since a copy
-// takes a reference on every item of a large map.
-QList<QPointer<CanvasItem>> withOpenTitleEdit(const QList<QPointer<CanvasIdeaNode>>& ideas,
-                                              const QList<QPointer<CanvasLinkNode>>& links)
+// The items of the list whose title editor is open, ideas first, found
+// before any closes (a closing editor may change the lists). The list keeps
+// every item whose editor was not closed: one hidden only with its item
+// shows again when the item does.
+QList<QPointer<CanvasItem>> stillOpenTitleEdits(QList<QPointer<CanvasItem>>* shown, const Canvas* canvas)
 {
     QList<QPointer<CanvasItem>> open;
-    for (const QPointer<CanvasIdeaNode>& item : ideas) {
-        if (item && item->isTitleEditOpen())
-            open.append(item.data());
+    QList<QPointer<CanvasItem>> kept;
+    for (const QPointer<CanvasItem>& item : std::as_const(*shown)) {
+        if (!item || item->canvas() != canvas)
+            continue;
+        const CanvasTitleEdit* editor = item->titleEdit();
+        if (!editor || !editor->isVisibleTo(editor->parentItem()))
+            continue;
+        kept.append(item);
+        if (item->isIdea() && item->isTitleEditOpen())
+            open.append(item);
     }
-    for (const QPointer<CanvasLinkNode>& item : links) {
-        if (item && item->isTitleEditOpen())
-            open.append(item.data());
+    for (const QPointer<CanvasItem>& item : std::as_const(kept)) {
+        if (!item->isIdea() && item->isTitleEditOpen())
+            open.append(item);
     }
+    *shown = kept;
     return open;
 }
 
@@ -257,9 +266,15 @@ void Canvas::handleSelectionChanged()
     }
 }
 
+void Canvas::noteTitleEditShown(CanvasItem* item)
+{
+    if (item && !m_shownTitleEdits.contains(item))
+        m_shownTitleEdits.append(item);
+}
+
 void Canvas::closeAllTitleEditors()
 {
-    for (const QPointer<CanvasItem>& item : withOpenTitleEdit(m_ideaItems, m_linkItems)) {
+    for (const QPointer<CanvasItem>& item : stillOpenTitleEdits(&m_shownTitleEdits, this)) {
         if (item)
             item->hideTitleEdit();
     }
@@ -269,7 +284,7 @@ void Canvas::closeAllTitleEdits()
 {
     if (!m_documentNode)
         return;
-    for (const QPointer<CanvasItem>& item : withOpenTitleEdit(m_ideaItems, m_linkItems)) {
+    for (const QPointer<CanvasItem>& item : stillOpenTitleEdits(&m_shownTitleEdits, this)) {
         if (item)
             item->hideTitleEdit();
     }

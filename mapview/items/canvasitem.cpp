@@ -462,6 +462,7 @@ void CanvasItem::showTitleEdit()
     updateTitleEditState();
     editor->setText(m_title);
     editor->showEdit();
+    owner->noteTitleEditShown(this);
     if (isSelectionAnimationRunning()) {
         stopSelectionAnimation();
         update();

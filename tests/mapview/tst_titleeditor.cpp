@@ -867,6 +867,47 @@ private slots:
         QCOMPARE(linkItem->zValue(), z);
     }
 
+    // Closing every editor reaches each one open, also one opened, closed
+    // and opened again, and commits what was typed; an editor closed on its
+    // own is left as it is, and one hidden with its item is reached once the
+    // item shows again.
+    void closingAllReachesEachOpenEditor()
+    {
+        IdeaNode* other = m_fixture->addIdea(QStringLiteral("Other"), Vec2D(300, 0));
+        IdeaNode* third = m_fixture->addIdea(QStringLiteral("Third"), Vec2D(0, 300));
+        CanvasIdeaNode* otherItem = m_fixture->itemOf(other);
+        CanvasIdeaNode* thirdItem = m_fixture->itemOf(third);
+        QVERIFY(otherItem && thirdItem);
+        thirdItem->showTitleEdit();
+        thirdItem->hideTitleEdit();
+        item()->showTitleEdit();
+        item()->hideTitleEdit();
+        item()->showTitleEdit();
+        otherItem->showTitleEdit();
+        QVERIFY(otherItem->isTitleEditOpen());
+        editor()->setText(QStringLiteral("New"));
+        canvas()->closeAllTitleEditors();
+        QVERIFY(!item()->isTitleEditOpen());
+        QVERIFY(!otherItem->isTitleEditOpen());
+        QVERIFY(!thirdItem->isTitleEditOpen());
+        QCOMPARE(m_idea->title(), QStringLiteral("New"));
+        QCOMPARE(third->title(), QStringLiteral("Third"));
+        // Opened again after all were closed, it is reached again.
+        thirdItem->showTitleEdit();
+        QVERIFY(thirdItem->isTitleEditOpen());
+        canvas()->closeAllTitleEdits();
+        QVERIFY(!thirdItem->isTitleEditOpen());
+        // An editor hidden with its item is not closed then, but is once
+        // the item shows again.
+        otherItem->showTitleEdit();
+        otherItem->hide();
+        canvas()->closeAllTitleEditors();
+        otherItem->show();
+        QVERIFY(otherItem->isTitleEditOpen());
+        canvas()->closeAllTitleEditors();
+        QVERIFY(!otherItem->isTitleEditOpen());
+    }
+
     // The editor's announced names, and its margin and wheel.
     void accessibleNamesAndBounds()
     {
