@@ -272,6 +272,20 @@ void Canvas::noteTitleEditShown(CanvasItem* item)
         m_shownTitleEdits.append(item);
 }
 
+void Canvas::noteLinkOnTop(CanvasLinkNode* item)
+{
+    if (item && !m_linksOnTop.contains(item))
+        m_linksOnTop.append(item);
+}
+
+bool Canvas::anyLinkOnTop()
+{
+    m_linksOnTop.removeIf([this](const QPointer<CanvasLinkNode>& item) {
+        return !item || item->canvas() != this || item->zValue() < CanvasIdeaNode::MaxZ;
+    });
+    return !m_linksOnTop.isEmpty();
+}
+
 void Canvas::closeAllTitleEditors()
 {
     for (const QPointer<CanvasItem>& item : stillOpenTitleEdits(&m_shownTitleEdits, this)) {

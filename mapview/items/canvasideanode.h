@@ -353,7 +353,7 @@ protected:
     void disconnectFromNode() override;
     void connectToStyle(Document::IdeaMapStyle* style) override;
     void createTitleEdit() override;
-    void announceBoundsChange() override;
+    bool announceBoundsChange() override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;

@@ -151,11 +151,13 @@ void CanvasIdeaNode::handleVisibilityChanged(const QUuid& id, int layer, bool vi
     updateTitleItem();
 }
 
-void CanvasIdeaNode::announceBoundsChange()
+bool CanvasIdeaNode::announceBoundsChange()
 {
     // Closing an open title editor may refit the idea within the change.
-    if (!m_changingSelection || isTitleEditOpen())
-        prepareGeometryChange();
+    if (m_changingSelection && !isTitleEditOpen())
+        return false;
+    prepareGeometryChange();
+    return true;
 }
 
 void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)

@@ -196,10 +196,9 @@ void CanvasItem::setNode(Document::DrawableNode* drawable)
 
 void CanvasItem::beginGeometryChange()
 {
-    if (m_geometryChangeDepth == 0) {
-        announceBoundsChange();
+    // Bounds that stay need not be filed again by the hover index either.
+    if (m_geometryChangeDepth == 0 && announceBoundsChange())
         CanvasHoverIndex::noteGeometry(this);
-    }
     ++m_geometryChangeDepth;
 }
 

@@ -244,8 +244,13 @@ protected:
     virtual void connectToStyle(Document::IdeaMapStyle* style);
     // The first level of a geometry bracket tells the scene the bounds are
     // about to change; an item that learns its new bounds only at the end
-    // tells it in boundsChangeEnded instead.
-    virtual void announceBoundsChange() { prepareGeometryChange(); }
+    // tells it in boundsChangeEnded instead. False when the item knows its
+    // bounds stay as they are through the change.
+    virtual bool announceBoundsChange()
+    {
+        prepareGeometryChange();
+        return true;
+    }
     virtual void boundsChangeEnded() {}
     // Creates the title editor when there is none; none by default.
     virtual void createTitleEdit() {}

@@ -371,6 +371,10 @@ void CanvasLinkNode::disconnectFromNode()
 QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     const QVariant result = CanvasItem::itemChange(change, value);
+    if (change == ItemZValueHasChanged && zValue() >= CanvasIdeaNode::MaxZ) {
+        if (Canvas* owner = canvas())
+            owner->noteLinkOnTop(this);
+    }
     if (change == ItemSelectedHasChanged && isLive()) {
         // A selected constant link outlines its handles instead of its band.
         beginGeometryChange();

@@ -258,7 +258,7 @@ protected:
     void createTitleEdit() override;
     // The scene learns the link's bounds once its rebuild has ended, and only
     // when they changed: see fileBounds.
-    void announceBoundsChange() override {}
+    bool announceBoundsChange() override { return true; }
     void boundsChangeEnded() override { fileBounds(); }
 
 private:

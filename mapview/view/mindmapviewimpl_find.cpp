@@ -5,7 +5,6 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
-#include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/subtreewalkorder.h"
@@ -133,15 +132,6 @@ bool isIdeaOrLink(const Document::Node* node)
     return Document::constIdeaNodeCast(node) || Document::constLinkNodeCast(node);
 }
 
-bool anyLinkOnTop(const Canvas& canvas)
-{
-    for (const QPointer<CanvasLinkNode>& item : canvas.linkItemSlots()) {
-        if (item && item->zValue() >= CanvasIdeaNode::MaxZ)
-            return true;
-    }
-    return false;
-}
-
 // Up to limit ideas and links of the document, on any layer, that match.
 QList<Document::Node*> matchingChildren(const Document::Node* documentNode, const TitleMatcher& matcher,
                                         qsizetype limit)
@@ -238,7 +228,7 @@ int MindmapViewImpl::find(const QString& what, int how)
         // not hear of each raise.
         constexpr qsizetype quietRaises = 32;
         const bool many = m_canvas && matches.size() > quietRaises;
-        const bool quiet = many && !anyLinkOnTop(*m_canvas);
+        const bool quiet = many && !m_canvas->anyLinkOnTop();
         bool changed = false;
         beginSelectionChange();
         const bool wereBlocked = m_documentNode->blockSignals(true);

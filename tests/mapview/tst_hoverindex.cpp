@@ -13,6 +13,8 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitleedit.h"
+#include "mapview/items/canvasideatitletextedit.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvaslinktitle.h"
 #include "model/idea/ideanode.h"
@@ -61,6 +63,10 @@ private slots:
         QTest::newRow("zoomed out") << QStringLiteral("zoom");
         QTest::newRow("a link's title made longer") << QStringLiteral("retitle");
         QTest::newRow("an idea's item made again") << QStringLiteral("again");
+        // Selecting keeps an idea's bounds; letting an idea go closes its
+        // open editor within the same change.
+        QTest::newRow("ideas selected") << QStringLiteral("select");
+        QTest::newRow("an idea let go while a longer title is typed") << QStringLiteral("let go");
     }
     void followsWhatTheCanvasShows()
     {
@@ -118,6 +124,22 @@ private slots:
         } else if (change == QStringLiteral("zoom")) {
             canvas->setZoom(0.5);
             QTRY_VERIFY(!canvas->isAnimating());
+        } else if (change == QStringLiteral("select")) {
+            hub->setSelected(true, false);
+            around.at(2)->setSelected(true, false);
+            QVERIFY(f.itemOf(around.at(2))->isSelected());
+        } else if (change == QStringLiteral("let go")) {
+            IdeaNode* typed = around.at(4);
+            typed->setSelected(true, false);
+            CanvasIdeaNode* item = f.itemOf(typed);
+            item->showTitleEdit();
+            QTRY_VERIFY(item->isTitleEditOpen());
+            auto* editor = qobject_cast<Orbel::MMView::CanvasIdeaTitleEdit*>(item->titleEdit());
+            QVERIFY(editor && editor->textEdit());
+            editor->textEdit()->setPlainText(QStringLiteral("a title far longer than the one the idea had before"));
+            typed->setSelected(false, false);
+            QVERIFY(!item->isTitleEditOpen());
+            QCOMPARE(typed->title(), QStringLiteral("a title far longer than the one the idea had before"));
         } else if (change == QStringLiteral("again")) {
             // Out of the scene and back: now last among its equals.
             CanvasIdeaNode* item = f.itemOf(around.at(1));
@@ -138,7 +160,9 @@ private slots:
         const QRectF middle(view->mapToScene(view->viewport()->rect().center()), QSizeF(1, 1));
         QVERIFY(index->familiesAt(middle, [](QGraphicsItem*) { return false; }));
         QVERIFY(index->familyCount() >= 17);
-        QCOMPARE(index->askedAlwaysCount(), change == QStringLiteral("edit") ? 1 : 0);
+        // An editor once made stays with its idea, hidden, and is asked too.
+        QCOMPARE(index->askedAlwaysCount(),
+                 change == QStringLiteral("edit") || change == QStringLiteral("let go") ? 1 : 0);
         delete point;
     }
 
