@@ -15,6 +15,7 @@
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
@@ -108,11 +109,12 @@ private slots:
     void editingTheRequiredWordCount();
     void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
+    void childrenLinkedHeldShowAsLinkedOneByOne();
     void wordCountRowsOfAGeneratedMap();
     void languageBoxIsSizedToItsNames();
 
 private:
-    DocWindow* savedWindow();
+    DocWindow* savedWindow(const QString& name = QStringLiteral("plan.vlod"));
 
     std::unique_ptr<DocManagerServices> m_services;
 };
@@ -133,9 +135,9 @@ void TestDocumentProperties::cleanup()
     m_services.reset();
 }
 
-DocWindow* TestDocumentProperties::savedWindow()
+DocWindow* TestDocumentProperties::savedWindow(const QString& name)
 {
-    const QString path = QDir(m_services->documentsFolder()).filePath(QStringLiteral("plan.vlod"));
+    const QString path = QDir(m_services->documentsFolder()).filePath(name);
     if (!Orbel::Test::writeFile(path, Orbel::Test::nativeBytes(4)))
         return nullptr;
     return Orbel::Test::fileWindow(m_services->manager(), path);
@@ -333,6 +335,35 @@ WordTree makeWordTree(DocumentObj* doc)
     return tree;
 }
 
+// The children linked below the parent as link() links them, with the
+// renumbering held until the last: linked one by one, each link renumbers
+// every sibling before it again, and a thousand children took most of a
+// minute under the sanitizers. Below an idea whose children sort by place
+// the tree ends as linking them one by one leaves it.
+bool linkAll(IdeaNode* parent, const QList<IdeaNode*>& children)
+{
+    const Orbel::Document::HoldNeighbourSequence held(parent->document());
+    return std::all_of(children.cbegin(), children.cend(), [parent](IdeaNode* child) { return link(parent, child); });
+}
+
+// What a tree's ideas hold that the word counts show: each idea's title,
+// numbers and counts, in the order of the ideas given.
+QStringList ideaStates(const QList<IdeaNode*>& ideas)
+{
+    QStringList states;
+    for (const IdeaNode* idea : ideas) {
+        states << QStringLiteral("%1 central %2 level %3 priority %4 heading %5 words %6 of %7")
+                      .arg(idea->title())
+                      .arg(int(idea->isCentral(0)))
+                      .arg(idea->level(0))
+                      .arg(idea->priority(0))
+                      .arg(idea->headingId(0).toString())
+                      .arg(idea->wordCount())
+                      .arg(idea->subtreeWordCount(0));
+    }
+    return states;
+}
+
 QModelIndex topRow(const QTreeView* tree, const QString& title)
 {
     const QAbstractItemModel* model = tree->model();
@@ -488,9 +519,7 @@ void TestDocumentProperties::wordCountColumnsFitTheirRows()
     DocumentObj* doc = Orbel::Test::documentOf(window);
     const WordTree tree = makeWordTree(doc);
     QVERIFY(tree.central);
-    const QList<IdeaNode*> more = Orbel::Test::addIdeas(doc, titles);
-    for (IdeaNode* idea : more)
-        QVERIFY(link(tree.first, idea));
+    QVERIFY(linkAll(tree.first, Orbel::Test::addIdeas(doc, titles)));
     DocumentPropertiesDialog dialog(doc, window);
     QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
     // Asked afresh, every row measured (public in the item view).
@@ -513,6 +542,47 @@ void TestDocumentProperties::wordCountColumnsFitTheirRows()
     view->setColumnWidth(0, 10);
     view->setExpanded(firstRow, true);
     QVERIFY(fits(0));
+}
+
+// The children that wordCountColumnsFitTheirRows links below one idea with
+// the renumbering held end as children linked one by one: every idea's
+// numbers and counts, and every row of the word count page.
+void TestDocumentProperties::childrenLinkedHeldShowAsLinkedOneByOne()
+{
+    QStringList titles;
+    for (int i = 0; i < 40; ++i)
+        titles.append(QStringLiteral("Row %1 of words").arg(i));
+    QStringList states[2];
+    QStringList rows[2];
+    for (const int held : { 0, 1 }) {
+        DocWindow* window = savedWindow(held != 0 ? QStringLiteral("held.vlod") : QStringLiteral("plan.vlod"));
+        QVERIFY(window);
+        DocumentObj* doc = Orbel::Test::documentOf(window);
+        const WordTree tree = makeWordTree(doc);
+        QVERIFY(tree.central);
+        const QList<IdeaNode*> more = Orbel::Test::addIdeas(doc, titles);
+        QCOMPARE(more.size(), titles.size());
+        if (held != 0) {
+            QVERIFY(linkAll(tree.first, more));
+        } else {
+            for (IdeaNode* idea : more)
+                QVERIFY(link(tree.first, idea));
+        }
+        states[held] = ideaStates(QList<IdeaNode*>{ tree.central, tree.first, tree.second, tree.deeper } + more);
+        DocumentPropertiesDialog dialog(doc, window);
+        const QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+        for (int i = 0; i < view->model()->rowCount(); ++i) {
+            for (const QModelIndex& row : rowsBelow(view->model()->index(i, 0))) {
+                QStringList columns;
+                for (int column = 0; column < view->model()->columnCount(); ++column)
+                    columns << text(row, column);
+                rows[held] << columns.join(QLatin1Char('|'));
+            }
+        }
+    }
+    QVERIFY(rows[0].size() > titles.size());
+    QCOMPARE(states[1], states[0]);
+    QCOMPARE(rows[1], rows[0]);
 }
 
 void TestDocumentProperties::editingTheRequiredWordCount()

@@ -40,6 +40,7 @@
 #include <QDomDocument>
 #include <QEvent>
 #include <QFile>
+#include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -230,37 +231,70 @@ void TestReadEquivalence::cleanupTestCase()
     Orbel::Util::Singleton::destroyAll();
 }
 
+namespace {
+
+// The saved maps the direct read and the merge are both checked on. Made
+// once for both (reading and saving each map is most of what the rows'
+// making costs); a step that went wrong is named in failure.
+struct ReadRows
+{
+    QList<QPair<QByteArray, QByteArray>> rows;
+    QString failure;
+};
+
+const ReadRows& readRows()
+{
+    static const ReadRows made = [] {
+        ReadRows made;
+        {
+            const std::unique_ptr<DocumentObj> fixture = Orbel::Test::roundTripDocument();
+            made.rows.append({ "round-trip fixture", save(fixture.get()) });
+        }
+        flushDeferredDeletes();
+        for (const unsigned seed : { 1U, 2U, 3U, 20261214U }) {
+            made.rows.append({ QByteArray("generated, seed ") + QByteArray::number(seed),
+                               savedAfterReading(Orbel::Bench::generatedFile(300, seed)) });
+        }
+        // Enough ideas for every kind of content: bodies and notes as rich
+        // text documents write them, and pictures.
+        made.rows.append({ "generated with bodies, notes and pictures",
+                           savedAfterReading(Orbel::Bench::generatedFile(600, 20261221)) });
+        made.rows.append({ "an idea with many elements inside",
+                           withSpareElements(savedAfterReading(Orbel::Bench::generatedFile(30, 5))) });
+        // Without a content version the read keeps to the operations, whose
+        // raised version the document then keeps.
+        static const QRegularExpression contentVersion(QStringLiteral(" contentver=\"[^\"]*\""));
+        const QString unversioned
+            = QString::fromUtf8(savedAfterReading(Orbel::Bench::generatedFile(50, 7))).replace(contentVersion, QString());
+        if (unversioned.contains(QLatin1String("contentver")))
+            made.failure = QStringLiteral("the content version was not taken out");
+        made.rows.append({ "no content version", unversioned.toUtf8() });
+        // An instruction among the ideas: the stream's own scanner reads up
+        // to it and Qt's reader the rest, in the middle of the node tree.
+        QByteArray instruction = savedAfterReading(Orbel::Bench::generatedFile(200, 11));
+        qsizetype middle = -1;
+        for (int idea = 0; idea < 100; ++idea)
+            middle = instruction.indexOf("<Text", middle + 1);
+        if (middle > 0)
+            instruction.insert(middle, "<?app data?>");
+        else
+            made.failure = QStringLiteral("no hundredth idea to put the instruction before");
+        made.rows.append({ "instruction among the ideas", instruction });
+        flushDeferredDeletes();
+        return made;
+    }();
+    return made;
+}
+
+} // namespace
+
 void TestReadEquivalence::directReadIsTheSame_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    {
-        const std::unique_ptr<DocumentObj> fixture = Orbel::Test::roundTripDocument();
-        QTest::newRow("round-trip fixture") << save(fixture.get());
-    }
-    flushDeferredDeletes();
-    for (const unsigned seed : { 1U, 2U, 3U, 20261214U })
-        QTest::addRow("generated, seed %u", seed) << savedAfterReading(Orbel::Bench::generatedFile(300, seed));
-    // Enough ideas for every kind of content: bodies and notes as rich text
-    // documents write them, and pictures.
-    QTest::newRow("generated with bodies, notes and pictures")
-        << savedAfterReading(Orbel::Bench::generatedFile(600, 20261221));
-    QTest::newRow("an idea with many elements inside") << withSpareElements(savedAfterReading(Orbel::Bench::generatedFile(30, 5)));
-    // Without a content version the read keeps to the operations, whose
-    // raised version the document then keeps.
-    static const QRegularExpression contentVersion(QStringLiteral(" contentver=\"[^\"]*\""));
-    const QString unversioned
-        = QString::fromUtf8(savedAfterReading(Orbel::Bench::generatedFile(50, 7))).replace(contentVersion, QString());
-    QVERIFY(!unversioned.contains(QLatin1String("contentver")));
-    QTest::newRow("no content version") << unversioned.toUtf8();
-    // An instruction among the ideas: the stream's own scanner reads up to
-    // it and Qt's reader the rest, in the middle of the node tree.
-    QByteArray instruction = savedAfterReading(Orbel::Bench::generatedFile(200, 11));
-    qsizetype middle = -1;
-    for (int idea = 0; idea < 100; ++idea)
-        middle = instruction.indexOf("<Text", middle + 1);
-    QVERIFY(middle > 0);
-    QTest::newRow("instruction among the ideas") << instruction.insert(middle, "<?app data?>");
-    flushDeferredDeletes();
+    const ReadRows& made = readRows();
+    QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+    for (const auto& [name, bytes] : made.rows)
+        QTest::newRow(name.constData()) << bytes;
 }
 
 void TestReadEquivalence::directReadIsTheSame()
