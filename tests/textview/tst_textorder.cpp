@@ -21,6 +21,7 @@
 #include "textview/blocks/ideatitleeditor.h"
 #include "textview/view/blockcolumn.h"
 #include "textview/view/texteditimpl.h"
+#include "widgets/fit/texteditautoresizer.h"
 #include "windows/docwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -75,6 +76,43 @@ QList<QUuid> blockOrder(TView::TextEditImpl* view)
     return ids;
 }
 
+// Where each block and its parts lie in the column, and the number shown;
+// a number or title whose size a fit to its text now would change is
+// marked "unfitted".
+QStringList blockGeometries(TView::TextEditImpl* view)
+{
+    auto where = [](const QWidget* part, const QWidget* block) {
+        if (!part || !part->isVisibleTo(block))
+            return QStringLiteral("-");
+        QString fit;
+        if (auto* edits = qobject_cast<const TView::IdeaEditorWidget*>(part); edits && edits->textEdit()) {
+            auto* resizer = edits->textEdit()->findChild<UIUtil::TextEditAutoResizer*>();
+            const QSize minimum = part->minimumSize();
+            const QSize maximum = part->maximumSize();
+            if (resizer)
+                resizer->textEditChanged();
+            fit = part->minimumSize() == minimum && part->maximumSize() == maximum ? QStringLiteral(" fitted")
+                                                                                    : QStringLiteral(" unfitted");
+        }
+        const QRect r = part->geometry();
+        return QStringLiteral("%1,%2 %3x%4%5").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(fit);
+    };
+    QStringList lines;
+    for (TView::IdeaEditor* editor : view->orderedEditors()) {
+        const QString title = editor->idea() ? editor->idea()->title() : QString();
+        if (editor->isHidden()) {
+            lines.append(title + QStringLiteral(" hidden"));
+            continue;
+        }
+        TView::IdeaHeadingIdView* number = editor->headingIdView();
+        lines.append(QStringLiteral("%1 %2 | number '%3' %4 | title %5 | body %6")
+                         .arg(title, where(editor, editor->parentWidget()), number ? number->numberText() : QString(),
+                              where(number, editor), where(editor->titleEditor(), editor),
+                              where(editor->bodyEditor(), editor)));
+    }
+    return lines;
+}
+
 } // namespace
 
 class tst_TextOrder : public QObject
@@ -96,6 +134,8 @@ private slots:
     void retitleInsideTreeRebuildsNothing();
     void unseenViewMakesBlocksWhenSeen();
     void blocksLieOneBelowTheOther();
+    void layerSwitchLaysOutAsANewView_data();
+    void layerSwitchLaysOutAsANewView();
     void farBlocksWaitForTheirPlace();
     void estimatesFollowARefresh();
     void farBlockFollowsItsIdea();
@@ -504,6 +544,77 @@ void tst_TextOrder::blocksLieOneBelowTheOther()
     QTRY_VERIFY(stacked());
     QCOMPARE(readBlock->pos(), readAt);
     QCOMPARE(view->findEditor(notes->id())->y(), readBlock->y() + readBlock->height());
+}
+
+void tst_TextOrder::layerSwitchLaysOutAsANewView_data()
+{
+    QTest::addColumn<bool>("andBack");
+    QTest::newRow("to the second layer") << false;
+    QTest::newRow("there and back") << true;
+}
+
+void tst_TextOrder::layerSwitchLaysOutAsANewView()
+{
+    // A switch renumbers, hides and shows numbers and gives ideas other
+    // levels and so other fonts: every block and part then lies as in a
+    // view that made its blocks on that layer, numbers shown while hidden
+    // included.
+    QFETCH(bool, andBack);
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    Document::IdeaNode* review = Test::addSubIdea(plan, QStringLiteral("Review"));
+    write->textDocument()->setPlainText(QStringLiteral("A body long enough to wrap. ").repeated(12));
+    // On a new layer the ideas stand unlinked and unnumbered; there Review
+    // gets a numbered sub-idea of its own and Read is hidden.
+    auto* layered = qobject_cast<Document::LayeredNode*>(document->documentNode());
+    QVERIFY(layered);
+    layered->addLayer(0, false, true);
+    read->setVisible(1, false);
+    Document::IdeaNode* extra = review->addSubSectionIdea(1, 1);
+    QVERIFY(extra);
+    extra->setTitle(QStringLiteral("Extra"));
+
+    auto shown = [](Document::DocumentObj* shownDocument, int layer) -> TView::TextEditImpl* {
+        DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(shownDocument);
+        TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+        if (!view)
+            return nullptr;
+        // Set before the show: the blocks get their parts on the layer.
+        view->setCurrentLayer(layer);
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? view : nullptr;
+    };
+    auto settle = [](TView::TextEditImpl* view) {
+        auto settled = placingSettled(view);
+        return QTest::qWaitFor([&settled] { return settled(); });
+    };
+    TView::TextEditImpl* view = shown(document, 0);
+    QVERIFY(view);
+    QVERIFY(settle(view));
+    const QStringList onFirst = blockGeometries(view);
+    QVERIFY2(onFirst.filter(QStringLiteral("Review ")).join(QString()).contains(QStringLiteral("number '3.'")),
+             qPrintable(onFirst.join("\n")));
+
+    view->setCurrentLayer(1);
+    QVERIFY(settle(view));
+    QStringList expected;
+    if (andBack) {
+        view->setCurrentLayer(0);
+        QVERIFY(settle(view));
+        expected = onFirst;
+    } else {
+        TView::TextEditImpl* fresh = shown(document, 1);
+        QVERIFY(fresh);
+        QVERIFY(settle(fresh));
+        expected = blockGeometries(fresh);
+        QVERIFY2(expected.filter(QStringLiteral("Extra ")).join(QString()).contains(QStringLiteral("number '1.'")),
+                 qPrintable(expected.join("\n")));
+    }
+    const QStringList switched = blockGeometries(view);
+    QVERIFY2(!switched.join(QLatin1Char('\n')).contains(QStringLiteral("unfitted")), qPrintable(switched.join("\n")));
+    QCOMPARE(switched, expected);
 }
 
 void tst_TextOrder::farBlocksWaitForTheirPlace()

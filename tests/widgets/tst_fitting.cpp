@@ -115,6 +115,9 @@ private slots:
         target->setMinimumSize(0, 0);
         edit->setPlainText(QStringLiteral("text"));
         QCOMPARE(target->minimumSize(), QSize(0, 0));
+        // Shown again, it is fitted to the text it got while hidden.
+        edit->show();
+        QCOMPARE(target->minimumSize(), QSize(400, 300));
     }
 
     void plainTextEditsAreMeasuredInPixels()

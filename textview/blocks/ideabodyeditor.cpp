@@ -143,9 +143,7 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     connect(body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, resizer,
             &UIUtil::TextEditAutoResizer::textEditChanged);
     // The text was laid out as the body was made, hidden, so no size change
-    // comes once it shows: the fit is made when it shows.
-    m_bodyFit = resizer;
-    body->installEventFilter(this);
+    // comes once it shows: the resizer fits it when it shows.
     body->setAccessibleName(tr("Idea Text Editor", "AT"));
     body->setAccessibleDescription(tr("Editor for the idea text", "AD"));
     placeBody(body);
@@ -261,13 +259,6 @@ void IdeaBodyEditor::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::MenuBarFocusReason)
         return;
     IdeaEditorWidget::focusOutEvent(event);
-}
-
-bool IdeaBodyEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && watched == m_textBody.data() && m_bodyFit)
-        m_bodyFit->textEditChanged();
-    return IdeaEditorWidget::eventFilter(watched, event);
 }
 
 void IdeaBodyEditor::clearTextBackgroundColor()

@@ -17,10 +17,6 @@ class IdeaTableEditWidget;
 class IdeaTextEditWidget;
 } // namespace Orbel::DocUI
 
-namespace Orbel::UIUtil {
-class TextEditAutoResizer;
-}
-
 namespace Orbel::TView {
 
 // The body of an idea's block: a text idea's rich text or a table idea's
@@ -189,7 +185,6 @@ public slots:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The text body of a text idea that may be edited, or none.
@@ -213,8 +208,6 @@ private:
     void dropEmbeddedViews();
 
     QPointer<DocUI::IdeaTextEditWidget> m_textBody;
-    // Fits the editor's height to the text body's.
-    QPointer<UIUtil::TextEditAutoResizer> m_bodyFit;
     QPointer<DocUI::IdeaTableEditWidget> m_tableBody;
     // A hyperlink idea's link, edited in place.
     QPointer<QWidget> m_hyperlinkView;

@@ -197,12 +197,16 @@ void IdeaEditor::setLayer(int layer)
     // Shown or hidden once, when the parts know the layer too: asked before,
     // a block could hide and show again, laying out its parts each time.
     m_layer = layer;
+    // The number and the title show in their refresh, with their new font
+    // and text: shown here, each laid its block out at once with the old
+    // ones, and again after the refresh.
     for (IdeaEditorWidget* part : {static_cast<IdeaEditorWidget*>(m_headingIdView.data()),
-                                   static_cast<IdeaEditorWidget*>(m_titleEditor.data()),
-                                   static_cast<IdeaEditorWidget*>(m_bodyEditor.data())}) {
+                                   static_cast<IdeaEditorWidget*>(m_titleEditor.data())}) {
         if (part)
-            part->setLayer(layer);
+            part->setLayerForRefresh(layer);
     }
+    if (m_bodyEditor)
+        m_bodyEditor->setLayer(layer);
     if (idea())
         setVisible(shouldBeVisible());
 }

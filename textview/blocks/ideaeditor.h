@@ -49,6 +49,8 @@ public:
     // Whether the focus lies in the block or one of its parts.
     bool hasFocusInside() const;
 
+    // The caller refreshes the block next: its number and title show or
+    // hide then.
     void setLayer(int layer) override;
     bool shouldBeVisible() const override;
     // inBody: the cursor column in the body's last line; else in the title's

@@ -190,6 +190,15 @@ void IdeaEditorWidget::setLayer(int layer)
         setVisible(shouldBeVisible());
 }
 
+void IdeaEditorWidget::setLayerForRefresh(int layer)
+{
+    m_layer = layer;
+    // Hidden at once: a part that goes is not laid out for the new layer
+    // while still shown.
+    if (m_idea && !isHidden() && !shouldBeVisible())
+        hide();
+}
+
 QTextEdit* IdeaEditorWidget::textEdit() const
 {
     return nullptr;

@@ -97,6 +97,10 @@ public:
     void setShowCurrentIdeaOnly(bool on);
 
     virtual void setLayer(int layer);
+    // The layer, the widget hidden at once where it is not shown on it and
+    // shown only by the refresh that the caller makes next, with its new
+    // font and text.
+    void setLayerForRefresh(int layer);
     virtual QTextEdit* textEdit() const;
     virtual bool usesIdeaTitleColors() const;
     virtual void setFocusAt(int column, bool lastLine);

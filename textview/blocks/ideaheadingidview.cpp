@@ -117,16 +117,18 @@ void IdeaHeadingIdView::refresh(int)
     updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
     const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
-    setVisible(shownWith(text));
     // The same number in the same colour is not set again: each setting lays
     // the edit out and fits its size anew. A new font needs no new text: the
     // text follows the edit's font (a layer switch changes many levels).
-    if (text == m_shownText && color == m_shownColor)
-        return;
-    m_edit->setTextColor(color);
-    m_edit->setPlainText(text);
-    m_shownText = text;
-    m_shownColor = color;
+    // The text is set before the view shows: shown, it lays its block out
+    // at once, so it shows with its final text and font, fitted at the show.
+    if (text != m_shownText || color != m_shownColor) {
+        m_edit->setTextColor(color);
+        m_edit->setPlainText(text);
+        m_shownText = text;
+        m_shownColor = color;
+    }
+    setVisible(shownWith(text));
 }
 
 void IdeaHeadingIdView::handleOnDeactivated()

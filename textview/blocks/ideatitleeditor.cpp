@@ -119,17 +119,19 @@ void IdeaTitleEditor::refresh(int)
     updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
     const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
-    setVisible(shouldBeVisible());
     // Setting the title lays the edit out anew and puts the cursor at its
     // start: a layer switch refreshes every block. A new font needs no new
-    // text: the text follows the edit's font.
+    // text: the text follows the edit's font. The text is set before the
+    // editor shows: shown, it lays its block out at once, so it shows with
+    // its final text, fitted at the show.
     const QString title = bound->title();
-    if (m_shownColor.isValid() && color == m_shownColor && m_edit->toPlainText() == title)
-        return;
-    m_edit->clear();
-    m_edit->setTextColor(color);
-    m_edit->setPlainText(title);
-    m_shownColor = color;
+    if (!m_shownColor.isValid() || color != m_shownColor || m_edit->toPlainText() != title) {
+        m_edit->clear();
+        m_edit->setTextColor(color);
+        m_edit->setPlainText(title);
+        m_shownColor = color;
+    }
+    setVisible(shouldBeVisible());
 }
 
 void IdeaTitleEditor::commitAndRefresh(int hint)

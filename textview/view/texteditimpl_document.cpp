@@ -797,10 +797,9 @@ void TextEditImpl::setCurrentLayer(int layer)
         return;
     UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
     m_currentLayer = layer;
-    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
-        if (editor)
-            editor->setLayer(layer);
-    }
+    // Renumbered before the blocks take the layer: the numbers' changes
+    // reach blocks still on the old one, and every block is refreshed on
+    // the new layer below, each part once with its final number and font.
     if (m_documentNode) {
         for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, m_documentNode); !it.atEnd();
              it.next(0)) {
@@ -808,6 +807,10 @@ void TextEditImpl::setCurrentLayer(int layer)
             if (central && !isLoneIdea(central, layer))
                 central->updateNeighbourSequence(layer, false, false);
         }
+    }
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->setLayer(layer);
     }
     // Every block is refreshed below: the new order need not refresh those
     // it moves as well.

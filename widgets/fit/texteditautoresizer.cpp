@@ -1,6 +1,7 @@
 #include "widgets/fit/texteditautoresizer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -53,11 +54,21 @@ TextEditAutoResizer::TextEditAutoResizer(QObject* textEdit, QFrame* target, bool
         connect(document, &QTextDocument::contentsChanged, this, &TextEditAutoResizer::textEditChanged);
         connect(document, &QTextDocument::documentLayoutChanged, this, &TextEditAutoResizer::textEditChanged);
     }
+    // Nothing is fitted while the edit is hidden, and showing it changes
+    // neither its text nor its layout: the fit is made at the show.
+    textEdit->installEventFilter(this);
     setObjectName(name ? QString::fromLatin1(name) : QString());
     textEditChanged();
 }
 
 TextEditAutoResizer::~TextEditAutoResizer() = default;
+
+bool TextEditAutoResizer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && (watched == m_plainEdit.data() || watched == m_richEdit.data()))
+        textEditChanged();
+    return QObject::eventFilter(watched, event);
+}
 
 void TextEditAutoResizer::textEditChanged()
 {

@@ -11,7 +11,8 @@ namespace Orbel::UIUtil {
 
 // Keeps a widget the size of a text edit's document as the user types: the
 // chosen minimum and maximum limits of the target follow the document's
-// size plus the target's frame. A child of the edit.
+// size plus the target's frame. A child of the edit. A text set while the
+// edit is hidden is fitted when the edit shows.
 class TextEditAutoResizer : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public slots:
     // The fit; nothing while the edit is not visible or has no width, or
     // once the edit or the target has gone.
     void textEditChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QPlainTextEdit> m_plainEdit;
