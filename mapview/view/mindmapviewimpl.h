@@ -526,6 +526,8 @@ public:
     void readCommandStates(CommandStates& states) const override;
     // readInsertStates with the layer's type looked up once for every kind.
     void readInsertableKinds(CommandStates& states) const;
+    // readViewStates from this view's own members, with no virtual query.
+    void readOwnViewStates(CommandStates& states) const;
 
     // --- Selection helpers for the command families ---
     // None without a selection; the first idea of the selection list.

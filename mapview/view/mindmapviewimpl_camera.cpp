@@ -8,6 +8,7 @@
 #include "core/ops/operationstack.h"
 #include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasstateroot.h"
 #include "mapview/canvas/canvasview.h"
 #include "model/document/documentobj.h"
 #include "model/node/canvasnode.h"
@@ -258,6 +259,48 @@ void MindmapViewImpl::setDateModifiedColors(const std::pair<QColor, QColor>& col
 bool MindmapViewImpl::showTouchPoints() const
 {
     return m_canvasView && m_canvasView->showTouchPoints();
+}
+
+// The refresh after every click asks each of these: one look at the canvas,
+// the style and the canvas node instead of a virtual query per answer, with
+// the queries' answers.
+void MindmapViewImpl::readOwnViewStates(CommandStates& states) const
+{
+    using Mode = CanvasStateRoot::Mode;
+    const Canvas* canvas = m_canvas.data();
+    const int mode = canvas ? canvas->mode() : -1;
+    states.createLinks = mode == Mode::LinkStartMode || mode == Mode::LinkEndMode;
+    states.brainstormMode = mode == Mode::BrainstormMode;
+    states.createLinkedIdeas = mode == Mode::LinkedBrainstormMode;
+    states.rotateAndTilt = mode == Mode::RotateTiltMode;
+    states.stickyIdeas = mode == Mode::StickyMode;
+    const Document::IdeaMapStyle* style = m_ideaMapStyle.data();
+    states.showNumberLabels = style && style->showNumberLabels();
+    states.showLocks = style && style->showLocks();
+    states.showIdeaPoints = style && style->showIdeaPoints();
+    states.showWordCount = style && style->showWordCount();
+    states.showModifiedAge = style && style->showModifiedAge();
+    states.dateModifiedColor = style ? style->ageColors() : std::pair<QColor, QColor>();
+    states.showTouchPoints = m_canvasView && m_canvasView->showTouchPoints();
+    states.showUpdateRate = m_updateRateShown;
+    states.canvasBackgroundColor = canvas ? canvas->backgroundColor() : QColor(Qt::white);
+    states.gridColor = canvas ? canvas->gridColor() : QColor(Qt::gray);
+    states.gridVisibility = canvas ? canvas->gridVisibility() : 0;
+    states.snapToGrid = canvas && canvas->snapToGrid();
+    if (!canvas) {
+        states.gridLineWidth = 1;
+        states.gridLineDistance = 100;
+    } else if (const Document::CanvasNode* canvasNode = m_canvasNode.data()) {
+        const int layer = currentLayer();
+        states.gridLineWidth = canvasNode->gridLineWidth(layer);
+        states.gridLineDistance = canvasNode->gridLineDistance(layer);
+    } else {
+        states.gridLineWidth = -1;
+        states.gridLineDistance = -1;
+    }
+    states.hasStyleIdeas = MindmapViewImpl::hasStyleIdeas();
+    states.hasStyleLinks = MindmapViewImpl::hasStyleLinks();
+    states.automaticFillColorAlgorithm = MindmapViewImpl::automaticFillColorAlgorithm();
 }
 
 void MindmapViewImpl::setEnableShowTouchPoints(bool on)

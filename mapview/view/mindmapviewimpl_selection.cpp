@@ -877,7 +877,7 @@ void MindmapViewImpl::readCommandStates(CommandStates& states) const
     if (!m_documentNode || !m_ideaMapStyle || !snapshot
         || !(snapshot->soleEntry(node, idea, link) || snapshot->holdsNoEntry())) {
         readSelectionStates(states);
-        readViewStates(states);
+        readOwnViewStates(states);
         readInsertableKinds(states);
         return;
     }
@@ -958,7 +958,7 @@ void MindmapViewImpl::readCommandStates(CommandStates& states) const
     states.linkTitleTextColorAlgorithm
         = linkCounts ? int(link->titleTextColorAlgorithm()) : int(style.defaultLinkTitleTextColorAlgorithm());
 
-    readViewStates(states);
+    readOwnViewStates(states);
     readInsertableKinds(states);
 }
 

@@ -128,6 +128,8 @@ private slots:
     void styleCommandReachesView();
     void uncheckedTitleColourChangesNothing();
     void uncheckedArrowClearsArrows();
+    void arrowChecksItsOwnCommand_data();
+    void arrowChecksItsOwnCommand();
     void algorithmSwitchIsOneStep();
     void refreshRunsNoCommand();
     void nestedRefreshDoesNothing();
@@ -306,6 +308,68 @@ void TestMapCommandStates::uncheckedArrowClearsArrows()
     QCOMPARE(w.map.toA->direction(), 0);
     QCOMPARE(w.map.toB->arrowStyle(), 0);
     QCOMPARE(w.undoCount(), 2);
+}
+
+void TestMapCommandStates::arrowChecksItsOwnCommand_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("style");
+    // The other link's, selected with it when valid.
+    QTest::addColumn<int>("otherDirection");
+    QTest::addColumn<int>("otherStyle");
+    // The arrow command's place in the list below; -1 for none.
+    QTest::addColumn<int>("checked");
+    const char* const directions[] = { "down", "up", "both" };
+    const char* const styles[] = { "outline", "filled", "triangle" };
+    for (int direction = 1; direction <= 3; ++direction) {
+        for (int style = 1; style <= 3; ++style)
+            QTest::addRow("%s, %s", directions[direction - 1], styles[style - 1])
+                << direction << style << -1 << -1 << (direction - 1) * 3 + (style - 1);
+    }
+    QTest::newRow("no arrow") << 2 << 0 << -1 << -1 << -1;
+    QTest::newRow("no direction") << 0 << 2 << -1 << -1 << -1;
+    QTest::newRow("unknown arrow") << 1 << 17 << -1 << -1 << -1;
+    QTest::newRow("mixed directions") << 1 << 1 << 2 << 1 << -1;
+    QTest::newRow("mixed arrows") << 3 << 2 << 3 << 3 << -1;
+    QTest::newRow("two links alike") << 3 << 3 << 3 << 3 << 8;
+}
+
+// Of the nine arrow commands exactly the one of the selection's direction
+// and arrow style is checked; none for a mixed selection or another pair.
+void TestMapCommandStates::arrowChecksItsOwnCommand()
+{
+    QFETCH(int, direction);
+    QFETCH(int, style);
+    QFETCH(int, otherDirection);
+    QFETCH(int, otherStyle);
+    QFETCH(int, checked);
+
+    MapWindow w;
+    w.map.toA->setDirection(direction);
+    w.map.toA->setArrowStyle(style);
+    QCOMPARE(w.map.toA->arrowStyle(), style);
+    if (otherDirection >= 0) {
+        w.map.toB->setDirection(otherDirection);
+        w.map.toB->setArrowStyle(otherStyle);
+        w.map.select({ w.map.toA, w.map.toB });
+    } else {
+        w.map.select({ w.map.toA });
+    }
+    MindmapViewManagerUI* ui = w.ui();
+    // Each one checked first: the refresh must clear the others.
+    const QList<QAction*> arrows{
+        ui->linkStyleOutlineDownAction, ui->linkStyleFilledDownAction, ui->linkStyleTriangleDownAction,
+        ui->linkStyleOutlineUpAction,   ui->linkStyleFilledUpAction,   ui->linkStyleTriangleUpAction,
+        ui->linkStyleOutlineBothAction, ui->linkStyleFilledBothAction, ui->linkStyleTriangleBothAction,
+    };
+    for (QAction* arrow : arrows) {
+        QVERIFY(arrow);
+        const QSignalBlocker blocker(arrow);
+        arrow->setChecked(true);
+    }
+    w.manager->refreshCommandStates(w.view, ui);
+    for (int at = 0; at < arrows.size(); ++at)
+        QVERIFY2(arrows.at(at)->isChecked() == (at == checked), qPrintable(arrows.at(at)->text()));
 }
 
 // Switching from colouring by level to colouring by priority sends the

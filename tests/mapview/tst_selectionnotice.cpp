@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 using Orbel::Document::DocumentObj;
@@ -379,25 +380,34 @@ void TestSelectionNotice::commandStatesMatchEachQuery_data()
     QTest::addColumn<QStringList>("picks");
     QTest::addColumn<int>("layer");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("nothing") << QStringList{} << 0 << false;
-    QTest::newRow("leaf") << QStringList{ "leaf" } << 0 << false;
-    QTest::newRow("idea with children") << QStringList{ "parent" } << 0 << false;
-    QTest::newRow("central idea") << QStringList{ "root" } << 0 << false;
-    QTest::newRow("folded idea") << QStringList{ "folded" } << 0 << false;
-    QTest::newRow("parent of a folded idea") << QStringList{ "folded parent" } << 0 << false;
-    QTest::newRow("locked idea") << QStringList{ "locked" } << 0 << false;
-    QTest::newRow("hidden idea") << QStringList{ "other layer" } << 0 << false;
-    QTest::newRow("link") << QStringList{ "link" } << 0 << false;
-    QTest::newRow("bent link") << QStringList{ "bent" } << 0 << false;
-    QTest::newRow("locked link") << QStringList{ "locked link" } << 0 << false;
-    QTest::newRow("ideas and links") << QStringList{ "link", "root", "leaf" } << 0 << false;
-    QTest::newRow("two ideas") << QStringList{ "leaf", "folded" } << 0 << false;
-    QTest::newRow("second layer, idea shown there only") << QStringList{ "other layer" } << 1 << false;
-    QTest::newRow("second layer, folded on the first") << QStringList{ "folded" } << 1 << false;
-    QTest::newRow("second layer, link") << QStringList{ "link" } << 1 << false;
-    QTest::newRow("read-only, idea") << QStringList{ "leaf" } << 0 << true;
-    QTest::newRow("read-only, link") << QStringList{ "link" } << 0 << true;
-    QTest::newRow("read-only, nothing") << QStringList{} << 0 << true;
+    // The view's own switches: a bit each, in the order of the setters
+    // below, and the canvas's mode.
+    QTest::addColumn<int>("viewFlags");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("nothing") << QStringList{} << 0 << false << 0 << 0;
+    QTest::newRow("leaf") << QStringList{ "leaf" } << 0 << false << 0 << 0;
+    QTest::newRow("idea with children") << QStringList{ "parent" } << 0 << false << 0 << 0;
+    QTest::newRow("central idea") << QStringList{ "root" } << 0 << false << 0 << 0;
+    QTest::newRow("folded idea") << QStringList{ "folded" } << 0 << false << 0 << 0;
+    QTest::newRow("parent of a folded idea") << QStringList{ "folded parent" } << 0 << false << 0 << 0;
+    QTest::newRow("locked idea") << QStringList{ "locked" } << 0 << false << 0 << 0;
+    QTest::newRow("hidden idea") << QStringList{ "other layer" } << 0 << false << 0 << 0;
+    QTest::newRow("link") << QStringList{ "link" } << 0 << false << 0 << 0;
+    QTest::newRow("bent link") << QStringList{ "bent" } << 0 << false << 0 << 0;
+    QTest::newRow("locked link") << QStringList{ "locked link" } << 0 << false << 0 << 0;
+    QTest::newRow("ideas and links") << QStringList{ "link", "root", "leaf" } << 0 << false << 0 << 0;
+    QTest::newRow("two ideas") << QStringList{ "leaf", "folded" } << 0 << false << 0 << 0;
+    QTest::newRow("second layer, idea shown there only") << QStringList{ "other layer" } << 1 << false << 0 << 0;
+    QTest::newRow("second layer, folded on the first") << QStringList{ "folded" } << 1 << false << 0 << 0;
+    QTest::newRow("second layer, link") << QStringList{ "link" } << 1 << false << 0 << 0;
+    QTest::newRow("read-only, idea") << QStringList{ "leaf" } << 0 << true << 0 << 0;
+    QTest::newRow("read-only, link") << QStringList{ "link" } << 0 << true << 0 << 0;
+    QTest::newRow("read-only, nothing") << QStringList{} << 0 << true << 0 << 0;
+    // Patterns that tell any two switches apart, each in another mode.
+    QTest::newRow("view switches, brainstorming") << QStringList{ "leaf" } << 0 << false << 0x55 << 3;
+    QTest::newRow("view switches, sticky ideas") << QStringList{ "link" } << 0 << false << 0x33 << 7;
+    QTest::newRow("view switches, making links") << QStringList{} << 0 << false << 0x0f << 1;
+    QTest::newRow("view switches, rotating, second layer") << QStringList{ "parent" } << 1 << false << 0xf0 << 5;
 }
 
 // The states a refresh reads at once are the answers of the queries asked
@@ -408,6 +418,8 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     QFETCH(QStringList, picks);
     QFETCH(int, layer);
     QFETCH(bool, readOnly);
+    QFETCH(int, viewFlags);
+    QFETCH(int, mode);
 
     Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
     QHash<QString, DrawableNode*> nodes;
@@ -441,6 +453,19 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     ideaOf("leaf")->setFillColor(Qt::red);
     m_view->setCurrentLayer(layer);
     m_view->setReadOnly(readOnly);
+    const std::function<void(bool)> switches[] = {
+        [this](bool on) { m_view->setShowNumberLabels(on); },
+        [this](bool on) { m_view->setShowLocks(on); },
+        [this](bool on) { m_view->setShowIdeaPoints(on); },
+        [this](bool on) { m_view->setShowWordCount(on); },
+        [this](bool on) { m_view->setShowModifiedAge(on); },
+        [this](bool on) { m_view->setEnableShowTouchPoints(on); },
+        [this](bool on) { m_view->setEnableShowUpdateRate(on); },
+        [this](bool on) { m_view->setSnapToGrid(on); },
+    };
+    for (size_t bit = 0; bit < std::size(switches); ++bit)
+        switches[bit]((viewFlags >> bit) & 1);
+    m_view->canvas()->setMode(mode);
     documentNode->clearSelection();
     for (const QString& pick : picks)
         nodes.value(pick)->setSelected(true, false);
@@ -473,6 +498,13 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
         QCOMPARE(atOnce.canExpandSubtree, 1);
     if (picks == QStringList{ "bent" })
         QVERIFY(eachQuery.canRemoveLinkPoint);
+    if (viewFlags != 0) {
+        const bool read[] = { atOnce.showNumberLabels, atOnce.showLocks,      atOnce.showIdeaPoints,
+                              atOnce.showWordCount,    atOnce.showModifiedAge, atOnce.showTouchPoints,
+                              atOnce.showUpdateRate,   atOnce.snapToGrid };
+        for (size_t bit = 0; bit < std::size(read); ++bit)
+            QCOMPARE(read[bit], bool((viewFlags >> bit) & 1));
+    }
 }
 
 void TestSelectionNotice::collapseAnswers_data()
