@@ -1,22 +1,34 @@
 #include "mapview/items/canvasitemlistener.h"
 
 #include "mapview/items/canvasitem.h"
+#include "model/idea/ideanode.h"
 #include "model/node/node.h"
 
 #include <QMetaMethod>
 
 #include <algorithm>
+#include <bitset>
 
 namespace Orbel::MMView {
 
 namespace {
 
-// The method the listener's connections name: past every method of any
-// item class, so that only the listener's own qt_metacall takes it (Qt keeps
-// the index of a connection's method in 16 bits).
-constexpr int listenerMethod()
+// The methods the listener's connections name: past every method of any
+// item class, so that only the listener's own qt_metacall takes them (Qt
+// keeps the index of a connection's method in 16 bits, and hands it to
+// qt_metacall as the connection names it). The method tells who sends: the
+// item itself, the sender of the binding with that tag, or, past the last
+// tag, one Qt is asked for. Qt finds the sender by walking the item's
+// senders, as it does once more for the signal's index: a command over
+// thousands of items would walk them twice for every signal.
+constexpr int askingMethod = 0xffff;
+constexpr int ownMethod = 0xfffe;
+constexpr int firstTaggedMethod = 0xff00;
+constexpr int tagCount = ownMethod - firstTaggedMethod;
+
+constexpr int taggedMethod(int tag)
 {
-    return 0xffff;
+    return firstTaggedMethod + tag;
 }
 
 } // namespace
@@ -78,7 +90,7 @@ CanvasItemListener::~CanvasItemListener()
             if (auto* item = static_cast<CanvasItemListener*>(each.sender.data()))
                 item->dropHearer(this);
         }
-        setChangeBlind(each, false);
+        setBlind(each, false);
     }
 }
 
@@ -102,6 +114,33 @@ void CanvasItemListener::setChangeBlind(Binding& binding, bool blind)
         node->removeChangeBlindReceiver();
 }
 
+bool CanvasItemListener::routesPlaceDetails(const Table* table)
+{
+    static const int rect = QMetaMethod::fromSignal(&Document::IdeaNode::rectChanged).methodIndex();
+    static const int movedBy = QMetaMethod::fromSignal(&Document::IdeaNode::movedBy).methodIndex();
+    return table->slotsBegin(rect) != table->slotsEnd(rect) || table->slotsBegin(movedBy) != table->slotsEnd(movedBy);
+}
+
+void CanvasItemListener::setPlaceBlind(Binding& binding, bool blind)
+{
+    if (binding.placeBlind == blind)
+        return;
+    auto* idea = qobject_cast<Document::IdeaNode*>(binding.sender.data());
+    if (!idea)
+        return;
+    binding.placeBlind = blind;
+    if (blind)
+        idea->addPlaceBlindReceiver();
+    else
+        idea->removePlaceBlindReceiver();
+}
+
+void CanvasItemListener::setBlind(Binding& binding, bool blind)
+{
+    setChangeBlind(binding, blind);
+    setPlaceBlind(binding, blind);
+}
+
 bool CanvasItemListener::handsOnWhole(const QObject* sender, const Table* table)
 {
     // Only another item hands on (every item is a CanvasItem); destroyed()
@@ -112,7 +151,7 @@ bool CanvasItemListener::handsOnWhole(const QObject* sender, const Table* table)
 void CanvasItemListener::addHearer(CanvasItemListener* hearer)
 {
     if (!m_hearsItself) {
-        QMetaObject::connect(this, -1, this, listenerMethod(), Qt::DirectConnection);
+        QMetaObject::connect(this, -1, this, ownMethod, Qt::DirectConnection);
         m_hearsItself = true;
     }
     m_hearers.append(hearer);
@@ -179,6 +218,20 @@ void CanvasItemListener::tablesOf(const QObject* sender, QVarLengthArray<const T
     }
 }
 
+int CanvasItemListener::freeTag() const
+{
+    std::bitset<tagCount> used;
+    for (const Binding& each : m_bindings) {
+        if (each.tag >= 0)
+            used.set(size_t(each.tag));
+    }
+    for (size_t tag = 0; tag < used.size(); ++tag) {
+        if (!used.test(tag))
+            return int(tag);
+    }
+    return -1;
+}
+
 void CanvasItemListener::listen(QObject* sender, const Table* table)
 {
     if (!sender || !table)
@@ -191,6 +244,8 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
             return;
         if (routesChanges(table))
             setChangeBlind(each, false);
+        if (routesPlaceDetails(table))
+            setPlaceBlind(each, false);
         if (!each.tables[1])
             each.tables[1] = table;
         else
@@ -206,9 +261,13 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
         static_cast<CanvasItemListener*>(sender)->addHearer(this);
         return;
     }
-    QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
+    binding.tag = freeTag();
+    QMetaObject::connect(sender, -1, this, binding.tag >= 0 ? taggedMethod(binding.tag) : askingMethod,
+                         Qt::DirectConnection);
     if (!routesChanges(table))
         setChangeBlind(binding, true);
+    if (!routesPlaceDetails(table))
+        setPlaceBlind(binding, true);
 }
 
 void CanvasItemListener::forget(QObject* sender)
@@ -219,7 +278,7 @@ void CanvasItemListener::forget(QObject* sender)
         if (m_bindings[i].address == sender) {
             if (m_bindings[i].handedOn)
                 static_cast<CanvasItemListener*>(sender)->dropHearer(this);
-            setChangeBlind(m_bindings[i], false);
+            setBlind(m_bindings[i], false);
             m_bindings.remove(i);
             dropMoreTables(sender);
         }
@@ -232,9 +291,19 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
     // The item classes' own methods pass through to them: Qt calls this
     // first for every method of the item, with the index as the connection
     // or caller named it.
-    if (call != QMetaObject::InvokeMetaMethod || id != listenerMethod())
+    if (call != QMetaObject::InvokeMetaMethod || id < firstTaggedMethod)
         return QGraphicsObject::qt_metacall(call, id, arguments);
-    QObject* from = sender();
+    QObject* from = id == ownMethod ? this : nullptr;
+    if (id < ownMethod) {
+        for (const Binding& each : m_bindings) {
+            if (each.tag == id - firstTaggedMethod) {
+                from = const_cast<QObject*>(each.address);
+                break;
+            }
+        }
+    }
+    if (!from)
+        from = sender();
     const int signal = from ? senderSignalIndex() : -1;
     if (signal < 0)
         return -1;

@@ -68,14 +68,27 @@ private:
         std::array<const Table*, 2> tables{};
         // Heard through the sender's hand-on to the items that hear it.
         bool handedOn = false;
+        // The tag of the binding's connection, which names the sender when a
+        // signal comes; -1 when the item had to ask Qt.
+        int tag = -1;
         // A model node told that this item has no use for its nodeChanged().
         bool changeBlind = false;
+        // An idea told that this item has no use for its rectChanged() and
+        // movedBy().
+        bool placeBlind = false;
     };
     // Whether a table routes the sender's nodeChanged() to a slot.
     static bool routesChanges(const Table* table);
     // Tells the node, once, that the binding's tables route none of its
     // changes, or takes that back.
     static void setChangeBlind(Binding& binding, bool blind);
+    // Whether a table routes an idea's rectChanged() or movedBy() to a slot.
+    static bool routesPlaceDetails(const Table* table);
+    // The same for those two signals of an idea.
+    static void setPlaceBlind(Binding& binding, bool blind);
+    // Tells the sender what this binding has no use for, or takes all of
+    // it back.
+    static void setBlind(Binding& binding, bool blind);
     // Hands the signal on to this item's slots that its tables name for
     // the sender; false when a slot deleted this item.
     bool handOn(QObject* from, int signal, void** arguments);
@@ -88,6 +101,8 @@ private:
     // own: the hand-on ends before the sender's QObject part sends it.
     static bool handsOnWhole(const QObject* sender, const Table* table);
     void dropDeadBindings();
+    // The lowest tag no binding has, or -1 when none is left.
+    int freeTag() const;
     bool hears(const QObject* sender, const Table* table) const;
     // The tables the sender is heard through, in the order added.
     void tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const;

@@ -273,6 +273,15 @@ public:
     // layout turns a dragged child (ideanodemove.cpp); autoArrange moves
     // without position signals or a new child order.
     void moveTo(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid);
+    // A receiver of all the idea's signals that follows its place through
+    // movedTo() alone (a canvas item) says so while it hears the idea.
+    // While one does and no receiver of rectChanged() or movedBy() itself
+    // ever joined, a move sends movedTo() only: an arrangement of thousands
+    // of shown ideas would else send each item two signals it drops. A
+    // receiver of all signals that wants them beside such a one connects to
+    // them by name too.
+    void addPlaceBlindReceiver() { ++m_placeBlindReceivers; }
+    void removePlaceBlindReceiver();
     void setZ(int layer, double z);
     void setCircleCentre(int layer, const UIUtil::Vec2D& centre);
     // With recursive, the child ideas of the layer follow.
@@ -1244,6 +1253,8 @@ private:
     void announce(int flags);
     // Whether rectChanged, movedTo or movedBy can reach a receiver.
     bool moveSignalsMayBeHeard() const;
+    // Whether rectChanged or movedBy can, once one of the three can.
+    bool placeDetailsMayBeHeard() const;
     // placeChild's routines for this idea's layout; the side mode of a list
     // is a ListSide value of ideanodeplacement.cpp.
     void placeChildInTree(IdeaNode* child, IdeaNode* sibling, int layer, bool horizontal, bool mirrored);
@@ -1253,6 +1264,7 @@ private:
     void placeChildInSidewaysOrSandwich(IdeaNode* child, IdeaNode* sibling, int layer, bool sideways);
 
     int m_kind;
+    int m_placeBlindReceivers = 0;
     // Per-layer lists, one entry per layer.
     QList<Util::HeadingId> m_headingIds;
     QList<bool> m_headingIdStale;

@@ -201,9 +201,12 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
     m_positions[layer].y = float(point.y);
     if (state() == Active) {
         if (!autoArrange && moveSignalsMayBeHeard()) {
-            emit rectChanged(id(), layer, rect(layer, false));
+            const bool details = placeDetailsMayBeHeard();
+            if (details)
+                emit rectChanged(id(), layer, rect(layer, false));
             emit movedTo(id(), layer, point);
-            emit movedBy(id(), layer, moved);
+            if (details)
+                emit movedBy(id(), layer, moved);
         }
         notifyNodeChanged(ChangeGeometry);
     }
@@ -271,6 +274,21 @@ bool IdeaNode::moveSignalsMayBeHeard() const
     // A receiver of every signal leaves no bit, but it makes each signal
     // count as connected.
     return isSignalConnected(rect);
+}
+
+bool IdeaNode::placeDetailsMayBeHeard() const
+{
+    if (m_placeBlindReceivers == 0)
+        return true;
+    static const int rectIndex = QMetaMethod::fromSignal(&IdeaNode::rectChanged).methodIndex();
+    static const int movedByIndex = QMetaMethod::fromSignal(&IdeaNode::movedBy).methodIndex();
+    return signalBitSet(rectIndex) || signalBitSet(movedByIndex);
+}
+
+void IdeaNode::removePlaceBlindReceiver()
+{
+    if (m_placeBlindReceivers > 0)
+        --m_placeBlindReceivers;
 }
 
 void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, int layer)

@@ -1,20 +1,24 @@
 // Canvas items hear the objects they follow through connections made to the
 // item itself, and other items through the one connection each of those
 // makes to itself: every other call into an item's meta-object (slots by
-// name, properties) still reaches it, every link of an idea follows it, and
-// a link that takes other ends, or is taken away, hears its former ends no
-// more.
+// name, properties) still reaches it, every link of an idea follows it, a
+// link that takes other ends, or is taken away, hears its former ends no
+// more, and each signal reaches the slots its sender is heard through.
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QMetaMethod>
 #include <QPointer>
+#include <QRectF>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -25,6 +29,26 @@ using Orbel::MMView::CanvasItem;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::Test::CanvasFixture;
 using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+// A listener with two slots that writes down which slot heard what.
+class TwoSlotListener : public Orbel::MMView::CanvasItemListener
+{
+    Q_OBJECT
+
+public:
+    QStringList heard;
+
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+public slots:
+    void first(const QString& name) { heard.append(QStringLiteral("first ") + name); }
+    void second(const QString& name) { heard.append(QStringLiteral("second ") + name); }
+};
+
+} // namespace
 
 class TestItemListener : public QObject
 {
@@ -68,6 +92,50 @@ private slots:
         (link ? static_cast<DrawableNode*>(joined) : static_cast<DrawableNode*>(child))
             ->setTitle(QStringLiteral("Heard"));
         QCOMPARE(item->title(), QStringLiteral("Heard"));
+    }
+
+    // Each signal goes through the table of the object that sent it, also
+    // after senders were forgotten and others heard in their place, and an
+    // object heard through two tables reaches the slots of both.
+    void signalsReachTheirSendersTables()
+    {
+        TwoSlotListener listener;
+        const int signal = QMetaMethod::fromSignal(&QObject::objectNameChanged).methodIndex();
+        Orbel::MMView::CanvasItemListener::Table toFirst;
+        toFirst.add(signal, listener.metaObject()->indexOfSlot("first(QString)"));
+        toFirst.finish();
+        Orbel::MMView::CanvasItemListener::Table toSecond;
+        toSecond.add(signal, listener.metaObject()->indexOfSlot("second(QString)"));
+        toSecond.finish();
+
+        QObject a;
+        QObject b;
+        QObject c;
+        listener.listen(&a, &toFirst);
+        listener.listen(&b, &toSecond);
+        a.setObjectName(QStringLiteral("a"));
+        b.setObjectName(QStringLiteral("b"));
+        QCOMPARE(listener.heard, QStringList({ "first a", "second b" }));
+
+        listener.heard.clear();
+        listener.forget(&a);
+        listener.listen(&c, &toFirst);
+        listener.listen(&b, &toFirst);
+        a.setObjectName(QStringLiteral("a2"));
+        b.setObjectName(QStringLiteral("b2"));
+        c.setObjectName(QStringLiteral("c"));
+        QCOMPARE(listener.heard, QStringList({ "second b2", "first b2", "first c" }));
+
+        listener.heard.clear();
+        {
+            QObject gone;
+            listener.listen(&gone, &toSecond);
+        }
+        QObject d;
+        listener.listen(&d, &toSecond);
+        d.setObjectName(QStringLiteral("d"));
+        c.setObjectName(QStringLiteral("c2"));
+        QCOMPARE(listener.heard, QStringList({ "second d", "first c2" }));
     }
 
     // A link item given other ends follows the new ones only: an end it

@@ -46,11 +46,22 @@ bool samePlace(const Vec2D& a, const Vec2D& b)
 class EverySignalListener : public QObject
 {
 public:
-    EverySignalListener(IdeaNode* idea, HeardLog& log)
+    // A place-blind listener says it follows the idea's place through
+    // movedTo() alone, as a canvas item does.
+    EverySignalListener(IdeaNode* idea, HeardLog& log, bool placeBlind = false)
         : m_idea(idea)
         , m_log(log)
+        , m_placeBlind(placeBlind)
     {
         QMetaObject::connect(idea, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+        if (m_placeBlind)
+            idea->addPlaceBlindReceiver();
+    }
+
+    ~EverySignalListener() override
+    {
+        if (m_placeBlind)
+            m_idea->removePlaceBlindReceiver();
     }
 
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override
@@ -76,6 +87,7 @@ public:
 private:
     IdeaNode* m_idea;
     HeardLog& m_log;
+    bool m_placeBlind = false;
 };
 
 } // namespace
@@ -83,8 +95,10 @@ private:
 // What an arrangement's moves, and their undo and redo, tell the receivers of
 // the ideas' position signals: each moved idea announces its new rect, its
 // place and its shift, in that order, to a receiver of any one of those
-// signals and to a receiver of every signal of the idea alike. An idea that
-// kept its place announces nothing.
+// signals and to a receiver of every signal of the idea alike. A receiver of
+// every signal that follows the place alone (a canvas item) hears only the
+// place, unless another receiver joined the rect by name. An idea that kept
+// its place announces nothing.
 class TestArrangeSignals : public QObject
 {
     Q_OBJECT
@@ -98,6 +112,8 @@ private:
             return { Heard::MovedTo };
         if (listener == QLatin1String("moved by"))
             return { Heard::MovedBy };
+        if (listener == QLatin1String("every signal, place blind"))
+            return { Heard::MovedTo };
         return { Heard::Rect, Heard::MovedTo, Heard::MovedBy };
     }
 
@@ -148,7 +164,8 @@ private slots:
         QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("listener");
         for (const int layout : { int(Enums::TopDown), int(Enums::LeftToRight), int(Enums::Star) }) {
-            for (const char* listener : { "rect", "moved to", "moved by", "every signal" }) {
+            for (const char* listener : { "rect", "moved to", "moved by", "every signal", "every signal, place blind",
+                                          "every signal, place blind, rect also by name" }) {
                 QTest::addRow("layout %d, %s", layout, listener) << layout << QString::fromLatin1(listener);
             }
         }
@@ -170,8 +187,13 @@ private slots:
         for (std::size_t i = 0; i < ideas.size(); i += 3) {
             IdeaNode* idea = ideas.at(i);
             listened.append(idea);
-            if (listener == QLatin1String("every signal")) {
-                everySignal.push_back(std::make_unique<EverySignalListener>(idea, heard));
+            if (listener.startsWith(QLatin1String("every signal"))) {
+                const bool blind = listener.contains(QLatin1String("blind"));
+                everySignal.push_back(std::make_unique<EverySignalListener>(idea, heard, blind));
+                // A receiver of the rect by name beside a blind one: the
+                // blind one hears all three again.
+                if (listener.contains(QLatin1String("by name")))
+                    connect(idea, &IdeaNode::rectChanged, this, [] {});
             } else if (listener == QLatin1String("rect")) {
                 connect(idea, &IdeaNode::rectChanged, this, [&heard, idea](const QUuid&, int layer, const QRectF& rect) {
                     heard[idea].append({ Heard::Rect, layer, rect, Vec2D() });
