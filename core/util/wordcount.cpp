@@ -698,7 +698,7 @@ int countDocumentHtmlWords(QStringView html)
         // before its end, some on their own in an element), which may join
         // the words on either side. The writer puts them only between
         // blocks: there they break words either way.
-        if (part == Part::Body && (run.contains(QLatin1Char('\n')) || run.contains(QLatin1Char('\r')))) {
+        if (part == Part::Body && indexOfEither(run, u'\n', u'\r', 0, run.size()) >= 0) {
             bool beforeBreak = next == size;
             if (!beforeBreak && html.at(next) == QLatin1Char('<')) {
                 const std::optional<HtmlTag> following = readTag(html, next);
