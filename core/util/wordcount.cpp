@@ -6,6 +6,11 @@
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -172,7 +177,15 @@ public:
         for (qsizetype i = 0; i < size; ++i) {
             char32_t code = text.at(i).unicode();
             if (code < 0x80) {
-                feed(asciiClass(code));
+                const WordClass kind = asciiClass(code);
+                feed(kind);
+                // After a letter (digit) fed, a further one changes nothing:
+                // the run goes on. Skipped at once, as most of a text is.
+                if (kind == WordClass::Letter || kind == WordClass::Digit) {
+                    while (i + 1 < size && text.at(i + 1).unicode() < 0x80
+                           && asciiClass(text.at(i + 1).unicode()) == kind)
+                        ++i;
+                }
                 continue;
             }
             if (QChar::isHighSurrogate(code)) {
@@ -267,6 +280,30 @@ private:
     WordClass m_pendingMid = WordClass::Unknown;
 };
 
+// Where in [from, to) the first character stands that is one or other;
+// -1 when none is.
+qsizetype indexOfEither(QStringView text, char16_t one, char16_t other, qsizetype from, qsizetype to)
+{
+    const char16_t* const data = text.utf16();
+    qsizetype i = from;
+#ifdef __SSE2__
+    // Eight characters at a step.
+    const __m128i ones = _mm_set1_epi16(short(one));
+    const __m128i others = _mm_set1_epi16(short(other));
+    for (; to - i >= 8; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(block, ones), _mm_cmpeq_epi16(block, others));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)))
+            return i + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (data[i] == one || data[i] == other)
+            return i;
+    }
+    return -1;
+}
+
 // Whether html[at...] starts with the tag, case as Qt's parser takes it.
 bool startsWithTag(QStringView html, qsizetype at, QLatin1String tag)
 {
@@ -308,15 +345,24 @@ std::optional<HtmlTag> readTag(QStringView html, qsizetype at)
     const qsizetype attributesStart = i;
     QChar quote;
     for (; i < size; ++i) {
+        if (!quote.isNull()) {
+            // Within a value only its closing quote counts, and a "<", not
+            // even there: Qt's reader may take it for the start of a comment
+            // or a tag and lose the text after it.
+            i = indexOfEither(html, u'<', quote.unicode(), i, size);
+            if (i < 0 || html.at(i) == QLatin1Char('<'))
+                return std::nullopt;
+            quote = QChar();
+            continue;
+        }
         const QChar c = html.at(i);
-        // Not even within quotes: Qt's reader may take a "<" there for the
-        // start of a comment or a tag and lose the text after it.
+        // Every other character that counts here ("<", ">" and the quotes)
+        // lies at or below ">": the letters of names are passed over.
+        if (c.unicode() > '>')
+            continue;
         if (c == QLatin1Char('<'))
             return std::nullopt;
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             // A value's quote follows its "="; Qt reads a quote elsewhere
             // its own way.
             qsizetype before = i - 1;
@@ -345,8 +391,18 @@ char16_t asciiLower(char16_t c)
 qsizetype indexOfAscii(QStringView text, QLatin1String word, qsizetype from = 0)
 {
     const qsizetype n = word.size();
-    for (qsizetype i = from; i + n <= text.size(); ++i) {
-        qsizetype k = 0;
+    if (n == 0)
+        return from <= text.size() ? from : -1;
+    // The word can begin only where its first character stands in either
+    // case; only there is it compared in full.
+    const char16_t lower = char16_t(word.at(0).unicode());
+    const char16_t upper = lower >= 'a' && lower <= 'z' ? char16_t(lower - ('a' - 'A')) : lower;
+    const qsizetype end = text.size() - n + 1;
+    for (qsizetype i = from; i < end; ++i) {
+        i = indexOfEither(text, lower, upper, i, end);
+        if (i < 0)
+            return -1;
+        qsizetype k = 1;
         while (k < n && asciiLower(text.at(i + k).unicode()) == word.at(k).unicode())
             ++k;
         if (k == n)
@@ -357,7 +413,13 @@ qsizetype indexOfAscii(QStringView text, QLatin1String word, qsizetype from = 0)
 
 bool sameAscii(QStringView name, QLatin1String word)
 {
-    return name.size() == word.size() && indexOfAscii(name, word) == 0;
+    if (name.size() != word.size())
+        return false;
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        if (asciiLower(name.at(k).unicode()) != word.at(k).unicode())
+            return false;
+    }
+    return true;
 }
 
 bool isOneOf(QStringView name, std::initializer_list<QLatin1String> names)
@@ -618,6 +680,11 @@ int countDocumentHtmlWords(QStringView html)
         qsizetype next = at;
         while (next < size) {
             const QChar n = html.at(next);
+            // What ends or spoils a run lies at or below ">".
+            if (n.unicode() > '>') {
+                ++next;
+                continue;
+            }
             if (n == QLatin1Char('<') || n == QLatin1Char('&'))
                 break;
             if (n == QLatin1Char('>') || (n.unicode() < 0x20 && n != QLatin1Char('\t') && n != QLatin1Char('\n')
@@ -631,7 +698,7 @@ int countDocumentHtmlWords(QStringView html)
         // before its end, some on their own in an element), which may join
         // the words on either side. The writer puts them only between
         // blocks: there they break words either way.
-        if (part == Part::Body && (run.contains(QLatin1Char('\n')) || run.contains(QLatin1Char('\r')))) {
+        if (part == Part::Body && indexOfEither(run, u'\n', u'\r', 0, run.size()) >= 0) {
             bool beforeBreak = next == size;
             if (!beforeBreak && html.at(next) == QLatin1Char('<')) {
                 const std::optional<HtmlTag> following = readTag(html, next);

@@ -255,6 +255,20 @@ private slots:
         QTest::newRow("Windows-1252 reference") << written(paragraph(QStringLiteral("a&#150;b"))) << false;
         QTest::newRow("hidden by a style")
             << written(paragraph(QStringLiteral("a <span style=\"display:none\">b</span>"))) << false;
+        QTest::newRow("hidden by a style in capitals")
+            << written(paragraph(QStringLiteral("a <span style=\"DISPLAY:none\">b</span>"))) << false;
+        QTest::newRow("hidden by a style, capital first")
+            << written(paragraph(QStringLiteral("a <span style=\" font-weight:700; Visibility:hidden;\">b</span> c")))
+            << false;
+        QTest::newRow("tag end in a quoted value")
+            << written(paragraph(QStringLiteral("one <a href=\"x>y\" title='a > b'>two</a> three"))) << true;
+        QTest::newRow("comment far into a quoted value")
+            << written(paragraph(QStringLiteral("one <a href=\"https://example.org/some/path<!--x-->\">two</a></p>"
+                                                "<p>three four")))
+            << false;
+        QTest::newRow("style sheet closed in capitals")
+            << QStringLiteral("<html><head><style>p { margin: 0; }</STYLE></head><body><p>one two</p></body></html>")
+            << true;
         QTest::newRow("text after the body") << (written(paragraph(QStringLiteral("a"))) + QStringLiteral("b")) << false;
         QTest::newRow("stray tag end") << written(paragraph(QStringLiteral("a > b"))) << false;
         QTest::newRow("quote not after an equals sign")
