@@ -490,7 +490,9 @@ private slots:
                 if (links.isEmpty())
                     break;
                 LinkNode* link = links.at(int(random.bounded(int(links.size()))));
-                done = QStringLiteral("link %1 %2 taken away").arg(index(link->constFromIdea())).arg(index(link->constToIdea()));
+                done = QStringLiteral("link %1 %2 taken away")
+                           .arg(index(link->constFromIdea()))
+                           .arg(index(link->constToIdea()));
                 LinkNode::deleteLink(link);
                 break;
             }
