@@ -3,7 +3,9 @@
 // - deleting ideas in one operation (leaves, or ideas with children, whose
 //   children each become a tree of their own) and undoing it;
 // - linking a leaf back to its parent (addLinkBetween), per link;
-// - moving one idea with its subtree (moveTo in one operation), per move.
+// - moving one idea with its subtree (moveTo in one operation), per move;
+// - a new body for a leaf or an idea with children (setText), its words
+//   recounted, per edit.
 // Printed: milliseconds per row. ORBEL_BENCH_IDEAS scales the maps down.
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
@@ -144,6 +146,37 @@ private slots:
             times.push_back(elapsedMs(timer));
         }
         qInfo("map of %d: moving one idea, median %.3f ms", count, median(times));
+        flushDeferredDeletes();
+    }
+
+    void editText_data()
+    {
+        QTest::addColumn<bool>("withChildren");
+        QTest::newRow("a leaf") << false;
+        QTest::newRow("an idea with children") << true;
+    }
+    void editText()
+    {
+        QFETCH(bool, withChildren);
+        const int count = ideaCount(10000);
+        GeneratedMap map(QStringLiteral("bushy"), count);
+        QVERIFY(map.isComplete());
+        // Counted as a read document is.
+        for (int layer = 0; layer < map.document()->documentNode()->layerCount(); ++layer)
+            map.root()->recalculateTreeWordCount(layer);
+        const QList<IdeaNode*> edited = map.ideasFromTheEnd(50, withChildren);
+        std::vector<double> times;
+        int words = 0;
+        for (IdeaNode* idea : edited) {
+            QElapsedTimer timer;
+            timer.start();
+            idea->setText(QStringLiteral("<html><body><p>Some new words in the body of %1</p></body></html>")
+                              .arg(idea->title()));
+            times.push_back(elapsedMs(timer));
+            words = map.root()->subtreeWordCount(0);
+        }
+        QVERIFY(words > 0);
+        qInfo("map of %d: a text edit, median %.3f ms", count, median(times));
         flushDeferredDeletes();
     }
 };

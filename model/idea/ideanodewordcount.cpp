@@ -12,7 +12,9 @@
 #include "model/document/documentobj.h"
 #include "model/document/wordcountmemo.h"
 #include "model/idea/ideacreation.h"
+#include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/idea/wordcountclimb.h"
 #include "model/modellog.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/ideanodeneighbouriterator.h"
@@ -20,6 +22,9 @@
 #include "model/tableinterface.h"
 
 #include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <climits>
@@ -137,10 +142,81 @@ void IdeaNode::updateWordCount(bool propagate)
 
     if (!propagate)
         return;
+    // After a change of an idea's own words, its subtree count on the layer
+    // and those above it, each formed from the idea's own words and its
+    // children's stored counts (the child just recounted with its new sum).
+    // Every change to a tree keeps each stored count equal to what a walk of
+    // the subtree sums, so this equals the full walks below at the cost of
+    // the children on the way up instead of the whole tree. The climb stops,
+    // as theirs does, at the first count that stays. False, with nothing
+    // stored, where the full walks might answer otherwise: a layer not
+    // stored, an idea on the way reached by a second tree link or met again,
+    // a child that is on the way; the full walks then run (and throw where
+    // the tree is damaged).
+    const auto climbSubtreeWordCounts = [](IdeaNode* idea, int layer) {
+        struct Step
+        {
+            IdeaNode* idea;
+            int value;
+        };
+        QVarLengthArray<Step, 32> steps;
+        QSet<const IdeaNode*> onTheWay;
+        const IdeaNode* below = nullptr;
+        qint64 belowValue = 0;
+        while (idea) {
+            if (layer < 0 || layer >= idea->m_subtreeWordCounts.size() || onTheWay.contains(idea))
+                return false;
+            onTheWay.insert(idea);
+            // A second tree link into the idea: the walk from above meets it twice.
+            int upLinks = 0;
+            for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+                DrawableNode* node = entry.data();
+                const LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+                if (link && !link->isReference() && link->constFromIdea() != idea)
+                    ++upLinks;
+            }
+            if (upLinks > 1)
+                return false;
+            IdeaNode* parent = idea->parentIdea(layer);
+            qint64 sum = idea->wordCount();
+            bool belowTaken = false;
+            for (const ChildLink& entry : childLinksOf(idea, layer)) {
+                const IdeaNode* child = entry.child;
+                if (!child)
+                    continue;
+                // The up link out of its place makes the walk climb.
+                if (child == parent)
+                    return false;
+                if (child == below && !belowTaken) {
+                    belowTaken = true;
+                    sum += belowValue;
+                    continue;
+                }
+                if (onTheWay.contains(child) || layer >= child->m_subtreeWordCounts.size())
+                    return false;
+                sum += child->m_subtreeWordCounts.at(layer);
+            }
+            const int value = int(std::clamp<qint64>(sum, 0, INT_MAX));
+            if (value == idea->m_subtreeWordCounts.at(layer))
+                break;
+            steps.append({ idea, value });
+            below = idea;
+            belowValue = value;
+            idea = parent;
+        }
+        for (const Step& step : std::as_const(steps)) {
+            step.idea->m_subtreeWordCounts[layer] = step.value;
+            emit step.idea->subtreeWordCountChanged(step.idea->id(), layer, step.value);
+        }
+        return true;
+    };
     // Each layer's subtree count is recounted in full, hidden parts
-    // included, as a whole-tree recount forms it: both ways agree.
+    // included, as a whole-tree recount forms it: both ways agree. Where
+    // the way up is plain, only the ideas on it are recounted.
     const int layers = layerCount();
     for (int layer = 0; layer < layers; ++layer) {
+        if (climbSubtreeWordCounts(this, layer))
+            continue;
         Util::UuidSet counted;
         const int value = sumSubtreeWordCount(layer, counted);
         Util::UuidSet climbed;
@@ -154,6 +230,19 @@ void IdeaNode::recountWords()
         return;
     try {
         updateWordCount(true);
+    } catch (const Util::Exception& error) {
+        qCWarning(lcModel, "updateWordCount aborted: %s", qUtf8Printable(error.message()));
+    }
+}
+
+void recountWordsAfterChildChange(IdeaNode* parentEnd)
+{
+    if (!parentEnd || parentEnd->state() != Node::Active)
+        return;
+    // The parent end's own words stay; each layer's climb from it stops at
+    // once where nothing changed.
+    try {
+        parentEnd->updateWordCount(true);
     } catch (const Util::Exception& error) {
         qCWarning(lcModel, "updateWordCount aborted: %s", qUtf8Printable(error.message()));
     }

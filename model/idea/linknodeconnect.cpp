@@ -5,6 +5,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/wordcountclimb.h"
 #include "model/modellog.h"
 
 #include <QCoreApplication>
@@ -193,6 +194,9 @@ void LinkNode::deleteLink_p(LinkNode* link)
             to->setCentral(layer, true);
             to->updateNeighbourSequence(layer, false, false);
         }
+        // The ideas above the parent end no longer hold the child's words.
+        if (treeLink && from && to != from)
+            recountWordsAfterChildChange(from);
     } catch (const Util::Exception& e) {
         qCWarning(lcModel, "LinkNode::deleteLink_p(): %s", qUtf8Printable(e.message()));
     } catch (const std::exception& e) {

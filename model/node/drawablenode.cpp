@@ -9,6 +9,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linknodevectoriterator.h"
+#include "model/idea/wordcountclimb.h"
 #include "model/node/canvasnode.h"
 #include "model/node/lastreading.h"
 #include "model/node/domattributes.h"
@@ -992,6 +993,14 @@ void DrawableNode::setVisible_p(int layer, bool visible)
     if (state() == Active) {
         announceVisibility(this, layer);
         notifyNodeChanged(ChangeContent | ChangeAppearance);
+        // A tree link hidden on its layer takes its child's words out of the
+        // counts above it; shown again, it gives them back. An undo or redo
+        // leaves that to the repair that follows it.
+        const LinkNode* link = linkNodeCast(this);
+        const DocumentObj* owner = link && !link->isReference() && layer == link->linkLayer() ? document() : nullptr;
+        const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
+        if (owner && !(stack && (stack->isUndoing() || stack->isRedoing())))
+            recountWordsAfterChildChange(link->fromIdea());
     }
 }
 

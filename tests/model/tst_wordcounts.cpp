@@ -9,19 +9,56 @@
 #include "model/ops/documentundostack.h"
 #include "tests/model/helper_modelfixture.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Orbel::Document;
 using Orbel::Test::addTreeIdea;
 using Orbel::Test::addTreeLink;
 using Orbel::Test::DocumentFixture;
+
+namespace {
+
+// Every living idea's own count and its subtree count on each layer, by the
+// index it was made at (found again by id: an undone deletion brings an
+// idea back under its old id).
+QStringList countsOf(const LayeredNode* layers, const QList<QUuid>& ids)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const IdeaNode* idea = ideaNodeCast(layers->childById(ids.at(i)));
+        if (!idea || idea->state() != Node::Active)
+            continue;
+        QString line = QString::number(i) + QLatin1String(" words ") + QString::number(idea->wordCount());
+        for (int layer = 0; layer < layers->layerCount(); ++layer)
+            line += QLatin1Char(' ') + QString::number(idea->subtreeWordCount(layer));
+        lines << line;
+    }
+    return lines;
+}
+
+// Every tree on every layer recounted from its central idea.
+void recountEveryTree(const LayeredNode* layers, const QList<QUuid>& ids)
+{
+    for (const QUuid& id : ids) {
+        IdeaNode* idea = ideaNodeCast(layers->childById(id));
+        for (int layer = 0; idea && idea->state() == Node::Active && layer < layers->layerCount(); ++layer) {
+            if (idea->isCentral(layer))
+                idea->recalculateTreeWordCount(layer);
+        }
+    }
+}
+
+} // namespace
 
 class TestWordCounts : public QObject
 {
@@ -350,6 +387,167 @@ private slots:
             trees.first() << trees.at(t);
         }
         QVERIFY(ideas.first()->subtreeWordCount(0) > 0);
+    }
+
+    // A text edit recounts only the edited idea and the ideas above it. A
+    // random series of edits of titles and bodies between moves below
+    // another parent, deletions, links taken away and made, links hidden on
+    // a layer, layers made and deleted, undo and redo, on a generated map
+    // with two layers: after every step each idea's counts equal those of
+    // every tree recounted from scratch.
+    void editsAmongTreeChangesCountAsAWholeRecount_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 3; ++seed) {
+            QTest::newRow(qPrintable(QStringLiteral("bushy, seed %1").arg(seed))) << QStringLiteral("bushy") << seed;
+            QTest::newRow(qPrintable(QStringLiteral("comb, seed %1").arg(seed))) << QStringLiteral("comb") << seed;
+        }
+    }
+    void editsAmongTreeChangesCountAsAWholeRecount()
+    {
+        QFETCH(QString, shape);
+        QFETCH(quint32, seed);
+        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Test::GeneratedMap map(shape, 60);
+        LayeredNode* layers = map.document()->documentNode();
+        DocumentUndoStack* stack = map.stack();
+        QList<QUuid> ids;
+        for (const IdeaNode* each : map.ideas())
+            ids << each->id();
+        recountEveryTree(layers, ids);
+        QVERIFY(map.root()->subtreeWordCount(1) > 0);
+        stack->clear();
+
+        QRandomGenerator random(seed);
+        const auto living = [&] {
+            QList<IdeaNode*> found;
+            for (const QUuid& id : std::as_const(ids)) {
+                IdeaNode* each = ideaNodeCast(layers->childById(id));
+                if (each && each->state() == Node::Active)
+                    found << each;
+            }
+            return found;
+        };
+        const auto index = [&ids](const DrawableNode* node) { return node ? ids.indexOf(node->id()) : -1; };
+        const auto words = [&random](int most) {
+            QStringList made;
+            for (quint32 w = random.bounded(most + 1); w > 0; --w)
+                made << QStringLiteral("w%1").arg(random.bounded(100));
+            return made.join(QLatin1Char(' '));
+        };
+        const auto treeLinks = [](const QList<IdeaNode*>& ideas, int layer) {
+            QList<LinkNode*> found;
+            for (const IdeaNode* each : ideas) {
+                for (const QPointer<DrawableNode>& entry : each->neighbourEntries(layer)) {
+                    LinkNode* link = linkNodeCast(entry.data());
+                    if (link && link->state() == Node::Active && link->constFromIdea() == each && !link->isReference())
+                        found << link;
+                }
+            }
+            return found;
+        };
+        QStringList history;
+        for (int step = 0; step < 120; ++step) {
+            const QList<IdeaNode*> ideas = living();
+            if (ideas.size() < 3)
+                break;
+            IdeaNode* idea = ideas.at(int(random.bounded(int(ideas.size()))));
+            IdeaNode* other = ideas.at(int(random.bounded(int(ideas.size()))));
+            const int layer = int(random.bounded(layers->layerCount()));
+            QString done;
+            switch (random.bounded(14)) {
+            case 0:
+            case 1:
+            case 2:
+                idea->setTitle(words(4));
+                done = QStringLiteral("title of %1").arg(index(idea));
+                break;
+            case 3:
+            case 4:
+                idea->setText(QStringLiteral("<html><body><p>%1</p><p>%2</p></body></html>").arg(words(6), words(3)));
+                done = QStringLiteral("body of %1").arg(index(idea));
+                break;
+            case 5: {
+                // Cut off above and linked below another idea, as a drop on it does.
+                LinkNode* up = idea->upLink(0);
+                if (!up || other == idea)
+                    break;
+                LinkNode::deleteLink(up);
+                if (!addLinkBetween(layers, 0, other->id(), idea->id(), Orbel::UIUtil::Vec2DList(), other->id()))
+                    break;
+                done = QStringLiteral("%1 moved below %2").arg(index(idea)).arg(index(other));
+                break;
+            }
+            case 6:
+                if (idea == map.root())
+                    break;
+                layers->deleteChild(idea);
+                done = QStringLiteral("%1 deleted").arg(index(idea));
+                break;
+            case 7: {
+                const QList<LinkNode*> links = treeLinks(ideas, layer);
+                if (links.isEmpty())
+                    break;
+                LinkNode* link = links.at(int(random.bounded(int(links.size()))));
+                done = QStringLiteral("link %1 %2 taken away")
+                           .arg(index(link->constFromIdea()))
+                           .arg(index(link->constToIdea()));
+                LinkNode::deleteLink(link);
+                break;
+            }
+            case 8: {
+                const QList<LinkNode*> links = treeLinks(ideas, layer);
+                if (links.isEmpty())
+                    break;
+                LinkNode* link = links.at(int(random.bounded(int(links.size()))));
+                link->setVisible(layer, !link->isVisible(layer));
+                done = QStringLiteral("link %1 %2 shown or hidden on layer %3")
+                           .arg(index(link->constFromIdea()))
+                           .arg(index(link->constToIdea()))
+                           .arg(layer);
+                break;
+            }
+            case 9:
+                if (layers->layerCount() < 4) {
+                    layers->insertLayer(random.bounded(2) ? -1 : int(random.bounded(layers->layerCount())), layer);
+                    done = QStringLiteral("layer made from %1").arg(layer);
+                } else {
+                    layers->deleteLayer(layer);
+                    done = QStringLiteral("layer %1 deleted").arg(layer);
+                }
+                break;
+            case 10:
+            case 11:
+                if (!stack->canUndo())
+                    break;
+                stack->undo();
+                stack->afterUndoRedo();
+                done = QStringLiteral("undo");
+                break;
+            default:
+                if (!stack->canRedo())
+                    break;
+                stack->redo();
+                stack->afterUndoRedo();
+                done = QStringLiteral("redo");
+                break;
+            }
+            if (done.isEmpty())
+                continue;
+            history << done;
+            const QStringList kept = countsOf(layers, ids);
+            recountEveryTree(layers, ids);
+            const QStringList recounted = countsOf(layers, ids);
+            QStringList differing;
+            for (qsizetype i = 0; i < std::max(kept.size(), recounted.size()); ++i) {
+                if (kept.value(i) != recounted.value(i))
+                    differing << kept.value(i) + QLatin1String(" recounted ") + recounted.value(i);
+            }
+            QVERIFY2(differing.isEmpty(), qPrintable(history.join(QLatin1String(", ")) + QLatin1String(": ")
+                                                     + differing.join(QLatin1String("; "))));
+        }
+        QVERIFY(history.size() > 60);
     }
 };
 
