@@ -23,6 +23,7 @@
 #include "model/style/ideamapstyle.h"
 #include "model/style/presentationstyle.h"
 #include "model/style/textviewstyle.h"
+#include "shapes/shapeimagedummy.h"
 #include "shapes/titlefitmemo.h"
 #include "widgets/dialogs/messagebox.h"
 
@@ -170,9 +171,9 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
             ShapeClient::setLineColor(lineColor());
             ShapeDrawData::setTextColor(CanvasItem::textColor());
         }
-        // A new item's picture is empty already.
-        if (const QImage image = idea->image(); !image.isNull())
-            ShapeDrawData::setImage(image);
+        // A new item's picture is empty already: it is taken only for a shape
+        // that draws it (a read map's pictures mostly wait undecoded).
+        takePictureIfShown();
         if (root())
             ShapeDrawData::setFontScale(root()->fontScale());
         const Document::DocumentSettings* settings = idea->documentSettings();
@@ -515,6 +516,35 @@ std::optional<ShapeLib::ShapeDrawData> CanvasIdeaNode::firstFitData(const Canvas
     return data;
 }
 
+void CanvasIdeaNode::takePictureIfShown()
+{
+    // The picture placeholder is the one shape that reads the drawing data's
+    // picture (for its proportions, its drawing and its shadow).
+    if (!m_picturePending || !qobject_cast<const ShapeLib::ShapeImageDummy*>(boundShape()))
+        return;
+    const Document::IdeaNode* idea = ideaNode();
+    if (!idea)
+        return;
+    m_picturePending = false;
+    if (const QImage image = idea->image(); !image.isNull())
+        ShapeDrawData::setImage(image);
+}
+
+void CanvasIdeaNode::refreshPicture()
+{
+    const Document::IdeaNode* idea = ideaNode();
+    if (!idea)
+        return;
+    if (qobject_cast<const ShapeLib::ShapeImageDummy*>(boundShape())) {
+        handleImageChanged(idea->id(), idea->image());
+        return;
+    }
+    // Left in the idea until a shape that draws it is bound; what the item
+    // held before is not shown by this shape either.
+    ShapeDrawData::setImage(QImage());
+    m_picturePending = true;
+}
+
 void CanvasIdeaNode::fitFollowingChange()
 {
     const bool before = m_followingChange;
@@ -684,6 +714,7 @@ void CanvasIdeaNode::setShapeId(const QUuid& id)
     beginGeometryChange();
     idea->setShapeById(id, false);
     setShape(idea->shape());
+    takePictureIfShown();
     updateTitleLocation(idea->titleLocation(), false);
     positionSizeHandles();
     endGeometryChange();

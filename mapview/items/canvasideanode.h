@@ -440,6 +440,13 @@ private:
     // Notes whether paint may draw the ring or the points badge, preparing
     // the change of the bounds when that changes.
     void updatePaintReach();
+    // Takes the idea's picture into the drawing data if the bound shape draws
+    // it and it is not taken yet. Only such a shape reads the picture; for
+    // every other shape it stays undecoded in the idea, as read, until
+    // something else asks for it.
+    void takePictureIfShown();
+    // The idea's picture again, as a full follow of the idea reads it.
+    void refreshPicture();
 
     // The pointer left the drag distance since the left press.
     bool m_dragStarted = false;
@@ -502,6 +509,8 @@ private:
     // Set while a change of the idea that may carry a fit is followed.
     bool m_followingChange = false;
     bool m_constructed = false;
+    // The idea's picture has not been taken into the drawing data.
+    bool m_picturePending = true;
 
     // The shared move driver's slot of this item's running move (-1: none).
     friend class IdeaMoveDriver;

@@ -48,7 +48,7 @@ void CanvasIdeaNode::handleNodeStateChanged(int state)
     m_wordCount = idea->wordCount();
     handleShowInTOCChanged(id, idea->showInTOC());
     handleWMatrixChanged(id, idea->wMatrix());
-    handleImageChanged(id, idea->image());
+    refreshPicture();
 }
 
 void CanvasIdeaNode::handleTitleChanged(const QUuid& id, const QString& title)
@@ -249,6 +249,7 @@ void CanvasIdeaNode::handleShapeIDChanged(const QUuid&, const QUuid&)
         return;
     beginGeometryChange();
     setShape(ideaNode()->shape());
+    takePictureIfShown();
     updateTitleEditState();
     fitFollowingChange();
     notifyParent(false);
@@ -456,6 +457,7 @@ void CanvasIdeaNode::handleImageChanged(const QUuid&, const QImage& image)
         return;
     beginGeometryChange();
     ShapeDrawData::setImage(image);
+    m_picturePending = false;
     positionSizeHandles();
     endGeometryChange();
 }

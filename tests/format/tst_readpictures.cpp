@@ -3,7 +3,6 @@
 // text view's resource, the export's attachment, a save, a picture change
 // and its undo), every picture is the one the file's bytes decode to, and a
 // save writes each as a picture decoded at once is written.
-#include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
 #include "core/util/singleton.h"
 #include "format/xmlstreamdocexporter.h"
@@ -11,7 +10,6 @@
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
-#include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
@@ -49,19 +47,6 @@ QStringList pictureTexts(const QByteArray& file)
     return texts;
 }
 
-// The image ideas of the map, in the order the file holds them.
-QList<IdeaNode*> imageIdeas(const DocumentObj* doc)
-{
-    QList<IdeaNode*> ideas;
-    NodeVectorIterator it = doc->documentNode()->childIterator();
-    for (bool found = it.toFirst(0); found; found = it.next(0)) {
-        IdeaNode* idea = ideaNodeCast(it.currentNode());
-        if (idea && idea->ideaType() == IdeaNodeTypes::Image)
-            ideas.append(idea);
-    }
-    return ideas;
-}
-
 QByteArray saved(DocumentObj* doc)
 {
     XMLStreamDocExporter exporter;
@@ -92,7 +77,7 @@ private slots:
             m_decoded.append(Orbel::UIUtil::imageFromCompressedBase64(text, QStringLiteral("PNG")));
         QVERIFY(m_decoded.size() >= 5);
         auto doc = Orbel::Bench::openedNative(m_file);
-        QCOMPARE(imageIdeas(doc.get()).size(), m_decoded.size());
+        QCOMPARE(Orbel::Bench::imageIdeasOf(doc.get()).size(), m_decoded.size());
         // What pictures decoded at once are written as.
         for (const QImage& picture : std::as_const(m_decoded))
             m_writtenTexts.append(Orbel::UIUtil::imageToCompressedBase64(&picture, QStringLiteral("PNG")));
@@ -121,7 +106,7 @@ private slots:
         DocumentUndoStack* stack = doc->undoStack();
         const int steps = stack->count();
 
-        const QList<IdeaNode*> ideas = imageIdeas(doc.get());
+        const QList<IdeaNode*> ideas = Orbel::Bench::imageIdeasOf(doc.get());
         QCOMPARE(ideas.size(), m_decoded.size());
         QByteArray firstSave;
         for (int index = 0; index < ideas.size(); ++index) {

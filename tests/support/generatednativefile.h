@@ -3,10 +3,13 @@
 // The generated native documents the format benchmarks measure: a tree of
 // ideas from a fixed seed, so that runs compare, holding what people's
 // documents hold.
+#include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
 #include "format/xmldocimporter.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
 #include "model/node/node.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
 #include "tests/support/generatedcontent.h"
 
@@ -159,6 +162,19 @@ inline std::unique_ptr<Document::DocumentObj> openedNative(const QByteArray& byt
     auto doc = readNative(bytes);
     activate(doc.get());
     return doc;
+}
+
+// The image ideas of a document's map, in the order its file holds them.
+inline QList<Document::IdeaNode*> imageIdeasOf(const Document::DocumentObj* doc)
+{
+    QList<Document::IdeaNode*> ideas;
+    Document::NodeVectorIterator it = doc->documentNode()->childIterator();
+    for (bool found = it.toFirst(0); found; found = it.next(0)) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (idea && idea->ideaType() == Document::IdeaNodeTypes::Image)
+            ideas.append(idea);
+    }
+    return ideas;
 }
 
 } // namespace Orbel::Bench
