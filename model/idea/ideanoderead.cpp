@@ -105,11 +105,17 @@ double finiteNumber(QStringView text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-// The same for the single-precision positions: beyond float's range is 0.
-float finiteFloat(QStringView text)
+// The same for a position, which files hold in single precision: beyond
+// float's range is 0, since a save could not write it back.
+double finiteCoordinate(QStringView text)
 {
     const double value = finiteNumber(text);
-    return std::abs(value) <= double(std::numeric_limits<float>::max()) ? float(value) : 0.0F;
+    return std::abs(value) <= double(std::numeric_limits<float>::max()) ? value : 0.0;
+}
+
+float finiteFloat(QStringView text)
+{
+    return float(finiteCoordinate(text));
 }
 
 int integer(QStringView text)
@@ -498,16 +504,16 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             setRequiredWordCount_p(0, integer(value));
         } else if (isAttribute(name, "x") || isAttribute(name, "y")) {
             if (isAttribute(name, "x")) {
-                x = finiteNumber(value);
+                x = finiteCoordinate(value);
                 haveX = true;
             } else {
-                y = finiteNumber(value);
+                y = finiteCoordinate(value);
                 haveY = true;
             }
             if (haveX && haveY)
                 moveTo_p(0, UIUtil::Vec2D(x, y), false, true, false);
         } else if (isAttribute(name, "z")) {
-            setZ_p(0, finiteNumber(value));
+            setZ_p(0, finiteCoordinate(value));
         } else if (isAttribute(name, "showtitleintextview")) {
             setShowTitleInTextView_p(0, boolean(value));
         } else if (isAttribute(name, "priority")) {

@@ -399,6 +399,11 @@ private slots:
         QTest::newRow("x inf") << 1 << true << "<Text x=\"inf\" y=\"5\" z=\"-inf\"/>"
                                << "xyz"
                                << "0,5,0" << "";
+        // A save writes positions in single precision: beyond it reads as 0,
+        // as the infinity such a save would write does.
+        QTest::newRow("x and z beyond float") << 1 << true << "<Text x=\"1e39\" y=\"5\" z=\"-1.1e71\"/>"
+                                              << "xyz"
+                                              << "0,5,0" << "";
         QTest::newRow("xyzv inf, nan and beyond float")
             << 2 << true << "<Text xyzv=\"inf,2,nan;1e39,1,1\"/>"
             << "xyz"
