@@ -511,8 +511,41 @@ void XMLTokeniser::appendResolved(std::string_view written, bool value, QByteArr
     out->append(written.data() + copied, qsizetype(written.size() - copied));
 }
 
+namespace {
+
+// Whether a text of a value's length is ASCII alone.
+bool shortAscii(std::string_view text)
+{
+    // A long text goes to the decoder at once, whose own ASCII steps are as
+    // quick.
+    constexpr std::size_t shortText = 64;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    if (size == 0 || size > shortText)
+        return false;
+    std::size_t at = 0;
+    for (; size - at >= 8; at += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; at < size; ++at) {
+        if (data[at] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString XMLTokeniser::decoded(std::string_view text)
 {
+    // Most values are short ASCII (ids, numbers, colours, flags, dates),
+    // whose characters are their bytes: read as Latin-1 without the UTF-8
+    // decoder's set-up and the trimming of its room afterwards.
+    if (shortAscii(text))
+        return QString::fromLatin1(text.data(), qsizetype(text.size()));
     // QString::fromUtf8() drops a byte-order mark at the start, which in a
     // value or a text is a character like any other.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QVariant>
 
+#include <array>
 #include <new>
 #include <optional>
 
@@ -49,6 +50,73 @@ char base36Byte(QStringView part)
         value = value * 36 + digit;
     }
     return char(value & 0xff);
+}
+
+// The six-bit value of each ASCII character of the Base64 alphabet, -1 for
+// every other character.
+constexpr std::array<qint8, 128> base64Values = [] {
+    std::array<qint8, 128> values {};
+    values.fill(-1);
+    for (int i = 0; i < 26; ++i) {
+        values[std::size_t('A' + i)] = qint8(i);
+        values[std::size_t('a' + i)] = qint8(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        values[std::size_t('0' + i)] = qint8(52 + i);
+    values[std::size_t('+')] = 62;
+    values[std::size_t('/')] = 63;
+    return values;
+}();
+
+// The bytes QByteArray::fromBase64() gives for the text's Latin-1 form:
+// every character outside the alphabet ("=", line ends, anything above
+// ASCII) is passed over and the others decoded as one run of six-bit
+// groups, whose last incomplete byte is dropped. Qt's decoder tests each
+// character against the ranges in turn; here four characters in a row
+// that all belong to the alphabet become three bytes at once, which is
+// how a stored picture is written throughout.
+QByteArray base64Decoded(QStringView text)
+{
+    const char16_t* const input = text.utf16();
+    const qsizetype size = text.size();
+    QByteArray bytes(size / 4 * 3 + size % 4, Qt::Uninitialized);
+    char* const start = bytes.data();
+    char* out = start;
+    const auto value = [](char16_t c) { return c < 128 ? int(base64Values[c]) : -1; };
+    quint32 pending = 0;
+    int bits = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        // Only while no bits wait: after any four characters of the
+        // alphabet none do again.
+        if (bits == 0 && size - i >= 4) {
+            const int a = value(input[i]);
+            const int b = value(input[i + 1]);
+            const int c = value(input[i + 2]);
+            const int d = value(input[i + 3]);
+            if ((a | b | c | d) >= 0) {
+                const quint32 group = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+                out[0] = char(group >> 16);
+                out[1] = char(group >> 8);
+                out[2] = char(group);
+                out += 3;
+                i += 4;
+                continue;
+            }
+        }
+        const int v = value(input[i++]);
+        if (v < 0)
+            continue;
+        pending = pending << 6 | quint32(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            *out++ = char(pending >> bits);
+            pending &= (1u << bits) - 1;
+        }
+    }
+    bytes.truncate(out - start);
+    return bytes;
 }
 
 } // namespace
@@ -105,7 +173,7 @@ QByteArray compressedBase64ToByteArray(const QString& text)
 {
     if (const std::optional<QByteArray> handed = HandedBytes::lookUp(text))
         return handed->size() <= maxPayloadSize ? *handed : QByteArray();
-    return uncompressPayload(QByteArray::fromBase64(text.toLatin1()));
+    return uncompressPayload(base64Decoded(text));
 }
 
 QString bytesToBase64(const QByteArray& bytes)
@@ -115,7 +183,7 @@ QString bytesToBase64(const QByteArray& bytes)
 
 QByteArray base64ToBytes(const QString& text)
 {
-    return QByteArray::fromBase64(text.toLatin1());
+    return base64Decoded(text);
 }
 
 QString byteArrayToString(const QByteArray& bytes)

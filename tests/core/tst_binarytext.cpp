@@ -332,6 +332,51 @@ private slots:
         QCOMPARE(bytesToBase64(QByteArray()), QString());
     }
 
+    // Stored pictures and payloads are decoded without Qt's decoder, which
+    // files were read with before: every text gives the bytes it gave,
+    // whatever it holds besides the alphabet.
+    void base64ReadsAsQtReadsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("whole groups") << QStringLiteral("AP8gYmluYXJ5");
+        QTest::newRow("one padding") << QStringLiteral("YmluYQ=");
+        QTest::newRow("two paddings") << QStringLiteral("YmluYQ==");
+        QTest::newRow("no padding, two left") << QStringLiteral("YmluYQ");
+        QTest::newRow("no padding, three left") << QStringLiteral("YmluYXI");
+        QTest::newRow("one left") << QStringLiteral("YmluY");
+        QTest::newRow("padding inside") << QStringLiteral("YQ==YmluYQ==Yg");
+        QTest::newRow("line feeds every 76")
+            << QString::fromLatin1(QByteArray(200, 'Z').toBase64()).insert(76, u'\n').insert(153, u'\n');
+        QTest::newRow("one stray character in a group") << QStringLiteral("Ym!luYXJ5YmluYXJ5");
+        QTest::newRow("URL alphabet") << QStringLiteral("a-b_c+d/");
+        QTest::newRow("Latin-1 letter") << QStringLiteral("Ym\u00c1luYXJ5");
+        // U+0141 and U+0161 end in the bytes of "A" and "a".
+        QTest::newRow("letters above Latin-1") << QStringLiteral("Ym\u0141luYX\u0161J5");
+        QTest::newRow("astral character") << QString::fromUcs4(U"Ymlu\U0001F4A1YXJ5");
+        QTest::newRow("nothing of the alphabet") << QStringLiteral("= \n\t*\u00ff");
+    }
+    void base64ReadsAsQtReadsIt()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(base64ToBytes(text), QByteArray::fromBase64(text.toLatin1()));
+    }
+
+    void base64ReadsRandomTextsAsQt()
+    {
+        // Mostly the alphabet, with padding, white space and characters
+        // outside it at random places.
+        const QString pool = QStringLiteral("ABCXYZabcxyz0189+/==\n -_*\u00e9\u0141");
+        QRandomGenerator random(20261220);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int length = random.bounded(48);
+            for (int i = 0; i < length; ++i)
+                text += pool.at(random.bounded(int(pool.size())));
+            QVERIFY2(base64ToBytes(text) == QByteArray::fromBase64(text.toLatin1()), qPrintable(text));
+        }
+    }
+
     void imagesSurviveEachForm()
     {
         const QImage image = sampleImage();

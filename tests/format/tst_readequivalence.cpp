@@ -500,6 +500,20 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
                       "b=\"\xEF\xBB\xBF\xEF\xBB\xBF\" c=\"\xEF\xBB\xBF&amp;\"><T>\xEF\xBB\xBFtext</T><U>\xEF\xBB\xBF&lt;</U>"
                       "<C><![CDATA[\xEF\xBB\xBF<c>]]></C><!--\xEF\xBB\xBFnote--></Orbel>")
         << true;
+    // Values of ASCII alone are taken as Latin-1: a letter outside ASCII at
+    // every place of values on both sides of the length up to which they
+    // are looked at so, and in the eight-byte steps of that look.
+    QByteArray letters("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\">");
+    for (int length = 1; length <= 70; ++length) {
+        letters += "<L a=\"" + QByteArray(length, 'a') + "\"/>";
+        for (int at = 0; at < length; ++at) {
+            const QByteArray letter = (at % 2) ? QByteArray("\xC3\xA9") : QByteArray("\xE6\x97\xA5");
+            QByteArray value(length, 'b');
+            value.replace(at, 1, letter);
+            letters += "<L a=\"" + value + "\" b=\"\x7F" + value.left(at + letter.size()) + "\"/>";
+        }
+    }
+    QTest::newRow("letters outside ASCII at every place of a value") << letters + "</Orbel>" << true;
     QTest::newRow("reference of seven digits")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\"><T>&#0000065;</T></Orbel>")
         << false;
