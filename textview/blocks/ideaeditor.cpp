@@ -11,14 +11,77 @@
 #include "widgets/windows/nodewidgetactivationselector.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QList>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace Orbel::TView {
 
 using Document::IdeaNode;
+
+namespace {
+
+// The measures of the fonts the estimates use, during the outermost pass.
+// A view has a font per heading level and one for the text: a short list
+// compared font by font is cheaper than hashing each font asked.
+struct Measures
+{
+    int lineSpacing = 0;
+    int averageCharWidth = -1;
+};
+
+struct FontMeasures
+{
+    QFont font;
+    Measures measures;
+};
+
+constexpr qsizetype maxMeasuredFonts = 16;
+QList<FontMeasures>* g_measures = nullptr;
+int g_passDepth = 0;
+
+Measures measuresOf(const QFont& font, bool withCharWidth)
+{
+    Measures* known = nullptr;
+    if (g_measures) {
+        for (FontMeasures& measured : *g_measures) {
+            if (measured.font == font) {
+                known = &measured.measures;
+                break;
+            }
+        }
+        if (!known && g_measures->size() < maxMeasuredFonts) {
+            g_measures->append({ font, { QFontMetrics(font).lineSpacing(), -1 } });
+            known = &g_measures->last().measures;
+        }
+    }
+    if (!known) {
+        const QFontMetrics metrics(font);
+        return { metrics.lineSpacing(), withCharWidth ? metrics.averageCharWidth() : -1 };
+    }
+    if (withCharWidth && known->averageCharWidth < 0)
+        known->averageCharWidth = QFontMetrics(font).averageCharWidth();
+    return *known;
+}
+
+} // namespace
+
+IdeaEditor::EstimatePass::EstimatePass()
+{
+    if (g_passDepth++ == 0)
+        g_measures = new QList<FontMeasures>();
+}
+
+IdeaEditor::EstimatePass::~EstimatePass()
+{
+    if (--g_passDepth == 0) {
+        delete g_measures;
+        g_measures = nullptr;
+    }
+}
 
 IdeaEditor::IdeaEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
                        Document::Node* documentNode, const QUuid& ideaId, int layer)
@@ -44,13 +107,13 @@ int IdeaEditor::estimatedHeight(int width) const
     IdeaNode* bound = idea();
     if (!bound)
         return 0;
-    const QFontMetrics heading(bound->textViewHeadingFont(m_layer));
-    int height = bound->showTitleInTextView(m_layer) ? heading.lineSpacing() + 8 : 0;
+    const Measures heading = measuresOf(bound->textViewHeadingFont(m_layer), false);
+    int height = bound->showTitleInTextView(m_layer) ? heading.lineSpacing + 8 : 0;
     if (bound->ideaType() == 1) {
-        const QFontMetrics text(Document::defaultTextFont(bound));
+        const Measures text = measuresOf(Document::defaultTextFont(bound), true);
         const int characters = bound->bodyWordCount() * 6;
-        const int perLine = qMax(20, qMax(width, 200) / qMax(1, text.averageCharWidth()));
-        height += (qMax(1, (characters + perLine - 1) / perLine)) * text.lineSpacing() + 8;
+        const int perLine = qMax(20, qMax(width, 200) / qMax(1, text.averageCharWidth));
+        height += (qMax(1, (characters + perLine - 1) / perLine)) * text.lineSpacing + 8;
     }
     return height;
 }
