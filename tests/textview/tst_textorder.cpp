@@ -66,6 +66,19 @@ auto placingSettled(TView::TextEditImpl* view)
     };
 }
 
+// The document's text view opened at the top, with only the idea selected,
+// once its blocks stopped moving; null when it did not show or settle.
+TView::TextEditImpl* settledViewAtTop(Document::DocumentObj* document, Document::IdeaNode* top)
+{
+    document->documentNode()->clearSelection();
+    top->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    if (!view)
+        return nullptr;
+    auto settled = placingSettled(view);
+    return QTest::qWaitFor([&settled] { return settled(); }) ? view : nullptr;
+}
+
 // How a test lets the events after a window's show run.
 enum class Settling { Polled, WaitedFor, None };
 
@@ -716,13 +729,9 @@ void tst_TextOrder::estimatesFollowARefresh()
     for (int i = 0; i < 80; ++i)
         last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
     // The view opens at the top, far from the last step.
-    document->documentNode()->clearSelection();
-    plan->setSelected(true, false);
-    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    TView::TextEditImpl* view = settledViewAtTop(document, plan);
     QVERIFY(view);
     auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
-    auto settled = placingSettled(view);
-    QTRY_VERIFY(settled());
     TView::IdeaEditor* far = view->findEditor(last->id());
     QVERIFY(far && !far->hasParts());
     const int before = column->placeOf(far).height();
@@ -769,13 +778,9 @@ void tst_TextOrder::estimatesMeasureEachFont()
         if (i % 4 == 1)
             step->textDocument()->setPlainText(QStringLiteral("Short."));
     }
-    document->documentNode()->clearSelection();
-    plan->setSelected(true, false);
-    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    TView::TextEditImpl* view = settledViewAtTop(document, plan);
     QVERIFY(view);
     auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
-    auto settled = placingSettled(view);
-    QTRY_VERIFY(settled());
 
     view->refresh(true);
     QSet<int> heights;

@@ -25,12 +25,14 @@ using Document::IdeaNode;
 namespace {
 
 // The measures of the fonts the estimates use, during the outermost pass.
-// A view has a font per heading level and one for the text: a short list
-// compared font by font is cheaper than hashing each font asked.
+// A view has a font per heading level and one for the text: short lists
+// compared font by font are cheaper than hashing each font asked. Headings
+// and texts are kept apart and the font last found comes first, so that
+// most questions are answered by the first comparison.
 struct Measures
 {
     int lineSpacing = 0;
-    int averageCharWidth = -1;
+    int averageCharWidth = 0;
 };
 
 struct FontMeasures
@@ -39,32 +41,39 @@ struct FontMeasures
     Measures measures;
 };
 
+struct MeasuredFonts
+{
+    QList<FontMeasures> headings;
+    QList<FontMeasures> texts;
+};
+
 constexpr qsizetype maxMeasuredFonts = 16;
-QList<FontMeasures>* g_measures = nullptr;
+MeasuredFonts* g_measured = nullptr;
 int g_passDepth = 0;
 
-Measures measuresOf(const QFont& font, bool withCharWidth)
+Measures measure(const QFont& font, bool withCharWidth)
 {
-    Measures* known = nullptr;
-    if (g_measures) {
-        for (FontMeasures& measured : *g_measures) {
-            if (measured.font == font) {
-                known = &measured.measures;
-                break;
-            }
-        }
-        if (!known && g_measures->size() < maxMeasuredFonts) {
-            g_measures->append({ font, { QFontMetrics(font).lineSpacing(), -1 } });
-            known = &g_measures->last().measures;
+    const QFontMetrics metrics(font);
+    return { metrics.lineSpacing(), withCharWidth ? metrics.averageCharWidth() : 0 };
+}
+
+// The line spacing and, for a text font, the average character width.
+Measures measuresOf(const QFont& font, bool text)
+{
+    if (!g_measured)
+        return measure(font, text);
+    QList<FontMeasures>& known = text ? g_measured->texts : g_measured->headings;
+    for (qsizetype i = 0; i < known.size(); ++i) {
+        if (known.at(i).font == font) {
+            if (i > 0)
+                known.move(i, 0);
+            return known.at(0).measures;
         }
     }
-    if (!known) {
-        const QFontMetrics metrics(font);
-        return { metrics.lineSpacing(), withCharWidth ? metrics.averageCharWidth() : -1 };
-    }
-    if (withCharWidth && known->averageCharWidth < 0)
-        known->averageCharWidth = QFontMetrics(font).averageCharWidth();
-    return *known;
+    const Measures measured = measure(font, text);
+    if (known.size() < maxMeasuredFonts)
+        known.prepend({ font, measured });
+    return measured;
 }
 
 } // namespace
@@ -72,14 +81,14 @@ Measures measuresOf(const QFont& font, bool withCharWidth)
 IdeaEditor::EstimatePass::EstimatePass()
 {
     if (g_passDepth++ == 0)
-        g_measures = new QList<FontMeasures>();
+        g_measured = new MeasuredFonts();
 }
 
 IdeaEditor::EstimatePass::~EstimatePass()
 {
     if (--g_passDepth == 0) {
-        delete g_measures;
-        g_measures = nullptr;
+        delete g_measured;
+        g_measured = nullptr;
     }
 }
 
