@@ -7,7 +7,10 @@
 #include "model/node/node.h"
 #include "widgets/textadapters/spelladapterregistry.h"
 
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFragment>
 
 namespace Orbel::DocUI {
 
@@ -15,6 +18,22 @@ namespace {
 
 // The root node's change flags that can break or mend links between ideas.
 constexpr int linkAffectingChanges = 0x04 | 0x08 | 0x10;
+
+// Whether any fragment of the text is a link: only links are marked by the
+// link check, so only they can look different on another layer.
+bool holdsLinks(const QTextDocument* document)
+{
+    if (!document)
+        return false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && !fragment.charFormat().anchorHref().isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -102,9 +121,15 @@ void TextEditHighlighter::rehighlightOne(const QTextBlock& block)
 
 void TextEditHighlighter::setLinkCheckLayer(int layer)
 {
-    if (m_linkCheck)
-        m_linkCheck->setLayer(layer);
-    rehighlightAll();
+    if (!m_linkCheck)
+        return;
+    const int before = m_linkCheck->layer();
+    m_linkCheck->setLayer(layer);
+    // The layer decides the link check's marks alone, and those only on
+    // links (a layer switch reaches every body shown): a text without links,
+    // or with the link check off, looks the same on every layer.
+    if (layer != before && m_linkCheck->enabled() && holdsLinks(document()))
+        rehighlightAll();
 }
 
 void TextEditHighlighter::setSpellChecker(Document::SpellCheckerInterface* spellChecker)

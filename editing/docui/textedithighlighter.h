@@ -40,6 +40,8 @@ public:
                         Document::SpellCheckerInterface* spellChecker, bool holdBack);
     ~TextEditHighlighter() override;
 
+    // The layer the link check looks at; the text is highlighted again only
+    // when the marks can differ there (the link check on, links in the text).
     void setLinkCheckLayer(int layer);
     // Makes the spelling part when there is none (and the spelling library
     // offers one); nothing for no checker.

@@ -10,6 +10,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/models/linkcheckhighlighter.h"
+#include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "tests/editing/helper_editwindow.h"
 
@@ -81,6 +82,8 @@ private slots:
     void typingKeepsTheMarks_data();
     void typingKeepsTheMarks();
     void cursorMoveMarksEqualFullHighlighting();
+    void layerSwitchMarksAsOnTheLayer_data();
+    void layerSwitchMarksAsOnTheLayer();
 
 private:
     std::unique_ptr<EditWindowFixture> m_fixture;
@@ -226,6 +229,68 @@ void TestTextEditHighlighter::cursorMoveMarksEqualFullHighlighting()
     const auto afterMoves = marksOf(editor->document());
     editor->highlighter()->rehighlight();
     QCOMPARE(marksOf(editor->document()), afterMoves);
+}
+
+void TestTextEditHighlighter::layerSwitchMarksAsOnTheLayer_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("structure");
+    QTest::addColumn<bool>("brokenOnFirst");
+    QTest::addColumn<bool>("brokenOnSecond");
+    QTest::newRow("link to an idea hidden on the second layer") << "idea" << false << false << true;
+    QTest::newRow("link to a missing file, the idea hidden on the second layer") << "file" << false << true << false;
+    QTest::newRow("no link") << "none" << false << false << false;
+    QTest::newRow("paragraph structure over a link to a hidden idea") << "idea" << true << false << false;
+}
+
+void TestTextEditHighlighter::layerSwitchMarksAsOnTheLayer()
+{
+    // After each switch the marks are those a full highlighting on that
+    // layer gives: a link to an idea the layer hides shows broken there and
+    // mended back on the first.
+    QFETCH(QString, link);
+    QFETCH(bool, structure);
+    QFETCH(bool, brokenOnFirst);
+    QFETCH(bool, brokenOnSecond);
+    auto* layers = qobject_cast<Orbel::Document::LayeredNode*>(m_document->documentNode());
+    QVERIFY(layers);
+    layers->addLayer(0, false, true);
+    QCOMPARE(layers->layerCount(), 2);
+    IdeaNode* target = Orbel::Test::addIdea(m_document, QStringLiteral("Source"), 300.0);
+    target->setVisible(1, false);
+    if (link == QLatin1String("file"))
+        m_idea->setVisible(1, false);
+
+    auto* editor = new IdeaTextEditWidget(nullptr, m_document, m_idea, nullptr, 0, m_host.get(), m_document, false);
+    editor->resize(400, 300);
+    m_host->show();
+    TextEditHighlighter* highlighter = editor->highlighter();
+    const QColor brokenColour(QStringLiteral("#ee0011"));
+    highlighter->setElementColor(3, brokenColour);
+    highlighter->setParagraphStructureEnabled(structure);
+    QString anchor;
+    if (link == QLatin1String("idea")) {
+        Orbel::UIUtil::UuidAnchorTag tag;
+        tag.setUuid(target->id());
+        tag.setText(QStringLiteral("[Source]"));
+        anchor = tag.toString();
+    } else if (link == QLatin1String("file")) {
+        anchor = QStringLiteral("<a href=\"file:///nowhere/at/all/notes.txt\">notes</a>");
+    }
+    editor->setHtml(QStringLiteral("<p>Roots hold. See ") + anchor + QStringLiteral(" here. They drink.</p>"));
+    QCOMPARE(hasMarkIn(editor->document()->firstBlock(), brokenColour), brokenOnFirst);
+    const auto onFirst = marksOf(editor->document());
+
+    for (int layer : {1, 0}) {
+        editor->setLayer(layer);
+        const bool broken = layer == 1 ? brokenOnSecond : brokenOnFirst;
+        QVERIFY2(hasMarkIn(editor->document()->firstBlock(), brokenColour) == broken,
+                 qPrintable(QStringLiteral("on layer %1").arg(layer)));
+        const auto afterSwitch = marksOf(editor->document());
+        highlighter->rehighlight();
+        QCOMPARE(afterSwitch, marksOf(editor->document()));
+    }
+    QCOMPARE(marksOf(editor->document()), onFirst);
 }
 
 QTEST_MAIN(TestTextEditHighlighter)

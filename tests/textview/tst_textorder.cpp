@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTest>
@@ -63,6 +64,19 @@ auto placingSettled(TView::TextEditImpl* view)
         const qsizetype now = view->blocksPlaced();
         return std::exchange(last, now) == now;
     };
+}
+
+// The document's text view opened at the top, with only the idea selected,
+// once its blocks stopped moving; null when it did not show or settle.
+TView::TextEditImpl* settledViewAtTop(Document::DocumentObj* document, Document::IdeaNode* top)
+{
+    document->documentNode()->clearSelection();
+    top->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    if (!view)
+        return nullptr;
+    auto settled = placingSettled(view);
+    return QTest::qWaitFor([&settled] { return settled(); }) ? view : nullptr;
 }
 
 // How a test lets the events after a window's show run.
@@ -138,6 +152,7 @@ private slots:
     void layerSwitchLaysOutAsANewView();
     void farBlocksWaitForTheirPlace();
     void estimatesFollowARefresh();
+    void estimatesMeasureEachFont();
     void farBlockFollowsItsIdea();
     void bodyIsLaidOutForItsWidthOnce_data();
     void bodyIsLaidOutForItsWidthOnce();
@@ -714,13 +729,9 @@ void tst_TextOrder::estimatesFollowARefresh()
     for (int i = 0; i < 80; ++i)
         last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
     // The view opens at the top, far from the last step.
-    document->documentNode()->clearSelection();
-    plan->setSelected(true, false);
-    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    TView::TextEditImpl* view = settledViewAtTop(document, plan);
     QVERIFY(view);
     auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
-    auto settled = placingSettled(view);
-    QTRY_VERIFY(settled());
     TView::IdeaEditor* far = view->findEditor(last->id());
     QVERIFY(far && !far->hasParts());
     const int before = column->placeOf(far).height();
@@ -741,6 +752,53 @@ void tst_TextOrder::estimatesFollowARefresh()
         bottom += place.height();
     }
     QCOMPARE(bottom, column->contentHeight());
+}
+
+void tst_TextOrder::estimatesMeasureEachFont()
+{
+    // Blocks without parts at three levels, each level's heading in a size
+    // of its own and the text in another, with bodies and without: after a
+    // refresh of every block each keeps the height it estimates alone.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
+    for (int level = 0; level < 3; ++level) {
+        QFont font = style->textViewHeadingFont(level);
+        font.setPointSize(9 + 6 * level);
+        style->setTextViewHeadingFont(level, font);
+    }
+    QFont text = style->textViewTextFont();
+    text.setPointSize(23);
+    style->setTextViewTextFont(text);
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    for (int i = 0; i < 40; ++i) {
+        Document::IdeaNode* step = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+        Document::IdeaNode* detail = Test::addSubIdea(step, QStringLiteral("Detail %1").arg(i));
+        if (i % 3 == 0)
+            detail->textDocument()->setPlainText(QStringLiteral("Words to wrap. ").repeated(i + 1));
+        if (i % 4 == 1)
+            step->textDocument()->setPlainText(QStringLiteral("Short."));
+    }
+    TView::TextEditImpl* view = settledViewAtTop(document, plan);
+    QVERIFY(view);
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+
+    view->refresh(true);
+    QSet<int> heights;
+    int far = 0;
+    for (TView::IdeaEditor* editor : view->orderedEditors()) {
+        if (editor->hasParts() || editor->isHidden())
+            continue;
+        ++far;
+        const int height = editor->placedHeight(column->width());
+        QVERIFY2(height == editor->estimatedHeight(column->width()),
+                 qPrintable(QStringLiteral("%1: %2 placed, %3 estimated")
+                                .arg(editor->idea()->title())
+                                .arg(height)
+                                .arg(editor->estimatedHeight(column->width()))));
+        heights.insert(height);
+    }
+    QVERIFY2(far > 20, qPrintable(QString::number(far)));
+    QVERIFY2(heights.size() >= 4, qPrintable(QString::number(heights.size())));
 }
 
 void tst_TextOrder::farBlockFollowsItsIdea()

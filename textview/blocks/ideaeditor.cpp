@@ -11,14 +11,86 @@
 #include "widgets/windows/nodewidgetactivationselector.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QList>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace Orbel::TView {
 
 using Document::IdeaNode;
+
+namespace {
+
+// The measures of the fonts the estimates use, during the outermost pass.
+// A view has a font per heading level and one for the text: short lists
+// compared font by font are cheaper than hashing each font asked. Headings
+// and texts are kept apart and the font last found comes first, so that
+// most questions are answered by the first comparison.
+struct Measures
+{
+    int lineSpacing = 0;
+    int averageCharWidth = 0;
+};
+
+struct FontMeasures
+{
+    QFont font;
+    Measures measures;
+};
+
+struct MeasuredFonts
+{
+    QList<FontMeasures> headings;
+    QList<FontMeasures> texts;
+};
+
+constexpr qsizetype maxMeasuredFonts = 16;
+MeasuredFonts* g_measured = nullptr;
+int g_passDepth = 0;
+
+Measures measure(const QFont& font, bool withCharWidth)
+{
+    const QFontMetrics metrics(font);
+    return { metrics.lineSpacing(), withCharWidth ? metrics.averageCharWidth() : 0 };
+}
+
+// The line spacing and, for a text font, the average character width.
+Measures measuresOf(const QFont& font, bool text)
+{
+    if (!g_measured)
+        return measure(font, text);
+    QList<FontMeasures>& known = text ? g_measured->texts : g_measured->headings;
+    for (qsizetype i = 0; i < known.size(); ++i) {
+        if (known.at(i).font == font) {
+            if (i > 0)
+                known.move(i, 0);
+            return known.at(0).measures;
+        }
+    }
+    const Measures measured = measure(font, text);
+    if (known.size() < maxMeasuredFonts)
+        known.prepend({ font, measured });
+    return measured;
+}
+
+} // namespace
+
+IdeaEditor::EstimatePass::EstimatePass()
+{
+    if (g_passDepth++ == 0)
+        g_measured = new MeasuredFonts();
+}
+
+IdeaEditor::EstimatePass::~EstimatePass()
+{
+    if (--g_passDepth == 0) {
+        delete g_measured;
+        g_measured = nullptr;
+    }
+}
 
 IdeaEditor::IdeaEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
                        Document::Node* documentNode, const QUuid& ideaId, int layer)
@@ -44,13 +116,13 @@ int IdeaEditor::estimatedHeight(int width) const
     IdeaNode* bound = idea();
     if (!bound)
         return 0;
-    const QFontMetrics heading(bound->textViewHeadingFont(m_layer));
-    int height = bound->showTitleInTextView(m_layer) ? heading.lineSpacing() + 8 : 0;
+    const Measures heading = measuresOf(bound->textViewHeadingFont(m_layer), false);
+    int height = bound->showTitleInTextView(m_layer) ? heading.lineSpacing + 8 : 0;
     if (bound->ideaType() == 1) {
-        const QFontMetrics text(Document::defaultTextFont(bound));
+        const Measures text = measuresOf(Document::defaultTextFont(bound), true);
         const int characters = bound->bodyWordCount() * 6;
-        const int perLine = qMax(20, qMax(width, 200) / qMax(1, text.averageCharWidth()));
-        height += (qMax(1, (characters + perLine - 1) / perLine)) * text.lineSpacing() + 8;
+        const int perLine = qMax(20, qMax(width, 200) / qMax(1, text.averageCharWidth));
+        height += (qMax(1, (characters + perLine - 1) / perLine)) * text.lineSpacing + 8;
     }
     return height;
 }

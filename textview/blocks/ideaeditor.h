@@ -35,6 +35,18 @@ public:
     bool releaseParts(int keptHeight = -1);
     // The height a block without parts keeps for the width.
     int estimatedHeight(int width) const;
+    // While one lives, blocks estimating their heights measure each font
+    // once: a refresh of every block asks the same few fonts for each of
+    // thousands of blocks. Made around one pass, so that no measure outlives
+    // a change of the screen's resolution.
+    class EstimatePass
+    {
+    public:
+        EstimatePass();
+        ~EstimatePass();
+        EstimatePass(const EstimatePass&) = delete;
+        EstimatePass& operator=(const EstimatePass&) = delete;
+    };
     // The height the column gives the block at the width: without parts,
     // the height it kept when it let them go or else its estimate (made
     // once per width and refresh); -1 with parts, which ask their layout.

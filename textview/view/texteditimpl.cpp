@@ -154,6 +154,7 @@ QPixmap TextEditImpl::viewPixmap() const
 
 void TextEditImpl::refresh(bool visible)
 {
+    const IdeaEditor::EstimatePass pass;
     for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
         if (!editor)
             continue;
