@@ -148,7 +148,8 @@ void forgetHeadingClimbs();
 // parent's and one more, so that asking every idea of a tree climbs each
 // chain once. Kept only while no renumbering ran since the outermost memo
 // began (one that runs switches it off); nothing else may change the tree
-// while one lives. Not for use inside a renumbering. Scopes nest.
+// while one lives, nor may a renumbering that was running when it began.
+// Scopes nest.
 class HeadingNumberMemo
 {
 public:
