@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orbel::MMView {
 
@@ -120,6 +121,11 @@ int CanvasView::dragBackdropsBegun() const
 int CanvasView::dragBackdropLayeredPaints() const
 {
     return m_dragBackdrop->layeredPaintCount();
+}
+
+void CanvasView::setDragClock(std::function<QTime()> now)
+{
+    m_dragClock = std::move(now);
 }
 
 void CanvasView::setKeepsDragBackdrop(bool keep)
@@ -425,7 +431,7 @@ void CanvasView::mousePressEvent(QMouseEvent* event)
     const CanvasStateRoot* state = root();
     const bool presenting = state && state->mode() == CanvasStateRoot::ReadOnlyMode;
     if (!presenting && (event->buttons() & Qt::LeftButton)) {
-        m_lastMouseTime = QTime::currentTime();
+        m_lastMouseTime = m_dragClock ? m_dragClock() : QTime::currentTime();
         // A click deselects the old items and selects the new one, each a
         // change of the model's selection.
         emit pointerSelectionBegins();
@@ -498,7 +504,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton) {
         // Dragging beyond the edge scrolls, faster the longer between moves.
-        const QTime now = QTime::currentTime();
+        const QTime now = m_dragClock ? m_dragClock() : QTime::currentTime();
         const int elapsed = m_lastMouseTime.isValid() ? m_lastMouseTime.msecsTo(now) : 0;
         m_lastMouseTime = now;
         const double d = std::max(1.0, elapsed / 1000.0 * 100.0);

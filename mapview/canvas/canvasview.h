@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 class QAccessibleInterface;
@@ -73,6 +74,10 @@ public:
     int dragBackdropsBegun() const;
     int dragBackdropLayeredPaints() const;
     void setKeepsDragBackdrop(bool keep);
+    // The clock a drag reads: dragging beyond the viewport's edge scrolls
+    // faster the longer between moves. The wall clock unless set; a test
+    // sets its own, so that a slow machine does not scroll its drags.
+    void setDragClock(std::function<QTime()> now);
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -199,6 +204,7 @@ private:
     QPointer<Document::Node> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;
     QTime m_lastMouseTime;
+    std::function<QTime()> m_dragClock;
     QList<QEventPoint> m_touchPoints;
     bool m_showTouchPoints = false;
     int m_pendingDx = 0;

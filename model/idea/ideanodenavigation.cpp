@@ -428,14 +428,6 @@ QList<int> headingNumbersUpward(const IdeaNode* idea, int layer, QSet<const Idea
     return numbers;
 }
 
-Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
-{
-    QSet<const IdeaNode*> met;
-    QList<int> numbers = headingNumbersUpward(idea, layer, met);
-    std::reverse(numbers.begin(), numbers.end());
-    return Util::HeadingId(numbers);
-}
-
 // The sorted priorities of the parent's children that carry no label
 // number: a child's number is its priority less those before it.
 // (The children childIdeasInOnePass gives, read from childLinksOf in place;
@@ -458,6 +450,75 @@ int numberAmongPlaces(const IdeaNode* child, const ChildPlaces& unlabelledPlaces
     const int place = child->priority(layer);
     const auto before = std::lower_bound(unlabelledPlaces.cbegin(), unlabelledPlaces.cend(), place);
     return place - int(before - unlabelledPlaces.cbegin());
+}
+
+// The heading numbers kept while a HeadingNumberMemo lives, valid while no
+// renumbering ran since the outermost one began, and the sorted places of
+// each parent's children that carry no label number.
+struct HeadingMemoState
+{
+    int scopes = 0;
+    quint64 runs = 0;
+    QHash<QPair<const IdeaNode*, int>, QList<int>> numbers;
+    QHash<QPair<const IdeaNode*, int>, QList<int>> unlabelledPlaces;
+};
+HeadingMemoState headingMemo;
+
+// What headingNumbersUpward gives, top first, from the numbers kept for an
+// idea on the way up: a climb that ends at an idea without a parent meets
+// no idea twice, so each idea's numbers are its parent's and its own. False,
+// and nothing kept, when the climb goes round (a damaged tree), whose
+// numbers depend on where it starts.
+bool memoizedHeadingNumbers(const IdeaNode* idea, int layer, QList<int>& numbers)
+{
+    QVarLengthArray<const IdeaNode*, 16> path;
+    numbers.clear();
+    for (const IdeaNode* current = idea;;) {
+        const auto known = headingMemo.numbers.constFind({ current, layer });
+        if (known != headingMemo.numbers.constEnd()) {
+            numbers = *known;
+            break;
+        }
+        // Climbs are short, and each is taken once.
+        if (std::find(path.cbegin(), path.cend(), current) != path.cend())
+            return false;
+        const LinkNode* up = current->constUpLink(layer);
+        const IdeaNode* parent = up ? up->constFromIdea() : nullptr;
+        if (!parent) {
+            headingMemo.numbers.insert({ current, layer }, numbers);
+            break;
+        }
+        path.append(current);
+        current = parent;
+    }
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const IdeaNode* current = path.at(i);
+        const IdeaNode* parent = current->constUpLink(layer)->constFromIdea();
+        // As numberAmongSiblings counts it (numberAmongPlaces), with the
+        // parent's children looked at once.
+        auto places = headingMemo.unlabelledPlaces.find({ parent, layer });
+        if (places == headingMemo.unlabelledPlaces.end()) {
+            ChildPlaces found;
+            fillUnlabelledChildPlaces(parent, layer, found);
+            places = headingMemo.unlabelledPlaces.insert({ parent, layer }, QList<int>(found.cbegin(), found.cend()));
+        }
+        const int place = current->priority(layer);
+        numbers << place - int(std::lower_bound(places->cbegin(), places->cend(), place) - places->cbegin());
+        headingMemo.numbers.insert({ current, layer }, numbers);
+    }
+    return true;
+}
+
+Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
+{
+    QList<int> numbers;
+    if (headingMemo.scopes > 0 && headingMemo.runs == neighbourSequenceRuns()
+        && memoizedHeadingNumbers(idea, layer, numbers))
+        return Util::HeadingId(numbers);
+    QSet<const IdeaNode*> met;
+    numbers = headingNumbersUpward(idea, layer, met);
+    std::reverse(numbers.begin(), numbers.end());
+    return Util::HeadingId(numbers);
 }
 
 // Whether the climb of heading numbers from the idea ends at an idea
@@ -565,6 +626,23 @@ HeadingClimbCache::~HeadingClimbCache()
 void forgetHeadingClimbs()
 {
     climbCache.clean.clear();
+}
+
+HeadingNumberMemo::HeadingNumberMemo()
+{
+    if (headingMemo.scopes++ == 0) {
+        headingMemo.runs = neighbourSequenceRuns();
+        headingMemo.numbers.clear();
+        headingMemo.unlabelledPlaces.clear();
+    }
+}
+
+HeadingNumberMemo::~HeadingNumberMemo()
+{
+    if (--headingMemo.scopes == 0) {
+        headingMemo.numbers.clear();
+        headingMemo.unlabelledPlaces.clear();
+    }
 }
 
 bool sharedPrefixHeadingKeys(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer, QList<int>& keys)

@@ -5,6 +5,7 @@
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/rowrenumberhold.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/ideanodeneighbouriterator.h"
 
@@ -184,6 +185,9 @@ void IdeaNode::placeChildAfterLastSibling(IdeaNode* child, int layer)
         return;
     IdeaNode* last = nullptr;
     Util::HeadingId best;
+    // Each sibling's number is this idea's and one more: climbed once, not
+    // once per sibling.
+    const HeadingNumberMemo climbedOnce;
     // Greater or equal: among equal numbers the last in neighbour order wins.
     for (IdeaNode* sibling : childIdeas(this, layer)) {
         if (sibling == child)

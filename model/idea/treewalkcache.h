@@ -143,6 +143,22 @@ public:
 };
 void forgetHeadingClimbs();
 
+// While one lives, the heading numbers computed from the tree (those of
+// ideas whose stored number is stale) are kept, each idea's being its
+// parent's and one more, so that asking every idea of a tree climbs each
+// chain once. Kept only while no renumbering ran since the outermost memo
+// began (one that runs switches it off); nothing else may change the tree
+// while one lives, nor may a renumbering that was running when it began.
+// Scopes nest.
+class HeadingNumberMemo
+{
+public:
+    HeadingNumberMemo();
+    ~HeadingNumberMemo();
+    HeadingNumberMemo(const HeadingNumberMemo&) = delete;
+    HeadingNumberMemo& operator=(const HeadingNumberMemo&) = delete;
+};
+
 // The keys that order the children by heading number as
 // sortChildrenByHeadingId does, when every non-empty child's number is the
 // parent's numbers and one more: then the last number alone orders them,

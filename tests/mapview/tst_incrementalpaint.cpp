@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QTime>
 #include <QWidget>
 
 #include <algorithm>
@@ -713,6 +714,13 @@ void TestIncrementalPaint::dragShowsWhatAFullPaintShows()
     SmallMap map(*m_fixture);
     IdeaNode* epsilon = m_fixture->addIdea(QStringLiteral("Epsilon"), Vec2D(110, 135));
     m_fixture->view()->canvasView()->setKeepsDragBackdrop(true);
+    // The moves come 16 ms apart however long a step takes here: the view
+    // scrolls a drag near its edge faster the longer between moves, and a
+    // scroll on a slow step would begin the pictures anew.
+    m_fixture->view()->canvasView()->setDragClock([now = QTime(12, 0)]() mutable {
+        now = now.addMSecs(16);
+        return now;
+    });
     m_fixture->clearHistory();
     showAt(zoom, QPointF(90, 60));
     CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea((leaf ? map.delta : map.beta)->id());

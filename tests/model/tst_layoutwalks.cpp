@@ -258,6 +258,66 @@ private slots:
         QCOMPARE(inPlace->circleCentre(layer).y, 5.5);
     }
 
+    // Heading numbers asked while a memo lives are those each idea's own
+    // climb gives, asked children first or parents first; also where the
+    // up-links go round, so that each climb gives numbers of its own, and
+    // after a link taken away renumbered the tree inside the memo.
+    void memoKeepsWhatEachClimbGives_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("unlink");
+        for (const char* shape : { "wide", "crowded", "comb", "damaged", "circle" })
+            QTest::newRow(shape) << QString::fromLatin1(shape) << false;
+        QTest::newRow("a link taken away midway") << QStringLiteral("crowded") << true;
+    }
+    void memoKeepsWhatEachClimbGives()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, unlink);
+        if (shape == QLatin1String("circle")) {
+            // Up-links in a circle with no central idea: a file's damage.
+            IdeaNode* top = idea(nullptr);
+            IdeaNode* middle = idea(top);
+            idea(middle);
+            idea(middle);
+            addTreeLink(m_layers, m_ideas.back(), top)->setReference_p(false);
+            top->setCentral_p(0, false, false);
+        } else {
+            build(shape);
+        }
+        const auto numbers = [this] {
+            QStringList all;
+            for (IdeaNode* each : m_ideas) {
+                each->setHeadingIdStale(0, true);
+                all << each->headingId(0).toString();
+            }
+            return all;
+        };
+        const QStringList climbed = numbers();
+        QStringList childrenFirst;
+        QStringList parentsFirst;
+        QStringList afterUnlink;
+        {
+            const HeadingNumberMemo memo;
+            for (auto it = m_ideas.crbegin(); it != m_ideas.crend(); ++it)
+                childrenFirst.prepend((*it)->headingId(0).toString());
+            parentsFirst = numbers();
+            if (unlink) {
+                LinkNode::deleteLink(m_ideas.at(1)->upLink(0));
+                afterUnlink = numbers();
+            }
+        }
+        QCOMPARE(childrenFirst, climbed);
+        QCOMPARE(parentsFirst, climbed);
+        // Every climb round the circle gave numbers.
+        if (shape == QLatin1String("circle"))
+            QVERIFY2(!climbed.contains(QString()), qPrintable(climbed.join(QLatin1Char(' '))));
+        if (unlink) {
+            QVERIFY(afterUnlink != climbed);
+            QCOMPARE(afterUnlink, numbers());
+        }
+    }
+
     // The renumbering stores and announces for every idea the number a
     // climb to the central idea gives, also below children that carry no
     // label number of their own.

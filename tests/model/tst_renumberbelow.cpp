@@ -78,6 +78,8 @@ struct Ideas
     // its other end, whether it leads away and whether it only refers.
     QStringList snapshot() const
     {
+        // Every idea asks for its heading number: each chain is climbed once.
+        const HeadingNumberMemo climbedOnce;
         QStringList lines;
         for (qsizetype i = 0; i < ids.size(); ++i) {
             const IdeaNode* idea = at(i);
