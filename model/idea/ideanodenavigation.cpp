@@ -462,7 +462,9 @@ struct HeadingMemoState
     QHash<QPair<const IdeaNode*, int>, QList<int>> numbers;
     QHash<QPair<const IdeaNode*, int>, QList<int>> unlabelledPlaces;
 };
-HeadingMemoState headingMemo;
+// Per thread, as the readers' state is: a document read off the GUI thread
+// neither sees nor fills the memo of a walk on the GUI thread.
+thread_local HeadingMemoState headingMemo;
 
 // What headingNumbersUpward gives, top first, from the numbers kept for an
 // idea on the way up: a climb that ends at an idea without a parent meets
