@@ -5,6 +5,7 @@
 #include "core/util/exception.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/rootnode.h"
 #include "model/settings/documentsettings.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <utility>
 
 namespace Orbel::Document {
@@ -33,19 +35,48 @@ QStringList nonEmptyParts(const QString& text)
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-// The children a refused merge made go again, without an operation. One of
-// them that bore the id of a child kept may have taken the parent's entry
-// for that id: the child kept is filed under its id again.
-void dropChildrenNotHeld(Node* parent, const QSet<const Node*>& held)
+// A parent's list of children only grows at its end, and a child that goes
+// leaves its place empty: the children a read makes are those from the
+// place after the last child living before it. A merge so tells the nodes it
+// read from the open map's own without a set of every child of the map,
+// made and looked up in two passes over a large map's children (close to a
+// tenth of an import into a map of 10,000 ideas).
+int placeAfterLastChild(const Node* parent)
+{
+    if (!parent)
+        return 0;
+    NodeVectorIterator it = parent->childIterator();
+    it.toLast();
+    return it.position() + 1;
+}
+
+// The children from the place on, in child order.
+QList<Node*> childrenFrom(const Node* parent, int place)
+{
+    QList<Node*> later;
+    NodeVectorIterator it = parent->childIterator();
+    it.toLast();
+    for (bool more = it.position() >= place; more; more = it.previous(0) && it.position() >= place)
+        later.append(it.currentNode());
+    std::reverse(later.begin(), later.end());
+    return later;
+}
+
+// The children a refused merge made (those from the place on) go again,
+// without an operation. One of them that bore the id of a child kept may
+// have taken the parent's entry for that id: the child kept is filed under
+// its id again.
+void dropChildrenFrom(Node* parent, int place)
 {
     if (!parent)
         return;
-    const QList<Node*> children = parent->childNodes();
     QSet<QUuid> dropped;
     QList<Node*> kept;
-    kept.reserve(held.size());
-    for (Node* child : children) {
-        if (held.contains(child)) {
+    for (NodeVectorIterator it = parent->childIterator(); !it.atEnd(); it.next(0)) {
+        Node* child = it.currentNode();
+        if (!child)
+            continue;
+        if (it.position() < place) {
             kept.append(child);
         } else {
             dropped.insert(child->id());
@@ -110,20 +141,8 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
     // nodes it reads: the ones the document held were finished when they
     // were read, and a reference of theirs that happens to name an id of the
     // merged file means none of its new nodes.
-    QSet<const Node*> held;
-    QSet<const Node*> heldResources;
-    if (skipMetaData) {
-        if (const LayeredNode* open = documentNode()) {
-            const QList<Node*> children = open->childNodes();
-            held.reserve(children.size());
-            for (const Node* child : children)
-                held.insert(child);
-        }
-        if (const Node* resources = resourcesNode()) {
-            for (const Node* child : resources->childNodes())
-                heldResources.insert(child);
-        }
-    }
+    const int firstRead = skipMetaData ? placeAfterLastChild(documentNode()) : 0;
+    const int firstReadResource = skipMetaData ? placeAfterLastChild(resourcesNode()) : 0;
     // Reads the tree, then finishes the nodes read.
     const auto readTree = [&] {
         QMap<QUuid, QUuid> idMap;
@@ -171,15 +190,12 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
             return;
         QList<Node*> read;
         if (skipMetaData) {
-            const QList<Node*> children = layers->childNodes();
-            for (Node* child : children) {
-                if (!held.contains(child)) {
-                    read.append(child);
-                    m_mergedNodes.append(child);
-                }
-            }
+            read = childrenFrom(layers, firstRead);
+            m_mergedNodes.reserve(m_mergedNodes.size() + read.size());
+            for (Node* child : std::as_const(read))
+                m_mergedNodes.append(child);
         }
-        if (held.isEmpty()) {
+        if (firstRead == 0) {
             if (readIds) {
                 const NodeTreeReader::IdMapIndex index(idMap);
                 layers->resolveIdsAfterLoad(idMap);
@@ -217,8 +233,8 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
         if (skipMetaData) {
             m_mergedNodes.clear();
             const CanvasFitHold hold(canvasNode());
-            dropChildrenNotHeld(documentNode(), held);
-            dropChildrenNotHeld(resourcesNode(), heldResources);
+            dropChildrenFrom(documentNode(), firstRead);
+            dropChildrenFrom(resourcesNode(), firstReadResource);
         }
         throw;
     }

@@ -369,6 +369,25 @@ struct OpenMap
     QUuid leaf;
 };
 
+// Children made and taken away again leave their places in the map's list
+// of children empty: one before a child that is kept, one at the end. A
+// merge then tells its nodes from the map's by their places.
+void emptyPlaces(DocumentObj* doc)
+{
+    Node* layers = doc->documentNode();
+    const auto made = [layers] {
+        const QUuid id = QUuid::createUuid();
+        layers->createChild_p(Node::PlainNodeType, id);
+        return layers->childById(id);
+    };
+    Node* first = made();
+    QVERIFY(made());
+    Node* last = made();
+    QVERIFY(first && last);
+    layers->deleteChild_p(first);
+    layers->deleteChild_p(last);
+}
+
 OpenMap openMap()
 {
     OpenMap map;
@@ -450,22 +469,29 @@ private slots:
         QTest::addColumn<QByteArray>("merged");
         QTest::addColumn<int>("across");
         QTest::addColumn<int>("layers");
+        QTest::addColumn<bool>("emptied");
         const auto [fixture, central, leaf] = openMap();
+        QTest::newRow("empty places in the open map") << fixture << generatedFile(300, 1) << 0 << 2 << true;
+        QTest::newRow("hung below an open leaf, empty places in the open map")
+            << fixture << hungBelow(1, leaf, false) << 1 << 2 << true;
         for (const unsigned seed : { 1U, 2U }) {
-            QTest::addRow("seed %u", seed) << fixture << generatedFile(300, seed) << 0 << 2;
-            QTest::addRow("seed %u, list and chain rows", seed) << fixture << changed(seed, makeRows) << 0 << 2;
-            QTest::addRow("seed %u, loops of tree links", seed) << fixture << withLoops(seed) << 0 << 2;
-            QTest::addRow("seed %u, links to missing ideas", seed) << fixture << withMissingEnds(seed) << 0 << 2;
-            QTest::addRow("seed %u, two centrals", seed) << fixture << withTwoCentrals(seed) << 0 << 2;
+            QTest::addRow("seed %u", seed) << fixture << generatedFile(300, seed) << 0 << 2 << false;
+            QTest::addRow("seed %u, list and chain rows", seed)
+                << fixture << changed(seed, makeRows) << 0 << 2 << false;
+            QTest::addRow("seed %u, loops of tree links", seed) << fixture << withLoops(seed) << 0 << 2 << false;
+            QTest::addRow("seed %u, links to missing ideas", seed)
+                << fixture << withMissingEnds(seed) << 0 << 2 << false;
+            QTest::addRow("seed %u, two centrals", seed) << fixture << withTwoCentrals(seed) << 0 << 2 << false;
             // The open map's trees change as well: the open leaf's tree takes
             // the file's tree below it, renumbered with its new branch.
             QTest::addRow("seed %u, hung below an open leaf", seed)
-                << fixture << hungBelow(seed, leaf, false) << 1 << 2;
+                << fixture << hungBelow(seed, leaf, false) << 1 << 2 << false;
             QTest::addRow("seed %u, a reference to the open central", seed)
-                << fixture << hungBelow(seed, central, true) << 1 << 2;
-            QTest::addRow("seed %u, a layer new to the open map", seed) << fixture << withThirdLayer(seed) << 0 << 3;
+                << fixture << hungBelow(seed, central, true) << 1 << 2 << false;
+            QTest::addRow("seed %u, a layer new to the open map", seed)
+                << fixture << withThirdLayer(seed) << 0 << 3 << false;
             QTest::addRow("seed %u, the second layer apart", seed)
-                << fixture << changed(seed, secondLayerApart) << 0 << 2;
+                << fixture << changed(seed, secondLayerApart) << 0 << 2 << false;
         }
     }
 
@@ -475,6 +501,7 @@ private slots:
         QFETCH(QByteArray, merged);
         QFETCH(int, across);
         QFETCH(int, layers);
+        QFETCH(bool, emptied);
         const auto merge = [&merged](DocumentObj* doc) {
             QBuffer buffer;
             buffer.setData(merged);
@@ -489,8 +516,12 @@ private slots:
         try {
             active = read(open);
             active->setState(Node::Active);
+            if (emptied)
+                emptyPlaces(active.get());
             merge(active.get());
             whole = read(open);
+            if (emptied)
+                emptyPlaces(whole.get());
             merge(whole.get());
             whole->setState(Node::Active);
         } catch (const Orbel::Util::Exception& e) {
@@ -674,11 +705,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("renewIds");
+        QTest::addColumn<bool>("emptied");
         QByteArray cut = generatedFile(60, 5);
         const qsizetype late = cut.lastIndexOf("</Node>");
         QVERIFY(late > cut.size() / 2);
         cut.insert(late, "<Text title=\"cut short\" x=\"1\"");
-        QTest::newRow("cut short") << cut << true;
+        QTest::newRow("cut short") << cut << true << false;
         // Well formed, refused by the reader at the second link, which bears
         // the first one's id: the first one was made by then.
         const QByteArray twice(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -696,21 +728,31 @@ private slots:
 </Orbel>
 )");
         QTest::newRow("one id twice") << QByteArray(twice).replace("LINK", "00000000-0000-4000-8000-00000000001a")
-                                      << true;
+                                      << true << false;
+        // Places left empty in the open map's list of children, before a
+        // child kept and at the end: the merge's nodes are told from the
+        // map's by their places.
+        QTest::newRow("one id twice, empty places in the open map")
+            << QByteArray(twice).replace("LINK", "00000000-0000-4000-8000-00000000001a") << true << true;
         // Kept as in the file, the id is the open central idea's (TAKEN).
-        QTest::newRow("an id of the open map twice") << QByteArray(twice).replace("LINK", "TAKEN") << false;
+        QTest::newRow("an id of the open map twice") << QByteArray(twice).replace("LINK", "TAKEN") << false << false;
+        QTest::newRow("an id of the open map twice, empty places in the open map")
+            << QByteArray(twice).replace("LINK", "TAKEN") << false << true;
     }
 
     void aDamagedMergeLeavesTheMap()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, renewIds);
+        QFETCH(bool, emptied);
         std::unique_ptr<DocumentObj> open;
         {
             const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
             open = read(save(document.get()));
         }
         open->setState(Node::Active);
+        if (emptied)
+            emptyPlaces(open.get());
         const IdeaNode* central = ideaTitled(open.get(), QStringLiteral("Central idea"));
         QVERIFY(central);
         bytes.replace("TAKEN", central->id().toString(QUuid::WithoutBraces).toUtf8());
