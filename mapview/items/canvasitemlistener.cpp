@@ -7,7 +7,6 @@
 #include <QMetaMethod>
 
 #include <algorithm>
-#include <bitset>
 
 namespace Orbel::MMView {
 
@@ -16,20 +15,14 @@ namespace {
 // The methods the listener's connections name: past every method of any
 // item class, so that only the listener's own qt_metacall takes them (Qt
 // keeps the index of a connection's method in 16 bits, and hands it to
-// qt_metacall as the connection names it). The method tells who sends: the
-// item itself, the sender of the binding with that tag, or, past the last
-// tag, one Qt is asked for. Qt finds the sender by walking the item's
-// senders, as it does once more for the signal's index: a command over
-// thousands of items would walk them twice for every signal.
-constexpr int askingMethod = 0xffff;
+// qt_metacall as the connection names it). The item's connection to itself
+// names its sender by its method, as does an item's one connection to
+// another object; past that Qt is asked, which walks the connections made to
+// the item, newest first, up to the sender's (as it does for the signal's
+// index in any case). Whatever an item hears often goes through the
+// listener, or through a connection made to another object.
+constexpr int senderMethod = 0xffff;
 constexpr int ownMethod = 0xfffe;
-constexpr int firstTaggedMethod = 0xff00;
-constexpr int tagCount = ownMethod - firstTaggedMethod;
-
-constexpr int taggedMethod(int tag)
-{
-    return firstTaggedMethod + tag;
-}
 
 } // namespace
 
@@ -179,6 +172,7 @@ void CanvasItemListener::dropDeadBindings()
             m_bindings.remove(i);
         }
     }
+    noteConnectedSenders();
 }
 
 void CanvasItemListener::dropMoreTables(const QObject* sender)
@@ -218,20 +212,6 @@ void CanvasItemListener::tablesOf(const QObject* sender, QVarLengthArray<const T
     }
 }
 
-int CanvasItemListener::freeTag() const
-{
-    std::bitset<tagCount> used;
-    for (const Binding& each : m_bindings) {
-        if (each.tag >= 0)
-            used.set(size_t(each.tag));
-    }
-    for (size_t tag = 0; tag < used.size(); ++tag) {
-        if (!used.test(tag))
-            return int(tag);
-    }
-    return -1;
-}
-
 void CanvasItemListener::listen(QObject* sender, const Table* table)
 {
     if (!sender || !table)
@@ -261,9 +241,8 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
         static_cast<CanvasItemListener*>(sender)->addHearer(this);
         return;
     }
-    binding.tag = freeTag();
-    QMetaObject::connect(sender, -1, this, binding.tag >= 0 ? taggedMethod(binding.tag) : askingMethod,
-                         Qt::DirectConnection);
+    QMetaObject::connect(sender, -1, this, senderMethod, Qt::DirectConnection);
+    noteConnectedSenders();
     if (!routesChanges(table))
         setChangeBlind(binding, true);
     if (!routesPlaceDetails(table))
@@ -283,6 +262,7 @@ void CanvasItemListener::forget(QObject* sender)
             dropMoreTables(sender);
         }
     }
+    noteConnectedSenders();
     QObject::disconnect(sender, nullptr, this, nullptr);
 }
 
@@ -291,17 +271,9 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
     // The item classes' own methods pass through to them: Qt calls this
     // first for every method of the item, with the index as the connection
     // or caller named it.
-    if (call != QMetaObject::InvokeMetaMethod || id < firstTaggedMethod)
+    if (call != QMetaObject::InvokeMetaMethod || id < ownMethod)
         return QGraphicsObject::qt_metacall(call, id, arguments);
-    QObject* from = id == ownMethod ? this : nullptr;
-    if (id < ownMethod) {
-        for (const Binding& each : m_bindings) {
-            if (each.tag == id - firstTaggedMethod) {
-                from = const_cast<QObject*>(each.address);
-                break;
-            }
-        }
-    }
+    QObject* from = id == ownMethod ? this : const_cast<QObject*>(m_onlyConnectedSender);
     if (!from)
         from = sender();
     const int signal = from ? senderSignalIndex() : -1;
@@ -333,6 +305,24 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
         m_hearers.removeAll(nullptr);
     }
     return -1;
+}
+
+void CanvasItemListener::noteConnectedSenders()
+{
+    // Only listen() connects a sender to the listener's method, and a
+    // sender forgotten or gone takes its connection with it: while one
+    // binding has such a connection, every signal on it is that sender's.
+    const QObject* only = nullptr;
+    for (const Binding& each : m_bindings) {
+        if (each.handedOn)
+            continue;
+        if (only) {
+            only = nullptr;
+            break;
+        }
+        only = each.address;
+    }
+    m_onlyConnectedSender = only;
 }
 
 bool CanvasItemListener::handOn(QObject* from, int signal, void** arguments)

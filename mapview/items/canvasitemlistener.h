@@ -68,9 +68,6 @@ private:
         std::array<const Table*, 2> tables{};
         // Heard through the sender's hand-on to the items that hear it.
         bool handedOn = false;
-        // The tag of the binding's connection, which names the sender when a
-        // signal comes; -1 when the item had to ask Qt.
-        int tag = -1;
         // A model node told that this item has no use for its nodeChanged().
         bool changeBlind = false;
         // An idea told that this item has no use for its rectChanged() and
@@ -101,8 +98,9 @@ private:
     // own: the hand-on ends before the sender's QObject part sends it.
     static bool handsOnWhole(const QObject* sender, const Table* table);
     void dropDeadBindings();
-    // The lowest tag no binding has, or -1 when none is left.
-    int freeTag() const;
+    // Notes the sender of the one binding connected to the listener's
+    // method, or none when several are; after every change of bindings.
+    void noteConnectedSenders();
     bool hears(const QObject* sender, const Table* table) const;
     // The tables the sender is heard through, in the order added.
     void tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const;
@@ -114,6 +112,7 @@ private:
     // without a block of their own.
     QVarLengthArray<Binding, 3> m_bindings;
     std::vector<std::pair<const QObject*, const Table*>> m_moreTables;
+    const QObject* m_onlyConnectedSender = nullptr;
     // Room for the links of an idea in a tree: its parent's and two
     // children's.
     QVarLengthArray<CanvasItemListener*, 3> m_hearers;

@@ -64,6 +64,9 @@ void CanvasLinkNode::syncLinkPoints(bool make)
         point->setVisible(false);
         if (QGraphicsScene* owner = point->scene())
             owner->removeItem(point);
+        // Out of the scene it is no longer a child of this link, which may go
+        // before it does.
+        QObject::disconnect(point, nullptr, point, nullptr);
         point->deleteLater();
     }
     m_linkPoints.clear();
@@ -71,8 +74,12 @@ void CanvasLinkNode::syncLinkPoints(bool make)
     for (int i = 0; i < m_controlPoints.count(); ++i) {
         auto* point = new CanvasLinkPoint(this, m_handleSize, mapFromScene(toPointF(m_controlPoints.at(int(i)))), colour);
         point->setVisible(false);
-        connect(point, &QGraphicsObject::xChanged, this, &CanvasLinkNode::handlePointsMoved);
-        connect(point, &QGraphicsObject::yChanged, this, &CanvasLinkNode::handlePointsMoved);
+        // Heard in the handle's own name: Qt looks up the sender of each
+        // signal the link's node sends it among every connection made to the
+        // link, newest first, and a selected link has handles as long as it
+        // stays selected. A handle is a child of this link and goes with it.
+        connect(point, &QGraphicsObject::xChanged, point, [this] { handlePointsMoved(); });
+        connect(point, &QGraphicsObject::yChanged, point, [this] { handlePointsMoved(); });
         m_linkPoints.append(point);
     }
     updateLinkPointsVisibility();

@@ -94,9 +94,10 @@ private slots:
         QCOMPARE(item->title(), QStringLiteral("Heard"));
     }
 
-    // Each signal goes through the table of the object that sent it, also
-    // after senders were forgotten and others heard in their place, and an
-    // object heard through two tables reaches the slots of both.
+    // Each signal goes through the table of the object that sent it, with
+    // one sender heard or several, also after senders were forgotten and
+    // others heard in their place, and an object heard through two tables
+    // reaches the slots of both.
     void signalsReachTheirSendersTables()
     {
         TwoSlotListener listener;
@@ -112,19 +113,21 @@ private slots:
         QObject b;
         QObject c;
         listener.listen(&a, &toFirst);
+        a.setObjectName(QStringLiteral("a alone"));
         listener.listen(&b, &toSecond);
         a.setObjectName(QStringLiteral("a"));
         b.setObjectName(QStringLiteral("b"));
-        QCOMPARE(listener.heard, QStringList({ "first a", "second b" }));
+        QCOMPARE(listener.heard, QStringList({ "first a alone", "first a", "second b" }));
 
         listener.heard.clear();
         listener.forget(&a);
+        b.setObjectName(QStringLiteral("b alone"));
         listener.listen(&c, &toFirst);
         listener.listen(&b, &toFirst);
         a.setObjectName(QStringLiteral("a2"));
         b.setObjectName(QStringLiteral("b2"));
         c.setObjectName(QStringLiteral("c"));
-        QCOMPARE(listener.heard, QStringList({ "second b2", "first b2", "first c" }));
+        QCOMPARE(listener.heard, QStringList({ "second b alone", "second b2", "first b2", "first c" }));
 
         listener.heard.clear();
         {

@@ -19,9 +19,13 @@
 #include "tests/support/processortimer.h"
 
 #include <QGraphicsScene>
-#include <QUuid>
 #include <QLineF>
+#include <QPointer>
+#include <QStringList>
 #include <QTest>
+#include <QUuid>
+
+#include <utility>
 
 using Orbel::Document::IdeaNode;
 using Orbel::Document::LinkNode;
@@ -46,6 +50,26 @@ QPointF controlPoint(const CanvasLinkNode* item, int i)
 {
     const Vec2D p = item->controlPoints().at(i);
     return { p.x, p.y };
+}
+
+// What Qt lists of the connections made to the object, newest first, as
+// "<-- Class::name slot" lines.
+QStringList sendersListed(const QObject* object)
+{
+    static QStringList* lines = nullptr;
+    QStringList heard;
+    lines = &heard;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines->append(text.trimmed()); });
+    object->dumpObjectInfo();
+    qInstallMessageHandler(before);
+    lines = nullptr;
+    QStringList senders;
+    for (const QString& line : std::as_const(heard)) {
+        if (line.startsWith(QLatin1String("<--")))
+            senders.append(line);
+    }
+    return senders;
 }
 
 } // namespace
@@ -175,6 +199,46 @@ private slots:
         handle->setPos(handle->pos() + QPointF(30, -30));
         QCOMPARE(handle->scenePos(), end);
         QCOMPARE(controlPoint(item, index), end);
+    }
+
+    // A selected link hears its handles through connections of their own:
+    // the connection from its node stays the first Qt finds among those
+    // made to the link, where it looks up the sender of every signal the
+    // node sends.
+    void handlesStandBehindTheNode()
+    {
+        CanvasLinkNode* item = curvedLink();
+        m_link->setSelected(true, false);
+        QCOMPARE(item->linkPoints().size(), 4);
+        const QStringList senders = sendersListed(item);
+        QVERIFY2(!senders.isEmpty() && senders.first().contains(QLatin1String("LinkNode")),
+                 qPrintable(senders.join(QLatin1String("; "))));
+    }
+
+    // Bent anew, a link makes new handles; those it lets go wait out of the
+    // scene for their deletion, and a link gone before them is not reached
+    // through them.
+    void droppedHandleOutlivesItsLink()
+    {
+        CanvasLinkNode* item = curvedLink();
+        m_link->setSelected(true, false);
+        QCOMPARE(item->linkPoints().size(), 4);
+        const QPointer<CanvasLinkPoint> dropped = item->linkPoints().at(1);
+        Orbel::UIUtil::Vec2DList bends;
+        for (int i = 0; i < 6; ++i)
+            bends.append(Vec2D(i == 0 || i == 5 ? 0.0 : (i % 2 ? 0.2 : -0.2), double(i) / 5));
+        m_link->setUseDefaultShape(false);
+        m_link->setPoints(bends);
+        QCOMPARE(item->linkPoints().size(), 6);
+        QVERIFY(dropped);
+        QVERIFY(!dropped->scene());
+        const QPointer<CanvasLinkNode> link = item;
+        item->removeFromCanvas();
+        delete item;
+        QVERIFY(!link);
+        QVERIFY(dropped);
+        dropped->setPos(dropped->pos() + QPointF(10, 10));
+        QCOMPARE(m_link->points(), bends);
     }
 
     // A locked link takes no drag: nothing is stored and the handle goes
