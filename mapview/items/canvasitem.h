@@ -170,6 +170,9 @@ public:
     // repaints.
     void beginGeometryChange();
     void endGeometryChange();
+    // The close for a change whose whole repaint Qt has asked for already
+    // (a selection flag turned): only the bracket ends.
+    void endGeometryChangeRepainted();
     int geometryChangeDepth() const { return m_geometryChangeDepth; }
 
     // Whether the item tells its canvas of collapse, context menus, moves
