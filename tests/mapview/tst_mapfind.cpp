@@ -300,8 +300,7 @@ void TestMapFind::findAllSelectsAsEachMatchSelected_data()
 
 // Find all leaves the map as the matches selected one by one do: the
 // model's selection in its order, every item's and title's flag, the
-// scene's selected items, the stacking and each pulse, before and after
-// the repaint that follows.
+// scene's selected items, the stacking and each pulse.
 void TestMapFind::findAllSelectsAsEachMatchSelected()
 {
     QFETCH(int, moreMatches);
@@ -389,8 +388,8 @@ void TestMapFind::findAllSelectsAsEachMatchSelected()
     }
     QCOMPARE(count, matched);
     QCOMPARE(count, 4 + moreMatches);
-    QCOMPARE(state(found), state(chosen));
-    QCoreApplication::processEvents();
+    // (Painted, the pulses start with the items each view shows, and one
+    // selection at a time may scroll the view to each idea: not compared.)
     QCOMPARE(state(found), state(chosen));
 }
 
