@@ -448,6 +448,19 @@ private:
     // The idea's picture again, as a full follow of the idea reads it.
     void refreshPicture();
 
+    // What a selection change reads, side by side: find all and select all
+    // turn thousands of items, each read cold.
+    QPointer<CanvasTitleEdit> m_titleEditor;
+    QPointer<CanvasIdeaTitle> m_titleItem;
+    QPointer<Document::IdeaNode> m_ideaNode;
+    QList<QPointer<CanvasDragPoint>> m_sizeHandles;
+    bool m_pointerOverItem = false;
+    bool m_pointerOverTitle = false;
+    bool m_pointerOverHandle = false;
+    bool m_localMoveActive = false;
+    // A selection change is under way: it leaves the bounds as they are.
+    bool m_changingSelection = false;
+
     // The pointer left the drag distance since the left press.
     bool m_dragStarted = false;
     // This step of the drag is its first.
@@ -459,13 +472,10 @@ private:
     QPointF m_hoverArmedAt;
     std::shared_ptr<UIUtil::CountdownMouseCursor> m_countdown;
     QPointer<CanvasIdeaNode> m_parentIdeaItem;
-    QPointer<CanvasTitleEdit> m_titleEditor;
-    QPointer<CanvasIdeaTitle> m_titleItem;
     double m_effectiveScale = 1.0;
     QColor m_animatedFillColor;
     QColor m_animatedTextColor;
     QColor m_backgroundColor = Qt::white;
-    QPointer<Document::IdeaNode> m_ideaNode;
     bool m_isCentral = true;
     int m_ideaType = 1;
     int m_orientation = 1;
@@ -484,18 +494,11 @@ private:
     bool m_showModifiedAgeEnabled = false;
     QRectF m_expandButtonRect;
     bool m_expandButtonShown = false;
-    QList<QPointer<CanvasDragPoint>> m_sizeHandles;
     bool m_presentationHighlightCurrentIdea = true;
-    bool m_pointerOverItem = false;
-    bool m_pointerOverTitle = false;
-    bool m_pointerOverHandle = false;
     // Open from a size handle's press to the end of its drag: the whole
     // resize is one undo step.
     OrbelUtil::OperationHandle m_resizeOperation;
     bool m_jumpToNextPosition = true;
-    bool m_localMoveActive = false;
-    // A selection change is under way: it leaves the bounds as they are.
-    bool m_changingSelection = false;
     // The local move's own place and the place shown for it (see
     // dragFlatPosition); kept while the item stands at the shown place.
     QPointF m_dragAt;

@@ -1056,10 +1056,15 @@ QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& 
     if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {
         const bool selected = selectedChangeFlag(value);
         // An idea already in that state has nothing to follow (a click
-        // selects the idea before its title).
-        CanvasIdeaNode* idea = ideaToTell();
-        if (idea && idea->isSelected() != selected)
-            idea->handleTitleSelectedChanged(selected);
+        // selects the idea before its title). The title is carried by its
+        // idea: when the idea turns it, the idea's own flag tells, without
+        // reading this item's guard of it (find all turns thousands).
+        const QGraphicsItem* carrier = parentItem();
+        if (!carrier || carrier->isSelected() != selected) {
+            CanvasIdeaNode* idea = ideaToTell();
+            if (idea && idea->isSelected() != selected)
+                idea->handleTitleSelectedChanged(selected);
+        }
         emit selectedChanged(selected);
         // Qt reads the answer as a bool: a bool spares its conversion.
         return QVariant(selected);

@@ -204,9 +204,14 @@ void CanvasItem::beginGeometryChange()
 
 void CanvasItem::endGeometryChange()
 {
+    endGeometryChangeRepainted();
+    update(boundingRect());
+}
+
+void CanvasItem::endGeometryChangeRepainted()
+{
     if (m_geometryChangeDepth > 0 && --m_geometryChangeDepth == 0)
         boundsChangeEnded();
-    update(boundingRect());
 }
 
 // --- Fades -------------------------------------------------------------------
@@ -759,7 +764,14 @@ void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)
         hideTitleEdit(false, false);
     if (m_selectionAnimationEnabled)
         startSelectionAnimation();
-    endGeometryChange();
+    // Qt asked for the whole item's repaint as the flag turned on, and
+    // nothing since shows or hides it: asking again for the bounds would
+    // change nothing, and reading them is a cache miss per item when find
+    // all selects thousands.
+    if (selected && isSelected())
+        endGeometryChangeRepainted();
+    else
+        endGeometryChange();
 }
 
 void CanvasItem::handleIsStyleChanged(const QUuid&, bool isStyle)
@@ -1152,7 +1164,10 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
         if (drawable) {
             startSelectionAnimation();
             const bool deferred = root() && root()->selectionSyncDeferred();
-            if (!deferred) {
+            // A node already in that state (the change came from it) takes
+            // nothing: its layer data is not read for each of the thousands
+            // of items find all and select all turn.
+            if (!deferred && drawable->isSelected() != selected) {
                 const int layer = currentLayer();
                 if (!drawable->isCollapsed(layer) && drawable->isVisible(layer)) {
                     // The node's answer comes back to this item while its

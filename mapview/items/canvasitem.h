@@ -170,6 +170,9 @@ public:
     // repaints.
     void beginGeometryChange();
     void endGeometryChange();
+    // The close for a change whose whole repaint Qt has asked for already
+    // (a selection flag turned): only the bracket ends.
+    void endGeometryChangeRepainted();
     int geometryChangeDepth() const { return m_geometryChangeDepth; }
 
     // Whether the item tells its canvas of collapse, context menus, moves
@@ -312,11 +315,23 @@ protected:
     void tellCollapsedChanged(const QUuid& id, int layer, bool collapsed);
 
     QUuid m_id;
+    // What a selection change reads of the item, side by side: find all
+    // and select all turn thousands of items, each read cold.
     int m_geometryChangeDepth = 0;
+    bool m_ready = false;
+    // Asked for and not yet painted, since m_selectionPulseAsked started.
+    bool m_selectionPulsePending = false;
+    QElapsedTimer m_selectionPulseAsked;
+    bool m_selectionAnimationEnabled = true;
+    bool m_notedAsMoved = false;
+    bool m_passingSelection = false;
+    // The node's answer to a passed change came while the item's flag had
+    // not turned yet: itemChange hands it on once the flag has.
+    bool m_selectionNoticeHeld = false;
+    QPointer<Canvas> m_canvas;
     std::unique_ptr<UIUtil::VariantAnimation> m_showAnimation;
     std::unique_ptr<UIUtil::VariantAnimation> m_hideAnimation;
     bool m_targetVisible = true;
-    QPointer<Canvas> m_canvas;
     QString m_title;
     QAccessible::Id m_accessibleId = 0;
     QFont m_font;
@@ -327,7 +342,6 @@ protected:
     int m_fillStyle = 0;
     int m_penStyle = 1;
     bool m_collapsed = false;
-    bool m_ready = false;
     bool m_locked = false;
     bool m_isStyle = false;
     QPointer<Document::DrawableNode> m_node;
@@ -336,15 +350,6 @@ protected:
     int m_ageNoOfMins = 20160;
     QColor m_canvasSuggestedTextColor = Qt::black;
     QTimer* m_editCloseTimer = nullptr;
-    // Asked for and not yet painted, since m_selectionPulseAsked started.
-    bool m_selectionPulsePending = false;
-    QElapsedTimer m_selectionPulseAsked;
-    bool m_selectionAnimationEnabled = true;
-    bool m_notedAsMoved = false;
-    bool m_passingSelection = false;
-    // The node's answer to a passed change came while the item's flag had
-    // not turned yet: itemChange hands it on once the flag has.
-    bool m_selectionNoticeHeld = false;
 
 private:
     friend class CanvasStyleRelay;

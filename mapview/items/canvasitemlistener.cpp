@@ -189,7 +189,8 @@ bool CanvasItemListener::hears(const QObject* sender, const Table* table) const
             continue;
         if (each.tables[0] == table || each.tables[1] == table)
             return true;
-        return std::find(m_moreTables.begin(), m_moreTables.end(), std::make_pair(sender, table))
+        return each.moreTables
+            && std::find(m_moreTables.begin(), m_moreTables.end(), std::make_pair(sender, table))
             != m_moreTables.end();
     }
     return false;
@@ -204,6 +205,8 @@ void CanvasItemListener::tablesOf(const QObject* sender, QVarLengthArray<const T
             if (table)
                 out.append(table);
         }
+        if (!each.moreTables)
+            return;
         for (const auto& more : m_moreTables) {
             if (more.first == sender)
                 out.append(more.second);
@@ -226,10 +229,12 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
             setChangeBlind(each, false);
         if (routesPlaceDetails(table))
             setPlaceBlind(each, false);
-        if (!each.tables[1])
+        if (!each.tables[1]) {
             each.tables[1] = table;
-        else
+        } else {
             m_moreTables.emplace_back(sender, table);
+            each.moreTables = true;
+        }
         return;
     }
     Binding& binding = m_bindings.emplace_back();

@@ -66,6 +66,9 @@ private:
         // The first two tables the sender is heard through (an item hears
         // most senders through one); any further ones wait in m_moreTables.
         std::array<const Table*, 2> tables{};
+        // Further tables of the sender wait in m_moreTables: each signal
+        // reads that list only then.
+        bool moreTables = false;
         // Heard through the sender's hand-on to the items that hear it.
         bool handedOn = false;
         // A model node told that this item has no use for its nodeChanged().

@@ -302,6 +302,64 @@ private slots:
         QVERIFY(!centre->isSelectionAnimationRunning() || !centre->isSelected());
     }
 
+    // Whichever side turns the selection (the idea, its item, the item's
+    // title), the other two follow, the idea telling once; a collapsed
+    // idea's item selected by the scene leaves the idea as it is (and so
+    // its title, which follows the idea), while the idea selected still
+    // selects its item.
+    void selectionSyncRules_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<bool>("selectedBefore");
+        QTest::addColumn<bool>("collapsed");
+        QTest::addColumn<bool>("ideaAfter");
+        QTest::addColumn<bool>("itemAfter");
+        QTest::addColumn<bool>("titleAfter");
+        QTest::newRow("idea selected") << "idea" << false << false << true << true << true;
+        QTest::newRow("idea let go") << "idea" << true << false << false << false << false;
+        QTest::newRow("item selected") << "item" << false << false << true << true << true;
+        QTest::newRow("item let go") << "item" << true << false << false << false << false;
+        QTest::newRow("title selected") << "title" << false << false << true << true << true;
+        QTest::newRow("title let go") << "title" << true << false << false << false << false;
+        QTest::newRow("collapsed idea selected") << "idea" << false << true << true << true << true;
+        QTest::newRow("collapsed idea's item selected") << "item" << false << true << false << true << false;
+        QTest::newRow("collapsed idea's title selected") << "title" << false << true << false << true << true;
+    }
+    void selectionSyncRules()
+    {
+        QFETCH(QString, side);
+        QFETCH(bool, selectedBefore);
+        QFETCH(bool, collapsed);
+        QFETCH(bool, ideaAfter);
+        QFETCH(bool, itemAfter);
+        QFETCH(bool, titleAfter);
+        makeThreeIdeas();
+        CanvasIdeaNode* centre = item(m_centre);
+        CanvasIdeaTitle* title = centre->titleItem();
+        QVERIFY(title);
+        if (collapsed)
+            m_centre->setCollapsed(0, true);
+        if (selectedBefore)
+            m_centre->setSelected(true, false);
+        QCOMPARE(centre->isSelected(), selectedBefore);
+        QCOMPARE(title->isSelected(), selectedBefore);
+
+        QSignalSpy told(m_centre, &Node::isSelectedChanged);
+        const bool to = !selectedBefore;
+        if (side == QLatin1String("idea"))
+            m_centre->setSelected(to, false);
+        else if (side == QLatin1String("item"))
+            centre->setSelected(to);
+        else
+            title->setSelected(to);
+        QCOMPARE(m_centre->isSelected(), ideaAfter);
+        QCOMPARE(centre->isSelected(), itemAfter);
+        QCOMPARE(title->isSelected(), titleAfter);
+        QCOMPARE(told.count(), ideaAfter != selectedBefore ? 1 : 0);
+        QCOMPARE(canvas()->selectedItems().contains(title), titleAfter);
+        QCOMPARE(canvas()->selectedItems().contains(centre), itemAfter);
+    }
+
     // Without the feature no pulse runs.
     void noPulseWithoutTheFeature()
     {

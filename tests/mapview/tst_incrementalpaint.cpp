@@ -344,7 +344,7 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged_data()
     const QList<QPair<const char*, double>> zooms = {
         { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
     };
-    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "fill every idea", "find all" }) {
+    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "select a link", "fill every idea", "find all" }) {
         for (const auto& [name, zoom] : zooms)
             QTest::addRow("%s at %s", change, name) << QString::fromLatin1(change) << zoom;
     }
@@ -420,6 +420,14 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
         m_fixture->select({ map.beta });
         settle();
         compareWithFreshPicture("selecting");
+        m_fixture->select({ map.centre });
+    } else if (change == QLatin1String("select a link")) {
+        m_fixture->select({ map.toBeta });
+        settle();
+        compareWithFreshPicture("selecting a link");
+        m_fixture->select({ map.beta, map.toBeta });
+        settle();
+        compareWithFreshPicture("selecting its idea too");
         m_fixture->select({ map.centre });
     } else if (change == QLatin1String("fill every idea")) {
         // A command's end repaints the whole view with every item it

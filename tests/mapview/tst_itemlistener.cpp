@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Orbel::Document;
 using Orbel::MMView::CanvasIdeaNode;
@@ -32,8 +33,8 @@ using Orbel::UIUtil::Vec2D;
 
 namespace {
 
-// A listener with two slots that writes down which slot heard what.
-class TwoSlotListener : public Orbel::MMView::CanvasItemListener
+// A listener with three slots that writes down which slot heard what.
+class NotingListener : public Orbel::MMView::CanvasItemListener
 {
     Q_OBJECT
 
@@ -46,6 +47,7 @@ public:
 public slots:
     void first(const QString& name) { heard.append(QStringLiteral("first ") + name); }
     void second(const QString& name) { heard.append(QStringLiteral("second ") + name); }
+    void third(const QString& name) { heard.append(QStringLiteral("third ") + name); }
 };
 
 } // namespace
@@ -100,7 +102,7 @@ private slots:
     // reaches the slots of both.
     void signalsReachTheirSendersTables()
     {
-        TwoSlotListener listener;
+        NotingListener listener;
         const int signal = QMetaMethod::fromSignal(&QObject::objectNameChanged).methodIndex();
         Orbel::MMView::CanvasItemListener::Table toFirst;
         toFirst.add(signal, listener.metaObject()->indexOfSlot("first(QString)"));
@@ -139,6 +141,44 @@ private slots:
         d.setObjectName(QStringLiteral("d"));
         c.setObjectName(QStringLiteral("c2"));
         QCOMPARE(listener.heard, QStringList({ "second d", "first c2" }));
+    }
+
+    // An object heard through more than two tables reaches the slots of
+    // each in the order they were added, while another heard through one
+    // table reaches that table's slots alone; forgotten and heard again,
+    // it reaches only the tables of now.
+    void moreThanTwoTablesOfOneSender()
+    {
+        NotingListener listener;
+        const int signal = QMetaMethod::fromSignal(&QObject::objectNameChanged).methodIndex();
+        const auto tableTo = [&](const char* slot) {
+            auto table = std::make_unique<Orbel::MMView::CanvasItemListener::Table>();
+            table->add(signal, listener.metaObject()->indexOfSlot(slot));
+            table->finish();
+            return table;
+        };
+        const auto toFirst = tableTo("first(QString)");
+        const auto toSecond = tableTo("second(QString)");
+        const auto toThird = tableTo("third(QString)");
+
+        QObject a;
+        QObject b;
+        listener.listen(&a, toFirst.get());
+        listener.listen(&b, toThird.get());
+        listener.listen(&a, toSecond.get());
+        listener.listen(&a, toThird.get());
+        // Heard once through each table, however often asked.
+        listener.listen(&a, toThird.get());
+        a.setObjectName(QStringLiteral("a"));
+        b.setObjectName(QStringLiteral("b"));
+        QCOMPARE(listener.heard, QStringList({ "first a", "second a", "third a", "third b" }));
+
+        listener.heard.clear();
+        listener.forget(&a);
+        listener.listen(&a, toSecond.get());
+        a.setObjectName(QStringLiteral("a2"));
+        b.setObjectName(QStringLiteral("b2"));
+        QCOMPARE(listener.heard, QStringList({ "second a2", "third b2" }));
     }
 
     // A link item given other ends follows the new ones only: an end it

@@ -7,6 +7,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/view/mindmapviewimpl.h"
@@ -82,6 +83,8 @@ private slots:
     void findAllKeepsTheStacking();
     void findAllTellsTheSceneOnce_data();
     void findAllTellsTheSceneOnce();
+    void findAllSelectsAsEachMatchSelected_data();
+    void findAllSelectsAsEachMatchSelected();
     void stepsThroughTheMapInOrder();
     void stepsFollowTheWalkOfEachTree_data();
     void stepsFollowTheWalkOfEachTree();
@@ -281,6 +284,113 @@ void TestMapFind::findAllTellsTheSceneOnce()
         QCOMPARE(notices.count(), selectedBefore < matches ? 1 : 0);
     else
         QVERIFY(notices.count() > 1);
+}
+
+void TestMapFind::findAllSelectsAsEachMatchSelected_data()
+{
+    QTest::addColumn<int>("moreMatches");
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<bool>("collapsed");
+    QTest::newRow("few matches") << 0 << 0 << false;
+    QTest::newRow("few matches, one collapsed") << 0 << 0 << true;
+    QTest::newRow("many matches") << 40 << 0 << false;
+    QTest::newRow("many matches, some selected before") << 40 << 12 << false;
+    QTest::newRow("many matches, one collapsed") << 40 << 0 << true;
+}
+
+// Find all leaves the map as the matches selected one by one do: the
+// model's selection in its order, every item's and title's flag, the
+// scene's selected items, the stacking and each pulse.
+void TestMapFind::findAllSelectsAsEachMatchSelected()
+{
+    QFETCH(int, moreMatches);
+    QFETCH(int, selectedBefore);
+    QFETCH(bool, collapsed);
+    using Orbel::MMView::CanvasIdeaNode;
+    using Orbel::MMView::CanvasLinkNode;
+    QStringList titles{ "apple root", "banana", "apple pie", "cherry", "apple tart" };
+    for (int i = 0; i < moreMatches; ++i)
+        titles.append(QStringLiteral("apple %1").arg(i));
+    struct Map
+    {
+        ViewFixture fixture;
+        QList<IdeaNode*> ideas;
+        QList<LinkNode*> links;
+    };
+    const auto makeMap = [&](Map& map) {
+        map.fixture.canvas()->setMode(0);
+        map.ideas = addIdeas(map.fixture, titles);
+        for (qsizetype i = 1; i < map.ideas.size(); ++i)
+            map.links.append(map.fixture.link(map.ideas[(i - 1) / 2], map.ideas[i]));
+        map.links[1]->setTitle(QStringLiteral("apple link"));
+        if (collapsed)
+            map.ideas[2]->setCollapsed(0, true);
+        map.fixture.layers()->clearSelection();
+        for (int i = 0; i < selectedBefore; ++i)
+            map.ideas[5 + i]->setSelected(true, false);
+        QCoreApplication::processEvents();
+    };
+    // What a map shows of its selection, item by item.
+    const auto state = [](Map& map) {
+        Orbel::MMView::Canvas* canvas = map.fixture.canvas();
+        QStringList lines;
+        for (const QPointer<Node>& entry : map.fixture.layers()->selectionEntries())
+            lines.append(QStringLiteral("model: %1").arg(entry ? entry->title() : QStringLiteral("(gone)")));
+        for (const IdeaNode* idea : std::as_const(map.ideas)) {
+            const CanvasIdeaNode* item = canvas->findCanvasIdea(idea->id());
+            if (!item || !item->titleItem())
+                return QStringList{ QStringLiteral("no item for %1").arg(idea->title()) };
+            lines.append(QStringLiteral("%1: item %2, title %3, z %4, pulse %5 %6")
+                             .arg(idea->title())
+                             .arg(item->isSelected())
+                             .arg(item->titleItem()->isSelected())
+                             .arg(item->zValue())
+                             .arg(item->isSelectionAnimationRunning())
+                             .arg(item->selectionPulseStarted()));
+        }
+        for (const LinkNode* link : std::as_const(map.links)) {
+            const CanvasLinkNode* item = canvas->canvasLinkForNode(link);
+            if (!item)
+                return QStringList{ QStringLiteral("no item for a link") };
+            lines.append(QStringLiteral("link to %1: item %2, z %3")
+                             .arg(link->constToIdea()->title())
+                             .arg(item->isSelected())
+                             .arg(item->zValue()));
+        }
+        QStringList scene;
+        for (const QGraphicsItem* selected : canvas->selectedItems()) {
+            if (const auto* idea = dynamic_cast<const CanvasIdeaNode*>(selected))
+                scene.append(QStringLiteral("scene: idea %1").arg(idea->ideaNode()->title()));
+            else if (const auto* title = dynamic_cast<const Orbel::MMView::CanvasIdeaTitle*>(selected))
+                scene.append(QStringLiteral("scene: title %1").arg(title->toPlainText()));
+            else if (const auto* link = dynamic_cast<const CanvasLinkNode*>(selected))
+                scene.append(QStringLiteral("scene: link to %1").arg(link->linkNode()->constToIdea()->title()));
+            else
+                scene.append(QStringLiteral("scene: another item"));
+        }
+        scene.sort();
+        return lines + scene;
+    };
+
+    Map found;
+    Map chosen;
+    makeMap(found);
+    makeMap(chosen);
+    const int count = found.fixture.view()->find(QStringLiteral("apple"), findAll);
+    // The same nodes selected one at a time, in the document's order.
+    int matched = 0;
+    for (NodeVectorIterator it = chosen.fixture.layers()->childIterator(); !it.atEnd(); it.next(1)) {
+        Node* node = it.currentNode();
+        if ((constIdeaNodeCast(node) || constLinkNodeCast(node)) && node->title().contains(QLatin1String("apple"))) {
+            node->setSelected(true, false);
+            ++matched;
+        }
+    }
+    QCOMPARE(count, matched);
+    QCOMPARE(count, 4 + moreMatches);
+    // (Painted, the pulses start with the items each view shows, and one
+    // selection at a time may scroll the view to each idea: not compared.)
+    QCOMPARE(state(found), state(chosen));
 }
 
 void TestMapFind::stepsThroughTheMapInOrder()
