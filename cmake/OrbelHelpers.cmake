@@ -287,6 +287,13 @@ endfunction()
 # include all of them compiles with the part it includes.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
+#
+# The sources are compiled in units of up to ORBEL_LIBRARY_UNIT_SIZE, by the
+# rules of the test units (see orbel_add_tests()): only sources that cannot
+# change each other's meaning and use the same part of the precompiled header
+# share one, in the order of their paths, so that a unit mostly holds
+# neighbours of one subfolder; tools/check-test-names.py --library decides
+# on every build. Each source is still checked alone by tools/check-pch.py.
 function(orbel_add_library name)
     cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH;EXCLUDE" ${ARGN})
     set(target orbel_${name})
@@ -309,9 +316,30 @@ function(orbel_add_library name)
         orbel_add_header_check(${target} ${headers})
         return()
     endif()
-    add_library(${target} ${ORBEL_LIBRARY_TYPE} ${sources} ${headers})
+    # The sources are compiled in units of several, as the tests are
+    # (tools/check-test-names.py --library): one generated file per source,
+    # named by its path below the folder, holding its unit or nothing.
+    set(unit_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_units")
+    set(unit_files "")
+    set(names "")
+    foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${source}")
+        string(REGEX REPLACE "\\.cpp$" "" name "${relative}")
+        list(APPEND names "${name}")
+        list(APPEND unit_files "${unit_dir}/${name}.cpp")
+    endforeach()
+    add_library(${target} ${ORBEL_LIBRARY_TYPE} ${unit_files} ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    # The sources themselves are only included by their units; automoc still
+    # reads them for their own moc files.
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${unit_files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+    # A unit left empty compiles without the precompiled header.
+    set(launcher "${PROJECT_SOURCE_DIR}/tools/unit-launcher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     _orbel_automoc_where_needed(${target} ${sources} ${headers})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(parts_text "")
     if(ORBEL_PCH)
         # Beside the headers named, the Qt headers and the lower libraries'
         # headers that most of its sources reach (not its own: the
@@ -327,10 +355,35 @@ function(orbel_add_library name)
         list(REMOVE_DUPLICATES pch_headers)
         target_precompile_headers(${target} PRIVATE ${pch_headers})
         _orbel_pch_parts(${target} CLUSTERS PCH ${pch_headers} FILES ${sources} ${headers})
-        foreach(source IN LISTS sources)
-            _orbel_use_pch_part(${target} "${source}" "${source}")
+        # A unit is compiled with its sources' part: only sources of one
+        # part share a unit.
+        foreach(source name IN ZIP_LISTS sources names)
+            string(MAKE_C_IDENTIFIER "${source}" id)
+            get_target_property(choice ${target} ORBEL_PCH_CHOICE_${id})
+            string(APPEND parts_text "${name} ${choice}\n")
+            _orbel_use_pch_part(${target} "${source}" "${unit_dir}/${name}.cpp")
         endforeach()
     endif()
+    # Written only when the text changes, so reconfiguring rebuilds nothing.
+    file(CONFIGURE OUTPUT "${unit_dir}_parts.txt" CONTENT "${parts_text}")
+    set(units_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_units.txt")
+    add_custom_command(OUTPUT "${units_stamp}"
+        BYPRODUCTS ${unit_files}
+        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
+            --stamp "${units_stamp}" --units "${unit_dir}" --library "${CMAKE_CURRENT_SOURCE_DIR}"
+            --size ${ORBEL_LIBRARY_UNIT_SIZE} --alone "${unit_dir}_alone.txt" --parts "${unit_dir}_parts.txt"
+            ${sources}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt" "${unit_dir}_parts.txt"
+            ${sources}
+        COMMENT "Grouping the sources of ${target} into units"
+        VERBATIM)
+    add_custom_target(${target}_units DEPENDS "${units_stamp}")
+    add_dependencies(${target} ${target}_units)
+    # A source given settings of its own after this call (in the library's
+    # CMakeLists.txt) compiles alone, with those settings on its unit.
+    set_target_properties(${target} PROPERTIES
+        ORBEL_UNIT_SOURCES "${sources}" ORBEL_UNIT_NAMES "${names}" ORBEL_UNIT_DIR "${unit_dir}")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_units_with_own_settings [[${target}]])")
     # With Ninja, automoc does not notice a header that joins the glob later
     # (its depfile only lists the headers it saw before): when the set of
     # headers changes, drop its stamp so that it runs again.
@@ -369,15 +422,15 @@ function(_orbel_test_environment out)
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
-# Run at the end of a test folder's CMakeLists.txt (see orbel_add_tests()):
-# moves each test source's own compile settings onto its unit and lists it as
-# one that compiles alone.
-function(_orbel_test_units_with_own_settings target)
-    get_target_property(sources ${target} ORBEL_TEST_SOURCES)
-    get_target_property(unit_dir ${target} ORBEL_TEST_UNIT_DIR)
+# Run at the end of a library's or test folder's CMakeLists.txt (see
+# orbel_add_library() and orbel_add_tests()): moves each grouped source's own
+# compile settings onto its unit and lists it as one that compiles alone.
+function(_orbel_units_with_own_settings target)
+    get_target_property(sources ${target} ORBEL_UNIT_SOURCES)
+    get_target_property(names ${target} ORBEL_UNIT_NAMES)
+    get_target_property(unit_dir ${target} ORBEL_UNIT_DIR)
     set(alone "")
-    foreach(source IN LISTS sources)
-        get_filename_component(name "${source}" NAME_WE)
+    foreach(source name IN ZIP_LISTS sources names)
         set(own FALSE)
         foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
             get_source_file_property(value "${source}" ${property})
@@ -585,9 +638,9 @@ int main(int argc, char* argv[])
     # in the folder's CMakeLists.txt) compiles alone, with those settings on
     # its unit.
     set_target_properties(${target} PROPERTIES
-        ORBEL_TEST_SOURCES "${test_sources}" ORBEL_TEST_UNIT_DIR "${unit_dir}")
+        ORBEL_UNIT_SOURCES "${test_sources}" ORBEL_UNIT_NAMES "${names}" ORBEL_UNIT_DIR "${unit_dir}")
     # (A deferred call expands its arguments when it runs: name the target now.)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_test_units_with_own_settings [[${target}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_units_with_own_settings [[${target}]])")
 
     foreach(name IN LISTS names)
         add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
