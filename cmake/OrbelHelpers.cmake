@@ -366,24 +366,9 @@ function(orbel_add_library name)
     endif()
     # Written only when the text changes, so reconfiguring rebuilds nothing.
     file(CONFIGURE OUTPUT "${unit_dir}_parts.txt" CONTENT "${parts_text}")
-    set(units_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_units.txt")
-    add_custom_command(OUTPUT "${units_stamp}"
-        BYPRODUCTS ${unit_files}
-        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
-            --stamp "${units_stamp}" --units "${unit_dir}" --library "${CMAKE_CURRENT_SOURCE_DIR}"
-            --size ${ORBEL_LIBRARY_UNIT_SIZE} --alone "${unit_dir}_alone.txt" --parts "${unit_dir}_parts.txt"
-            ${sources}
-        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt" "${unit_dir}_parts.txt"
-            ${sources}
-        COMMENT "Grouping the sources of ${target} into units"
-        VERBATIM)
-    add_custom_target(${target}_units DEPENDS "${units_stamp}")
-    add_dependencies(${target} ${target}_units)
-    # A source given settings of its own after this call (in the library's
-    # CMakeLists.txt) compiles alone, with those settings on its unit.
-    set_target_properties(${target} PROPERTIES
-        ORBEL_UNIT_SOURCES "${sources}" ORBEL_UNIT_NAMES "${names}" ORBEL_UNIT_DIR "${unit_dir}")
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_units_with_own_settings [[${target}]])")
+    _orbel_add_unit_step(${target} units "Grouping the sources of ${target} into units"
+        UNIT_DIR "${unit_dir}" UNITS ${unit_files} GROUPED ${sources} NAMES ${names} INPUTS ${sources}
+        ARGS --library "${CMAKE_CURRENT_SOURCE_DIR}" --size ${ORBEL_LIBRARY_UNIT_SIZE})
     # With Ninja, automoc does not notice a header that joins the glob later
     # (its depfile only lists the headers it saw before): when the set of
     # headers changes, drop its stamp so that it runs again.
@@ -451,6 +436,34 @@ function(_orbel_units_with_own_settings target)
     string(JOIN "\n" text ${alone})
     # Written only when the text changes, so reconfiguring rebuilds nothing.
     file(CONFIGURE OUTPUT "${unit_dir}_alone.txt" CONTENT "${text}\n")
+endfunction()
+
+# _orbel_add_unit_step(<target> <step> <comment> UNIT_DIR <dir> UNITS <files>...
+#                      GROUPED <sources>... NAMES <names>... INPUTS <files>... [ARGS <arguments>...])
+#
+# The build step <target>_<step> that writes <target>'s UNITS (in UNIT_DIR)
+# from its INPUTS with tools/check-test-names.py (and its ARGS) whenever one
+# of them changes, before <target> compiles. A GROUPED source (by its name
+# among NAMES) given compile settings of its own after this call compiles
+# alone, with those settings on its unit (_orbel_units_with_own_settings()).
+function(_orbel_add_unit_step target step comment)
+    cmake_parse_arguments(ARG "" "UNIT_DIR" "UNITS;GROUPED;NAMES;INPUTS;ARGS" ${ARGN})
+    set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_${step}.txt")
+    add_custom_command(OUTPUT "${stamp}"
+        BYPRODUCTS ${ARG_UNITS}
+        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
+            --stamp "${stamp}" --units "${ARG_UNIT_DIR}" --alone "${ARG_UNIT_DIR}_alone.txt"
+            --parts "${ARG_UNIT_DIR}_parts.txt" ${ARG_ARGS} ${ARG_INPUTS}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${ARG_UNIT_DIR}_alone.txt"
+            "${ARG_UNIT_DIR}_parts.txt" ${ARG_INPUTS}
+        COMMENT "${comment}"
+        VERBATIM)
+    add_custom_target(${target}_${step} DEPENDS "${stamp}")
+    add_dependencies(${target} ${target}_${step})
+    set_target_properties(${target} PROPERTIES
+        ORBEL_UNIT_SOURCES "${ARG_GROUPED}" ORBEL_UNIT_NAMES "${ARG_NAMES}" ORBEL_UNIT_DIR "${ARG_UNIT_DIR}")
+    # (A deferred call expands its arguments when it runs: name the target now.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_units_with_own_settings [[${target}]])")
 endfunction()
 
 # orbel_add_tests(<folder> LIBS <targets>...)
@@ -622,25 +635,10 @@ int main(int argc, char* argv[])
 
     # No two sources of the executable may define one name; the test
     # sources are grouped into their units.
-    set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
-    add_custom_command(OUTPUT "${names_stamp}"
-        BYPRODUCTS ${unit_files}
-        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
-            --stamp "${names_stamp}" --units "${unit_dir}" --alone "${unit_dir}_alone.txt"
-            --parts "${unit_dir}_parts.txt" ${test_sources} ${helper_files}
-        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt" "${unit_dir}_parts.txt"
-            ${test_sources} ${helper_files}
-        COMMENT "Checking that the ${folder} tests define no name twice, and grouping them into units"
-        VERBATIM)
-    add_custom_target(${target}_names DEPENDS "${names_stamp}")
-    add_dependencies(${target} ${target}_names)
-    # A test source given settings of its own after this call (a definition
-    # in the folder's CMakeLists.txt) compiles alone, with those settings on
-    # its unit.
-    set_target_properties(${target} PROPERTIES
-        ORBEL_UNIT_SOURCES "${test_sources}" ORBEL_UNIT_NAMES "${names}" ORBEL_UNIT_DIR "${unit_dir}")
-    # (A deferred call expands its arguments when it runs: name the target now.)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_units_with_own_settings [[${target}]])")
+    _orbel_add_unit_step(${target} names
+        "Checking that the ${folder} tests define no name twice, and grouping them into units"
+        UNIT_DIR "${unit_dir}" UNITS ${unit_files} GROUPED ${test_sources} NAMES ${names}
+        INPUTS ${test_sources} ${helper_files})
 
     foreach(name IN LISTS names)
         add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
