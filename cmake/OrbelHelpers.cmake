@@ -287,6 +287,13 @@ endfunction()
 # include all of them compiles with the part it includes.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
+#
+# The sources are compiled in units of up to ORBEL_LIBRARY_UNIT_SIZE, by the
+# rules of the test units (see orbel_add_tests()): only sources that cannot
+# change each other's meaning and use the same part of the precompiled header
+# share one, in the order of their paths, so that a unit mostly holds
+# neighbours of one subfolder; tools/check-test-names.py --library decides
+# on every build. Each source is still checked alone by tools/check-pch.py.
 function(orbel_add_library name)
     cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH;EXCLUDE" ${ARGN})
     set(target orbel_${name})
@@ -309,9 +316,30 @@ function(orbel_add_library name)
         orbel_add_header_check(${target} ${headers})
         return()
     endif()
-    add_library(${target} ${ORBEL_LIBRARY_TYPE} ${sources} ${headers})
+    # The sources are compiled in units of several, as the tests are
+    # (tools/check-test-names.py --library): one generated file per source,
+    # named by its path below the folder, holding its unit or nothing.
+    set(unit_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_units")
+    set(unit_files "")
+    set(names "")
+    foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${source}")
+        string(REGEX REPLACE "\\.cpp$" "" name "${relative}")
+        list(APPEND names "${name}")
+        list(APPEND unit_files "${unit_dir}/${name}.cpp")
+    endforeach()
+    add_library(${target} ${ORBEL_LIBRARY_TYPE} ${unit_files} ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    # The sources themselves are only included by their units; automoc still
+    # reads them for their own moc files.
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${unit_files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+    # A unit left empty compiles without the precompiled header.
+    set(launcher "${PROJECT_SOURCE_DIR}/tools/unit-launcher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     _orbel_automoc_where_needed(${target} ${sources} ${headers})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(parts_text "")
     if(ORBEL_PCH)
         # Beside the headers named, the Qt headers and the lower libraries'
         # headers that most of its sources reach (not its own: the
@@ -327,10 +355,20 @@ function(orbel_add_library name)
         list(REMOVE_DUPLICATES pch_headers)
         target_precompile_headers(${target} PRIVATE ${pch_headers})
         _orbel_pch_parts(${target} CLUSTERS PCH ${pch_headers} FILES ${sources} ${headers})
-        foreach(source IN LISTS sources)
-            _orbel_use_pch_part(${target} "${source}" "${source}")
+        # A unit is compiled with its sources' part: only sources of one
+        # part share a unit.
+        foreach(source name IN ZIP_LISTS sources names)
+            string(MAKE_C_IDENTIFIER "${source}" id)
+            get_target_property(choice ${target} ORBEL_PCH_CHOICE_${id})
+            string(APPEND parts_text "${name} ${choice}\n")
+            _orbel_use_pch_part(${target} "${source}" "${unit_dir}/${name}.cpp")
         endforeach()
     endif()
+    # Written only when the text changes, so reconfiguring rebuilds nothing.
+    file(CONFIGURE OUTPUT "${unit_dir}_parts.txt" CONTENT "${parts_text}")
+    _orbel_add_unit_step(${target} units "Grouping the sources of ${target} into units"
+        UNIT_DIR "${unit_dir}" UNITS ${unit_files} GROUPED ${sources} NAMES ${names} INPUTS ${sources}
+        ARGS --library "${CMAKE_CURRENT_SOURCE_DIR}" --size ${ORBEL_LIBRARY_UNIT_SIZE})
     # With Ninja, automoc does not notice a header that joins the glob later
     # (its depfile only lists the headers it saw before): when the set of
     # headers changes, drop its stamp so that it runs again.
@@ -369,15 +407,15 @@ function(_orbel_test_environment out)
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
-# Run at the end of a test folder's CMakeLists.txt (see orbel_add_tests()):
-# moves each test source's own compile settings onto its unit and lists it as
-# one that compiles alone.
-function(_orbel_test_units_with_own_settings target)
-    get_target_property(sources ${target} ORBEL_TEST_SOURCES)
-    get_target_property(unit_dir ${target} ORBEL_TEST_UNIT_DIR)
+# Run at the end of a library's or test folder's CMakeLists.txt (see
+# orbel_add_library() and orbel_add_tests()): moves each grouped source's own
+# compile settings onto its unit and lists it as one that compiles alone.
+function(_orbel_units_with_own_settings target)
+    get_target_property(sources ${target} ORBEL_UNIT_SOURCES)
+    get_target_property(names ${target} ORBEL_UNIT_NAMES)
+    get_target_property(unit_dir ${target} ORBEL_UNIT_DIR)
     set(alone "")
-    foreach(source IN LISTS sources)
-        get_filename_component(name "${source}" NAME_WE)
+    foreach(source name IN ZIP_LISTS sources names)
         set(own FALSE)
         foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
             get_source_file_property(value "${source}" ${property})
@@ -398,6 +436,34 @@ function(_orbel_test_units_with_own_settings target)
     string(JOIN "\n" text ${alone})
     # Written only when the text changes, so reconfiguring rebuilds nothing.
     file(CONFIGURE OUTPUT "${unit_dir}_alone.txt" CONTENT "${text}\n")
+endfunction()
+
+# _orbel_add_unit_step(<target> <step> <comment> UNIT_DIR <dir> UNITS <files>...
+#                      GROUPED <sources>... NAMES <names>... INPUTS <files>... [ARGS <arguments>...])
+#
+# The build step <target>_<step> that writes <target>'s UNITS (in UNIT_DIR)
+# from its INPUTS with tools/check-test-names.py (and its ARGS) whenever one
+# of them changes, before <target> compiles. A GROUPED source (by its name
+# among NAMES) given compile settings of its own after this call compiles
+# alone, with those settings on its unit (_orbel_units_with_own_settings()).
+function(_orbel_add_unit_step target step comment)
+    cmake_parse_arguments(ARG "" "UNIT_DIR" "UNITS;GROUPED;NAMES;INPUTS;ARGS" ${ARGN})
+    set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_${step}.txt")
+    add_custom_command(OUTPUT "${stamp}"
+        BYPRODUCTS ${ARG_UNITS}
+        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
+            --stamp "${stamp}" --units "${ARG_UNIT_DIR}" --alone "${ARG_UNIT_DIR}_alone.txt"
+            --parts "${ARG_UNIT_DIR}_parts.txt" ${ARG_ARGS} ${ARG_INPUTS}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${ARG_UNIT_DIR}_alone.txt"
+            "${ARG_UNIT_DIR}_parts.txt" ${ARG_INPUTS}
+        COMMENT "${comment}"
+        VERBATIM)
+    add_custom_target(${target}_${step} DEPENDS "${stamp}")
+    add_dependencies(${target} ${target}_${step})
+    set_target_properties(${target} PROPERTIES
+        ORBEL_UNIT_SOURCES "${ARG_GROUPED}" ORBEL_UNIT_NAMES "${ARG_NAMES}" ORBEL_UNIT_DIR "${ARG_UNIT_DIR}")
+    # (A deferred call expands its arguments when it runs: name the target now.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_units_with_own_settings [[${target}]])")
 endfunction()
 
 # orbel_add_tests(<folder> LIBS <targets>...)
@@ -569,25 +635,10 @@ int main(int argc, char* argv[])
 
     # No two sources of the executable may define one name; the test
     # sources are grouped into their units.
-    set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
-    add_custom_command(OUTPUT "${names_stamp}"
-        BYPRODUCTS ${unit_files}
-        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
-            --stamp "${names_stamp}" --units "${unit_dir}" --alone "${unit_dir}_alone.txt"
-            --parts "${unit_dir}_parts.txt" ${test_sources} ${helper_files}
-        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt" "${unit_dir}_parts.txt"
-            ${test_sources} ${helper_files}
-        COMMENT "Checking that the ${folder} tests define no name twice, and grouping them into units"
-        VERBATIM)
-    add_custom_target(${target}_names DEPENDS "${names_stamp}")
-    add_dependencies(${target} ${target}_names)
-    # A test source given settings of its own after this call (a definition
-    # in the folder's CMakeLists.txt) compiles alone, with those settings on
-    # its unit.
-    set_target_properties(${target} PROPERTIES
-        ORBEL_TEST_SOURCES "${test_sources}" ORBEL_TEST_UNIT_DIR "${unit_dir}")
-    # (A deferred call expands its arguments when it runs: name the target now.)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_test_units_with_own_settings [[${target}]])")
+    _orbel_add_unit_step(${target} names
+        "Checking that the ${folder} tests define no name twice, and grouping them into units"
+        UNIT_DIR "${unit_dir}" UNITS ${unit_files} GROUPED ${test_sources} NAMES ${names}
+        INPUTS ${test_sources} ${helper_files})
 
     foreach(name IN LISTS names)
         add_test(NAME ${folder}/${name} COMMAND ${target} ${name})

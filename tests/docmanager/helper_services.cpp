@@ -183,12 +183,6 @@ void answerNextMessageBox(QMessageBox::StandardButton button)
     timer->start();
 }
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void turnFeatureOff(int feature)
 {
     QList<int> enabled;

@@ -2,6 +2,7 @@
 // and folders, and small helpers to answer its question boxes.
 #pragma once
 
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/modaldriver.h"
 
 #include <QMessageBox>
@@ -79,8 +80,6 @@ QByteArray nativeBytes(int ideaCount);
 void answerNextMessageBox(QMessageBox::StandardButton button);
 // The text of the box answerNextMessageBox answered last.
 QString lastAnsweredMessageBoxText();
-// Deletes what deleteLater left behind.
-void flushDeferredDeletes();
 // Every feature that is on stays on, but this one.
 void turnFeatureOff(int feature);
 

@@ -25,6 +25,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testtable.h"
@@ -67,12 +68,7 @@ using Orbel::Util::VersionId;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    // Deleting a node defers the deletion of its children, so repeat.
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 std::unique_ptr<DocumentObj> newDocument()
 {

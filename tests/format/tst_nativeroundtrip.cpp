@@ -20,6 +20,7 @@
 #include "shapes/shapepolysurface.h"
 #include "shapes/shapesfactory.h"
 #include "tests/format/helper_xmltext.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testtable.h"
@@ -52,12 +53,7 @@ using Orbel::Util::Exception;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    // Deleting a node defers the deletion of its children, so repeat.
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 // What the save commands write: every layer, and the previews given.
 QByteArray save(DocumentObj* doc, const QPixmap& image = QPixmap(), const QPicture& picture = QPicture())

@@ -15,6 +15,7 @@
 #include "model/ops/documentundostack.h"
 #include "core/util/singleton.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
@@ -45,11 +46,7 @@ QByteArray generatedPlain()
     return Orbel::Bench::generatedFile(25, 20261214, Orbel::Bench::FileContent::Plain);
 }
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 // Hears every signal of the objects it watches through one dynamic slot
 // per signal, and writes each emission as one line.

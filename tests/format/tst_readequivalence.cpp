@@ -26,6 +26,7 @@
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tests/format/helper_xmltext.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/generatedcontent.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
@@ -59,11 +60,7 @@ using Orbel::Persistence::XMLTokeniser;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 QByteArray save(DocumentObj* doc)
 {

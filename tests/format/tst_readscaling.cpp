@@ -12,6 +12,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
@@ -28,11 +29,7 @@ using namespace Orbel::Document;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 double processorMilliseconds()
 {

@@ -20,6 +20,7 @@
 #include "model/node/node.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
@@ -36,11 +37,7 @@ using namespace Orbel::Document;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 QByteArray save(DocumentObj* doc)
 {

@@ -20,6 +20,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/ops/currenttime.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
@@ -50,11 +51,7 @@ using Orbel::Bench::idText;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 QByteArray save(DocumentObj* doc)
 {

@@ -22,6 +22,7 @@
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/ziparchive.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
@@ -55,11 +56,7 @@ using Orbel::Persistence::XMLStreamNodeTreeWriter;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 // The generated documents read with their ids kept, so that their saves
 // repeat from run to run; the content they had when the digests were taken.

@@ -20,6 +20,7 @@
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -42,11 +43,7 @@ using Orbel::Persistence::XMLStreamDocExporter;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 QByteArray fixture(const QString& name)
 {

@@ -13,6 +13,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -105,11 +106,7 @@ IdeaNode* ideaTitled(const DocumentObj* doc, const QString& title)
     return nullptr;
 }
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 } // namespace
 

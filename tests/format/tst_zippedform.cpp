@@ -20,6 +20,7 @@
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/ziparchive.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testenvironment.h"
 
@@ -51,11 +52,7 @@ using Orbel::Util::Exception;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 QString fixturePath(const QString& name)
 {

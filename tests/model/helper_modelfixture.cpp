@@ -24,13 +24,6 @@ using namespace Orbel::Document;
 
 namespace Orbel::Test {
 
-void flushDeferredDeletes()
-{
-    // Deleting a node defers the deletion of its children, so repeat.
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QDomElement parsedElement(const QString& text)
 {
     QDomDocument document;

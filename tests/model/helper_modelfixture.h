@@ -5,6 +5,7 @@
 #include "model/node/drawablenode.h"
 #include "model/node/node.h"
 #include "model/ops/nodeop.h"
+#include "tests/support/deferreddeletes.h"
 
 #include <QDomElement>
 #include <QObject>
@@ -24,9 +25,6 @@ class RootNode;
 } // namespace Orbel::Document
 
 namespace Orbel::Test {
-
-// Destroys the nodes whose deletion was deferred.
-void flushDeferredDeletes();
 
 // The document element of the XML text; a null element when it does not parse.
 QDomElement parsedElement(const QString& text);

@@ -3,6 +3,7 @@
 // What the benchmarks of every layer share: the clean-up of deferred
 // deletions, the map size they run at, the median of their runs, and the
 // page faults and system time of the process.
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/processortimer.h"
 
 #include <QCoreApplication>
@@ -38,14 +39,8 @@
 namespace Orbel::Bench {
 
 using Orbel::Test::clockMilliseconds;
+using Orbel::Test::flushDeferredDeletes;
 using Orbel::Test::processorMilliseconds;
-
-// Deleting a node defers the deletion of its children, so repeat.
-inline void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
 inline int ideaCount(int full)

@@ -10,22 +10,13 @@
 #include "model/tableinterface.h"
 #include "tables/model/table.h"
 #include "tables/tablesregistration.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/roundtripfixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
 namespace Orbel::Test {
-
-namespace {
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
 
 void startTableDocumentServices()
 {

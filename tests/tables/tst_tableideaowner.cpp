@@ -18,6 +18,7 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/tablesregistration.h"
+#include "tests/support/deferreddeletes.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -37,11 +38,7 @@ using Orbel::TableLib::TableCell;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using Orbel::Test::flushDeferredDeletes;
 
 // The patch operations a step holds, its own and those of its children.
 int patchesIn(const QUndoCommand* step)
