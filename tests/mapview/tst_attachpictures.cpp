@@ -21,6 +21,7 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
+#include "tests/support/numberedids.h"
 #include "tests/support/testenvironment.h"
 
 #include <QByteArray>
@@ -28,14 +29,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QGraphicsView>
-#include <QHash>
 #include <QImage>
 #include <QList>
-#include <QRegularExpression>
-#include <QRegularExpressionMatch>
-#include <QRegularExpressionMatchIterator>
 #include <QString>
-#include <QStringView>
 #include <QTime>
 #include <QTest>
 #include <QTransform>
@@ -133,21 +129,7 @@ QString saved(DocumentObj* doc)
     exporter.layersEnabled = true;
     QByteArray bytes;
     exporter.exportToBuffer(&bytes, QStringLiteral("pictures.vlod"), doc);
-    const QRegularExpression uuid(
-        QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"));
-    const QString text = QString::fromUtf8(bytes);
-    QHash<QString, int> order;
-    QString numbered;
-    qsizetype from = 0;
-    for (QRegularExpressionMatchIterator it = uuid.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch found = it.next();
-        const int id = *order.insert(found.captured(), order.value(found.captured(), int(order.size())));
-        numbered += QStringView(text).mid(from, found.capturedStart() - from);
-        numbered += QStringLiteral("id%1").arg(id);
-        from = found.capturedEnd();
-    }
-    numbered += QStringView(text).mid(from);
-    return numbered;
+    return Orbel::Test::numberedIds(QString::fromUtf8(bytes));
 }
 
 bool sameTransform(const QTransform& a, const QTransform& b)
