@@ -1,6 +1,8 @@
 // Whatever the native reader accepts, the map canvas shows: the bytes read as
 // a native document, the document attached to a canvas scene, the scene
-// rectangle worked out flat and in 3D, then the canvas dropped. No input may
+// rectangle worked out flat, the scene painted once (image ideas decode
+// their pictures at their first paint), the scene rectangle worked out in
+// 3D, then the canvas dropped. No input may
 // crash the mirror or leave a scene rectangle that is no number.
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
@@ -12,6 +14,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
 
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             MMView::Canvas canvas(nullptr, document->documentNode(), nullptr, QUuid());
             canvas.setDocumentNode(document->documentNode());
             canvas.recalculateSceneRect(false);
+            requireFinite(canvas);
+            {
+                QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+                QPainter painter(&picture);
+                canvas.render(&painter, QRectF(picture.rect()), canvas.sceneRect());
+            }
+            // A picture found damaged in the paint is followed after it.
+            QCoreApplication::sendPostedEvents();
             requireFinite(canvas);
             canvas.set3DMode(true);
             canvas.setTiltAndRotation(-3000, 4500);

@@ -42,6 +42,7 @@ ShapeDrawData::ShapeDrawData(const ShapeDrawData& other)
     , m_fillStyle(other.m_fillStyle)
     , m_image(other.m_image)
     , m_silhouette(other.m_silhouette)
+    , m_imageSize(other.m_imageSize)
     , m_fontPointSize(other.m_fontPointSize)
     , m_fontScale(other.m_fontScale)
     , m_lineWidth(other.m_lineWidth)
@@ -69,6 +70,7 @@ ShapeDrawData& ShapeDrawData::operator=(const ShapeDrawData& other)
     m_fillStyle = other.m_fillStyle;
     m_image = other.m_image;
     m_silhouette = other.m_silhouette;
+    m_imageSize = other.m_imageSize;
     m_fontPointSize = other.m_fontPointSize;
     m_fontScale = other.m_fontScale;
     m_lineWidth = other.m_lineWidth;
@@ -180,6 +182,7 @@ bool ShapeDrawData::setTextColor(const QColor& color)
 void ShapeDrawData::setImage(const QImage& image)
 {
     m_image = image;
+    m_imageSize = image.isNull() ? QSize(0, 0) : image.size();
     const QImage::Format format = image.format();
     if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied) {
         m_silhouette = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
@@ -207,6 +210,13 @@ void ShapeDrawData::setImage(const QImage& image)
             line[x] = premultiplied ? qPremultiply(grey) : grey;
         }
     }
+}
+
+void ShapeDrawData::setImageSize(const QSize& size)
+{
+    m_image = QImage();
+    m_silhouette = QImage();
+    m_imageSize = size.isEmpty() ? QSize(0, 0) : size;
 }
 
 void ShapeDrawData::clearDirtyFlags()

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
@@ -46,6 +47,10 @@ public:
     virtual bool setTextColor(const QColor& color);
     // Also rebuilds the grey silhouette used for drop shadows.
     virtual void setImage(const QImage& image);
+    // The size alone of a picture that is not decoded yet: the shapes that
+    // take a picture's proportions size by it as by the picture itself,
+    // while image() and silhouette() stay null until setImage.
+    void setImageSize(const QSize& size);
     virtual void clearDirtyFlags();
     virtual void setFontPointSize(int size);
     virtual void setFontScale(double scale);
@@ -85,6 +90,8 @@ public:
     const QColor& textColor() const { return m_textColor; }
     int fillStyle() const { return m_fillStyle; }
     const QImage& image() const { return m_image; }
+    // The picture's size, or the size given alone; empty without either.
+    const QSize& imageSize() const { return m_imageSize; }
     const QImage& silhouette() const { return m_silhouette; }
     int fontPointSize() const { return m_fontPointSize; }
     double fontScale() const { return m_fontScale; }
@@ -111,6 +118,7 @@ private:
     int m_fillStyle = 0;
     QImage m_image;
     QImage m_silhouette;
+    QSize m_imageSize{0, 0};
     int m_fontPointSize = 12;
     double m_fontScale = 1.0;
     double m_lineWidth = 2.0;

@@ -60,8 +60,9 @@ bool ShapeImageDummy::isSelectable() const
 
 double ShapeImageDummy::aspectRatio(const ShapeDrawData* data) const
 {
-    if (data && !data->image().isNull() && data->image().height() > 0)
-        return double(data->image().width()) / double(data->image().height());
+    // A picture waiting to be decoded has its size already.
+    if (data && !data->imageSize().isEmpty())
+        return double(data->imageSize().width()) / double(data->imageSize().height());
     return 1.0;
 }
 

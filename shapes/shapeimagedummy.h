@@ -24,7 +24,8 @@ public:
     QStringList attributeList() const override;
     void setAttributeList(const QStringList& pairs) override;
     bool isSelectable() const override;
-    // The image's width over its height; 1.0 without an image.
+    // The image's width over its height (its size alone when it waits
+    // undecoded); 1.0 without an image.
     double aspectRatio(const ShapeDrawData* data) const override;
     void draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
               const double& scale, bool selected, bool iconMode, bool antialias,

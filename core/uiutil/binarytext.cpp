@@ -164,6 +164,19 @@ bool imageBytesMayDecode(QByteArray bytes, const QString& format)
     return reader.canRead();
 }
 
+QSize imageSizeFromHeader(QByteArray bytes, const QString& format)
+{
+    if (bytes.isEmpty())
+        return QSize();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.toLatin1());
+    const QSize declared = reader.size();
+    if (declared.isEmpty() || !withinImageLimits(declared))
+        return QSize();
+    return declared;
+}
+
 QString byteArrayToCompressedBase64(const QByteArray& bytes)
 {
     return QString::fromLatin1(qCompress(bytes, -1).toBase64());

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QImage;
+class QSize;
 class QVariant;
 
 namespace Orbel::UIUtil {
@@ -42,6 +43,11 @@ QImage imageFromBytes(QByteArray bytes, const QString& format);
 // A true answer still decodes to nothing when the data past the header is
 // damaged.
 bool imageBytesMayDecode(QByteArray bytes, const QString& format);
+// The size imageFromBytes would give bytes, told from the header alone;
+// invalid when the header does not tell it or tells a refused size. As with
+// imageBytesMayDecode, data damaged past the header still decodes to
+// nothing.
+QSize imageSizeFromHeader(QByteArray bytes, const QString& format);
 // Leaves bytes unchanged for a null image or when writing fails.
 void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes);
 QString imageToCompressedBase64(const QImage* image, const QString& format);

@@ -32,6 +32,8 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QImage>
 #include <QMetaMethod>
+#include <QMetaObject>
+#include <QSize>
 
 #include <algorithm>
 #include <cmath>
@@ -526,8 +528,40 @@ void CanvasIdeaNode::takePictureIfShown()
     if (!idea)
         return;
     m_picturePending = false;
+    // While a map's items are made, a read picture's header tells its
+    // proportions: it is decoded when it is first painted. One whose header
+    // does not tell is decoded now, as is every picture that comes to be
+    // drawn later (a shape change, whose fit may be stored).
+    if (const QSize size = m_constructed ? QSize() : idea->waitingImageSize(); size.isValid()) {
+        ShapeDrawData::setImageSize(size);
+        m_pictureUndecoded = true;
+        return;
+    }
     if (const QImage image = idea->image(); !image.isNull())
         ShapeDrawData::setImage(image);
+}
+
+void CanvasIdeaNode::decodeShownPicture()
+{
+    m_pictureUndecoded = false;
+    const Document::IdeaNode* idea = ideaNode();
+    if (!idea)
+        return;
+    const QImage image = idea->image();
+    if (!image.isNull() && image.size() == ShapeDrawData::imageSize()) {
+        ShapeDrawData::setImage(image);
+        return;
+    }
+    // Damaged past its header (or of another size than it declared): sized
+    // as an item that had decoded it from the start, which cannot change
+    // within this paint.
+    QMetaObject::invokeMethod(
+        this,
+        [this, image] {
+            if (const Document::IdeaNode* shown = ideaNode())
+                handleImageChanged(shown->id(), image);
+        },
+        Qt::QueuedConnection);
 }
 
 void CanvasIdeaNode::refreshPicture()
@@ -543,6 +577,7 @@ void CanvasIdeaNode::refreshPicture()
     // held before is not shown by this shape either.
     ShapeDrawData::setImage(QImage());
     m_picturePending = true;
+    m_pictureUndecoded = false;
 }
 
 void CanvasIdeaNode::fitFollowingChange()
@@ -563,6 +598,10 @@ void CanvasIdeaNode::fitToTitle()
         return;
     const int option = fitTitleOption();
     const bool write = fitMayWrite();
+    // A fit that is stored takes the picture itself, as it would have been
+    // taken from the start; a damaged one changes the proportions.
+    if (write && m_pictureUndecoded)
+        handleImageChanged(idea->id(), idea->image());
     if (option == AdjustShape || option == AdjustSingleLine) {
         beginGeometryChange();
         if (m_constructed || !takeGatheredFit(*this, idea))

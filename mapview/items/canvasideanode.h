@@ -447,6 +447,10 @@ private:
     void takePictureIfShown();
     // The idea's picture again, as a full follow of the idea reads it.
     void refreshPicture();
+    // Decodes the picture whose size alone the drawing data holds; one that
+    // does not decode to that size is followed as a changed picture after
+    // the paint.
+    void decodeShownPicture();
 
     // What a selection change reads, side by side: find all and select all
     // turn thousands of items, each read cold.
@@ -514,6 +518,9 @@ private:
     bool m_constructed = false;
     // The idea's picture has not been taken into the drawing data.
     bool m_picturePending = true;
+    // The drawing data holds the picture's size alone; the picture is
+    // decoded at the first paint.
+    bool m_pictureUndecoded = false;
 
     // The shared move driver's slot of this item's running move (-1: none).
     friend class IdeaMoveDriver;

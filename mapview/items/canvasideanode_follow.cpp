@@ -458,6 +458,7 @@ void CanvasIdeaNode::handleImageChanged(const QUuid&, const QImage& image)
     beginGeometryChange();
     ShapeDrawData::setImage(image);
     m_picturePending = false;
+    m_pictureUndecoded = false;
     positionSizeHandles();
     endGeometryChange();
 }

@@ -15,6 +15,7 @@
 #include "model/idea/ideanode.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
+#include "shapes/shapeimagedummy.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -309,6 +310,8 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     const bool selected = isSelected() && !m_renderingForOutput;
     const double pulse = m_renderingForOutput ? 1.0 : selectionPulseForPaint();
 
+    if (m_pictureUndecoded && qobject_cast<const ShapeLib::ShapeImageDummy*>(boundShape()))
+        decodeShownPicture();
     painter->setBrush(fillBrush());
     painter->setPen(outlinePen());
     ShapeClient::paint(painter, selected, contrast, mode == CanvasStateRoot::ReadOnlyMode,

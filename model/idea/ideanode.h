@@ -343,6 +343,11 @@ public:
     // an active idea decodes at once. Bytes that decode to nothing leave
     // the picture as it was.
     void setEncodedImage_p(const QByteArray& bytes, const QString& format);
+    // The size of a read picture that waits undecoded, told by its header;
+    // invalid when no picture waits (none, decoded, or an animation's) or
+    // the header does not tell. Bytes damaged past the header still decode
+    // to nothing.
+    QSize waitingImageSize() const;
     void setMovie_p(const QByteArray& movie);
     void setImageSet_p(int set);
     void setFrameWidth_p(int width);

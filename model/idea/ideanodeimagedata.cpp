@@ -106,6 +106,13 @@ void IdeaNode::setEncodedImage_p(const QByteArray& bytes, const QString& format)
     updateResourceImage();
 }
 
+QSize IdeaNode::waitingImageSize() const
+{
+    if (m_encodedImage.isEmpty() || !m_movie.isEmpty())
+        return QSize();
+    return UIUtil::imageSizeFromHeader(m_encodedImage, m_encodedImageFormat);
+}
+
 QString IdeaNode::imageFileName() const
 {
     return QStringLiteral("img%1.png").arg(id().toString(QUuid::WithBraces));

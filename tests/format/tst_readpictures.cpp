@@ -7,10 +7,12 @@
 #include "core/util/singleton.h"
 #include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
+#include "core/uiutil/vec2d.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/ops/documentundostack.h"
+#include "shapes/shapeimagedummy.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
@@ -22,6 +24,7 @@
 #include <QString>
 #include <QTest>
 #include <QStringList>
+#include <QXmlStreamAttribute>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -53,6 +56,37 @@ QByteArray saved(DocumentObj* doc)
     QByteArray bytes;
     exporter.exportToBuffer(&bytes, QStringLiteral("pictures.vlod"), doc);
     return bytes;
+}
+
+// The placeholder shape nodes of a file, each as its tokens (names,
+// attributes but its id, texts), without the layout between them.
+QList<QStringList> placeholderNodes(const QByteArray& file)
+{
+    QList<QStringList> nodes;
+    QStringList tokens;
+    QXmlStreamReader reader(file);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && (depth > 0 || reader.name() == QLatin1String("Shape"))) {
+            ++depth;
+            tokens.append(reader.name().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                if (depth > 1 || attribute.name() != QLatin1String("id"))
+                    tokens.append(attribute.name().toString() + QLatin1Char('=') + attribute.value().toString());
+            }
+        } else if (depth > 0 && reader.isEndElement()) {
+            tokens.append(QStringLiteral("/"));
+            if (--depth == 0) {
+                if (tokens.contains(QStringLiteral("ShapeImageDummy")))
+                    nodes.append(tokens);
+                tokens.clear();
+            }
+        } else if (depth > 0 && reader.isCharacters() && !reader.isWhitespace()) {
+            tokens.append(reader.text().toString());
+        }
+    }
+    return nodes;
 }
 
 QImage otherPicture()
@@ -91,6 +125,30 @@ private slots:
         setTableFactory({});
         Orbel::Bench::flushDeferredDeletes();
         Orbel::Util::Singleton::destroyAll();
+    }
+
+    // The generated image ideas are drawn as the program's own: an image idea
+    // the program makes shares their placeholder shape node (it finds it
+    // equal to its own), and their title location; a save writes that node
+    // as the generated file holds it.
+    void imageIdeasAreAsTheProgramMakesThem()
+    {
+        auto doc = Orbel::Bench::openedNative(m_file);
+        const QList<IdeaNode*> ideas = Orbel::Bench::imageIdeasOf(doc.get());
+        IdeaNode* made = addImageIdeaWithImage(doc->documentNode(), 0, Orbel::UIUtil::Vec2D(0, 0), otherPicture(),
+                                               QStringLiteral("made"));
+        QVERIFY(made);
+        QVERIFY(qobject_cast<const Orbel::ShapeLib::ShapeImageDummy*>(made->shape()));
+        for (const IdeaNode* idea : ideas) {
+            QCOMPARE(idea->shapeNodeId(), made->shapeNodeId());
+            QCOMPARE(idea->titleLocation(), made->titleLocation());
+            QCOMPARE(idea->shapeName(), made->shapeName());
+        }
+        const QList<QStringList> generated = placeholderNodes(m_file);
+        QCOMPARE(generated.size(), 1);
+        QCOMPARE(placeholderNodes(saved(doc.get())), generated);
+        doc.reset();
+        Orbel::Bench::flushDeferredDeletes();
     }
 
     void firstUseGivesTheFilesPicture_data()

@@ -22,6 +22,7 @@
 #include "model/ops/currenttime.h"
 #include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
+#include "tests/support/numberedids.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testtable.h"
@@ -593,24 +594,7 @@ private slots:
         QVERIFY(!saved.isEmpty());
         // The fixture's ids are new in every run: each is written as the
         // order in which it first appears.
-        {
-            const QRegularExpression uuid(
-                QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"));
-            const QString text = QString::fromUtf8(saved);
-            QHash<QString, int> order;
-            QString numbered;
-            qsizetype from = 0;
-            for (QRegularExpressionMatchIterator it = uuid.globalMatch(text); it.hasNext();) {
-                const QRegularExpressionMatch found = it.next();
-                const int number = int(order.size());
-                const int id = *order.insert(found.captured(), order.value(found.captured(), number));
-                numbered += QStringView(text).mid(from, found.capturedStart() - from);
-                numbered += QStringLiteral("id%1").arg(id);
-                from = found.capturedEnd();
-            }
-            numbered += QStringView(text).mid(from);
-            saved = numbered.toUtf8();
-        }
+        saved = Orbel::Test::numberedIds(QString::fromUtf8(saved)).toUtf8();
         const QByteArray row = QTest::currentDataTag();
         const QByteArray digest = QCryptographicHash::hash(saved, QCryptographicHash::Sha256).toHex();
         const QString writeTo = qEnvironmentVariable("ORBEL_MERGESAVES_WRITE");

@@ -42,7 +42,8 @@ inline QString idText(int number)
 // What the generated files hold besides the tree and titles. Realistic:
 // what people's documents hold (Test::GeneratedContent): rich-text bodies and
 // notes as the program stores them, and pictures, each an image idea among
-// the leaves. Plain: what the files held when the tests that pin their saved
+// the leaves, drawn with the picture placeholder as the program saves its
+// image ideas. Plain: what the files held when the tests that pin their saved
 // bytes, parts and signals were written: a short paragraph on one idea in
 // ten.
 enum class FileContent { Realistic, Plain };
@@ -80,6 +81,11 @@ inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214, FileCon
             leaf[links.at(l).second] = false;
     }
 
+    // The placeholder shape of every image idea: one shape node among the
+    // resources, its title underneath, as the program saves it.
+    const QString placeholderId = idText(5);
+    bool anyPicture = false;
+
     Test::GeneratedContent content(seed);
     QHash<qint64, QString> encodedPictures;
     QString text;
@@ -101,7 +107,10 @@ inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214, FileCon
             << "\" linecolor=\"#000000\" neighboursv=\"" << ids << ';' << ids << "\" iscentralv=\""
             << (i == 0 ? "true;true" : "false;false") << "\" xyzv=\"" << coordinate(random) << ','
             << coordinate(random) << ",0;" << coordinate(random) << ',' << coordinate(random)
-            << ",0\" matrix=\"id\">";
+            << ",0\" matrix=\"id\"";
+        if (picture)
+            out << " shapenodeid=\"" << placeholderId << "\" titlelocation=\"underneath\"";
+        out << '>';
         if (!realistic) {
             if (i % 10 == 0)
                 out << "<RTFText><![CDATA[<p>Body of idea " << i << ": " << title.join(QLatin1Char(' '))
@@ -111,6 +120,7 @@ inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214, FileCon
         }
         if (picture) {
             // Each occurrence stored in full, as in a file; encoded once.
+            anyPicture = true;
             const QImage image = content.picture();
             QString& encoded = encodedPictures[image.cacheKey()];
             if (encoded.isEmpty())
@@ -127,7 +137,17 @@ inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214, FileCon
             << "\" points=\"\""
             << (l >= ideaCount - 1 ? " isref=\"true\"" : "") << "/>\n";
     }
-    out << "</Node>\n<Node id=\"" << idText(4) << "\" title=\"resources\"/>\n</Node>\n</Orbel>\n";
+    out << "</Node>\n<Node id=\"" << idText(4) << "\" title=\"resources\"";
+    if (anyPicture) {
+        // The placeholder's picture is its own, not the file's: its SVG is
+        // stored empty.
+        out << ">\n<Shape id=\"" << placeholderId << "\" title=\"\"><ShapeImageDummy name=\"imagedummy\" "
+               "longname=\"imagedummy\" dispname=\"imagedummy\"><SVGX64><![CDATA[AEGQJ/4=]]></SVGX64>"
+               "</ShapeImageDummy></Shape>\n</Node>\n";
+    } else {
+        out << "/>\n";
+    }
+    out << "</Node>\n</Orbel>\n";
     out.flush();
     return text.toUtf8();
 }
