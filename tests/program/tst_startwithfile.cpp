@@ -120,6 +120,28 @@ void TstStartWithFile::initTestCase()
     ORBEL_PREPARE_OUTSIDE(m_display, program, QStringList{ QStringLiteral("xdotool") });
 }
 
+namespace {
+
+// Whether the window's top row (the quick tool bar) is drawn: not the black
+// of the bare screen that a window just uncovered shows until it repaints.
+bool topIsPainted(const QImage& screen, const QRect& frame)
+{
+    const int y = frame.top() + 8;
+    if (y < 0 || y >= screen.height())
+        return false;
+    int light = 0;
+    int samples = 0;
+    for (int x = std::max(0, frame.left() + 4); x < std::min(screen.width(), frame.right() - 4); x += 8) {
+        const QRgb pixel = screen.pixel(x, y);
+        ++samples;
+        if (qRed(pixel) > 150 && qGreen(pixel) > 150 && qBlue(pixel) > 150)
+            ++light;
+    }
+    return samples > 0 && light * 4 >= samples * 3;
+}
+
+} // namespace
+
 void TstStartWithFile::largeFileShowsFittedWithoutABlankDocument()
 {
     OutsideUser user;
@@ -144,9 +166,14 @@ void TstStartWithFile::largeFileShowsFittedWithoutABlankDocument()
         const QString window = m_display.windowsNamed(title).value(0);
         if (window.isEmpty() || !m_display.hasWindowTitled(QStringLiteral("large.vlod - Orbel")))
             continue;
+        // The splash screen may still cover the window's upper part, and
+        // the part it leaves stays unpainted for a moment: such a picture
+        // shows only a strip of the map.
+        if (!m_display.viewableProgramWindows().isEmpty())
+            continue;
         frame = m_display.geometry(window);
         const QImage screen = m_display.screen();
-        if (Orbel::Test::isWindowPainted(screen, frame))
+        if (Orbel::Test::isWindowPainted(screen, frame) && topIsPainted(screen, frame))
             first = screen;
     }
     QVERIFY2(!first.isNull(), orbel->readAllStandardError().constData());
