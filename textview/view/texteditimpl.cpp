@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace Orbel::TView {
 
 TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags flags,
@@ -265,6 +267,8 @@ void TextEditImpl::ensureVisible(const QUuid& id)
     const QPoint target(m_editorContainer->placeOf(editor).topLeft());
     m_scrollTarget = editor;
     m_scrollTargetPoint = target;
+    m_placedAtFollow = m_editorContainer->blocksPlaced();
+    m_arrivedLooks = 0;
     if (m_scrollAnimation->scrollPosition() != target)
         m_scrollAnimation->ensureVisible(QRect(target, QSize(1, 1)), false, 50, 50);
 }
@@ -277,16 +281,28 @@ void TextEditImpl::followScrollTarget()
         return;
     }
     const QPoint target(m_editorContainer->placeOf(editor).topLeft());
+    const qsizetype placed = m_editorContainer->blocksPlaced();
+    const bool blocksStill = std::exchange(m_placedAtFollow, placed) == placed;
     if (target != m_scrollTargetPoint) {
         // Moving on, the move takes the new aim; arrived, the view follows
         // at once.
         m_scrollTargetPoint = target;
+        m_arrivedLooks = 0;
         if (m_scrollAnimation->isMoving())
             m_scrollAnimation->ensureVisible(QRect(target, QSize(1, 1)), false, 50, 50);
         else
             m_scrollAnimation->setScrollPosition(target.x(), target.y());
     } else if (!m_scrollAnimation->isMoving()) {
-        m_scrollTarget.clear();
+        // Arrived, the view is done once a pass moved no block. Until then
+        // the parts made around where the move ended can still move the
+        // aim: what one pass makes brings further blocks near, which the
+        // next pass makes. A bounded number of looks, should blocks never
+        // come to rest.
+        constexpr int mostLooks = 16;
+        if (blocksStill || ++m_arrivedLooks > mostLooks)
+            m_scrollTarget.clear();
+        else
+            schedulePartsPass();
     }
 }
 

@@ -342,6 +342,10 @@ private:
     UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
     QPointer<IdeaEditor> m_scrollTarget;
     QPoint m_scrollTargetPoint;
+    // The column's count of placed blocks when the scroll target was last
+    // followed, and how often the view has looked again since arriving.
+    qsizetype m_placedAtFollow = 0;
+    int m_arrivedLooks = 0;
     // A body edit asked for before the blocks were made, and its layer.
     QUuid m_pendingBodyEdit;
     int m_pendingBodyEditLayer = 0;
