@@ -215,7 +215,7 @@ class AccessWalk(Walk):
                 break
         if spot is None:
             raise WalkFailed("no free place on the map for a new idea")
-        self.tool("mousemove", "--sync", str(spot[0]), str(spot[1]))
+        self.move(*spot)
         self.tool("click", "--repeat", "2", "--delay", "80", "1")
         if not self.pump(20.0, lambda: self.heard("object:children-changed:add")):
             raise WalkFailed("no new child heard; heard %r" % self.events)

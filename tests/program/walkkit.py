@@ -246,7 +246,20 @@ class Walk:
     def type_text(self, text):
         self.tool("type", "--delay", "20", text)
 
+    def pointer(self):
+        """Where the pointer is, or None when xdotool cannot say."""
+        output = self.tool("getmouselocation", "--shell", check=False)
+        values = dict(line.split("=", 1) for line in output.splitlines() if "=" in line)
+        try:
+            return int(values["X"]), int(values["Y"])
+        except (KeyError, ValueError):
+            return None
+
     def move(self, x, y):
+        # xdotool's --sync waits until the pointer has left where it was:
+        # asked to go where it already is, it waits about 15 s for nothing.
+        if self.pointer() == (x, y):
+            return
         self.tool("mousemove", "--sync", str(x), str(y))
 
     def click(self, x, y, repeat=1, shift=False):
