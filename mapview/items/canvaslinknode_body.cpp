@@ -129,8 +129,13 @@ void CanvasLinkNode::updateWidthsAndEnds()
     CanvasIdeaNode* fromSide = fromSideItem(true);
     const bool fromArrowAllowed = m_lineStyle == Enums::LineOrganic || Enums::isCircularLayout(m_fromSubtreeLayout)
         || !m_useDefaultShape || n == 2;
-    bool fromSettled = false;
-    bool toSettled = false;
+    // Only an arrow head needs the place where the line crosses its end's
+    // outline; an end without one is clipped by the outline itself, wherever
+    // the line crosses it.
+    const bool fromArrow = fromSide && pointsBackward(m_direction) && fromArrowAllowed;
+    const bool toArrow = m_toItem && pointsForward(m_direction);
+    bool fromSettled = !fromArrow;
+    bool toSettled = !toArrow;
     // A curve's many segments are walked once for each end, every point
     // mapped once, with the answers segment by segment would give; a
     // straight line keeps the crossings its build found.
@@ -140,8 +145,8 @@ void CanvasLinkNode::updateWidthsAndEnds()
     QPointF toCrossing;
     const bool walked = n > 2;
     if (walked) {
-        fromAt = fromSide ? fromSide->outlineCrossingAlong(m_centreLine, true, fromCrossing) : -1;
-        toAt = m_toItem ? m_toItem->outlineCrossingAlong(m_centreLine, false, toCrossing) : -1;
+        fromAt = fromArrow ? fromSide->outlineCrossingAlong(m_centreLine, true, fromCrossing) : -1;
+        toAt = toArrow ? m_toItem->outlineCrossingAlong(m_centreLine, false, toCrossing) : -1;
     }
     for (qsizetype i = 0; i + 1 < n && !(fromSettled && toSettled); ++i) {
         const QPointF p = m_centreLine.at(i);
@@ -165,24 +170,19 @@ void CanvasLinkNode::updateWidthsAndEnds()
             return i == at;
         };
         QPointF crossing;
-        if (!fromSettled && fromSide && crosses(fromSide, fromAt, fromCrossing, q, p, crossing)) {
-            if (pointsBackward(m_direction) && fromArrowAllowed)
-                m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
-            else
-                setOutlineClip(m_fromEndClip, m_fromOutline, fromSide);
+        if (!fromSettled && crosses(fromSide, fromAt, fromCrossing, q, p, crossing)) {
+            m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
             fromSettled = true;
         }
-        if (!toSettled && m_toItem && crosses(m_toItem.data(), toAt, toCrossing, p, q, crossing)) {
-            if (pointsForward(m_direction))
-                m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
-            else
-                setOutlineClip(m_toEndClip, m_toOutline, m_toItem.data());
+        if (!toSettled && crosses(m_toItem.data(), toAt, toCrossing, p, q, crossing)) {
+            m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
             toSettled = true;
         }
     }
-    if (!fromSettled && fromSide)
+    // An end without an arrow, or whose arrow found no crossing.
+    if (fromSide && !(fromArrow && fromSettled))
         setOutlineClip(m_fromEndClip, m_fromOutline, fromSide);
-    if (!toSettled && m_toItem)
+    if (m_toItem && !(toArrow && toSettled))
         setOutlineClip(m_toEndClip, m_toOutline, m_toItem.data());
     m_vertexWidths = widths;
     updateBounds();

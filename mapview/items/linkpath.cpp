@@ -1,9 +1,78 @@
 #include "mapview/items/linkpath.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
 namespace Orbel::MMView {
+
+namespace {
+
+// Nine halvings give at most 512 pieces per cubic: a link's line mostly
+// fits in here.
+using FlatLine = QVarLengthArray<QPointF, 1024>;
+
+// The flattening of QPainterPath::toFillPolygon, point for point: halve the
+// curve until it is flat within half a unit of its length or nine halvings
+// deep, and add the end of each flat piece. Done here, the line is gathered
+// on the stack and written once, without the path, the polygon list and the
+// growing polygons Qt makes on the way.
+void flattenCubic(FlatLine& line, const QPointF& p1, const QPointF& p2, const QPointF& p3, const QPointF& p4)
+{
+    struct Cubic
+    {
+        double x1, y1, x2, y2, x3, y3, x4, y4;
+    };
+    constexpr double threshold = 0.5;
+    Cubic pieces[10];
+    int levels[10];
+    pieces[0] = { p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y() };
+    levels[0] = 9;
+    int top = 0;
+    while (top >= 0) {
+        const Cubic& b = pieces[top];
+        const double y4y1 = b.y4 - b.y1;
+        const double x4x1 = b.x4 - b.x1;
+        double l = std::abs(x4x1) + std::abs(y4y1);
+        double d;
+        if (l > 1.0) {
+            d = std::abs(x4x1 * (b.y1 - b.y2) - y4y1 * (b.x1 - b.x2))
+                + std::abs(x4x1 * (b.y1 - b.y3) - y4y1 * (b.x1 - b.x3));
+        } else {
+            d = std::abs(b.x1 - b.x2) + std::abs(b.y1 - b.y2) + std::abs(b.x1 - b.x3) + std::abs(b.y1 - b.y3);
+            l = 1.0;
+        }
+        if (d < threshold * l || levels[top] == 0) {
+            line.append(QPointF(b.x4, b.y4));
+            --top;
+            continue;
+        }
+        // The first half goes above the second, which takes this place.
+        // Written out for x and y: a loop over the two costs more here.
+        const Cubic s = b;
+        Cubic& first = pieces[top + 1];
+        Cubic& second = pieces[top];
+        const double cx = (s.x2 + s.x3) * 0.5;
+        first.x1 = s.x1;
+        first.x2 = (s.x1 + s.x2) * 0.5;
+        second.x3 = (s.x3 + s.x4) * 0.5;
+        first.x3 = (first.x2 + cx) * 0.5;
+        second.x2 = (second.x3 + cx) * 0.5;
+        first.x4 = second.x1 = (first.x3 + second.x2) * 0.5;
+        const double cy = (s.y2 + s.y3) * 0.5;
+        first.y1 = s.y1;
+        first.y2 = (s.y1 + s.y2) * 0.5;
+        second.y3 = (s.y3 + s.y4) * 0.5;
+        first.y3 = (first.y2 + cy) * 0.5;
+        second.y2 = (second.y3 + cy) * 0.5;
+        first.y4 = second.y1 = (first.y3 + second.y2) * 0.5;
+        levels[top + 1] = --levels[top];
+        ++top;
+    }
+}
+
+} // namespace
 
 double LinkPath::manhattan(const QPointF& a, const QPointF& b)
 {
@@ -108,12 +177,28 @@ QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic)
         for (qsizetype j = 2; j <= k; ++j)
             points.append(before + step * double(j));
     }
-    QPainterPath path(points.first());
-    for (qsizetype i = 2; i - 1 < points.size() && i + 1 < points.size(); i += 3)
-        path.cubicTo(points.at(i - 1), points.at(i), points.at(i + 1));
-    QPolygonF line = path.toFillPolygon();
-    if (!line.isEmpty())
-        line.removeLast();
+    FlatLine flat;
+    flat.append(points.first());
+    for (qsizetype i = 2; i - 1 < points.size() && i + 1 < points.size(); i += 3) {
+        const QPointF start = flat.last();
+        const QPointF c1 = points.at(i - 1);
+        const QPointF c2 = points.at(i);
+        const QPointF end = points.at(i + 1);
+        // A painter path drops a curve whose points all (nearly) coincide.
+        if (start == c1 && c1 == c2 && c2 == end)
+            continue;
+        flattenCubic(flat, start, c1, c2, end);
+    }
+    // As a painter path's fill polygon without its closing point: a single
+    // point is no line, and a line back at its start (to within QPointF's
+    // fuzz) loses its last point.
+    qsizetype count = flat.size();
+    if (count < 2)
+        return {};
+    if (flat.first() == flat.last())
+        --count;
+    QPolygonF line(count);
+    std::copy(flat.cbegin(), flat.cbegin() + count, line.begin());
     return line;
 }
 
@@ -124,8 +209,14 @@ QList<double> LinkPath::vertexWidths(const QPolygonF& line, double start, double
     widths.reserve(n);
     if (n == 0)
         return widths;
-    const double total = manhattanLength(line);
     const double ratio = start != 0.0 ? end / start : 1.0;
+    // A band of one width: every factor below is 1, and every width the
+    // start (or, not finite, the start all the same).
+    if (ratio == 1.0) {
+        widths.fill(start, n);
+        return widths;
+    }
+    const double total = manhattanLength(line);
     double walked = 0.0;
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0)

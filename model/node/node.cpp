@@ -497,9 +497,9 @@ void Node::joinChangeRelay(Node* parent)
         && (!(m_connectedSignalBits & signalBit(changeSignal())) || !isSignalConnected(changeSignal()))) {
         m_changeRelay = parent;
         // Counted as the connection would be, but not as a receiver.
-        const bool joined = m_changeReceiverJoined;
+        const int receivers = m_changeReceivers;
         connectNotify(changeSignal());
-        m_changeReceiverJoined = joined;
+        m_changeReceivers = receivers;
         return;
     }
     parent->connect_p(this, SIGNAL(nodeChanged(int)), parent, SLOT(handleNodeChanged(int)));
@@ -576,7 +576,7 @@ void Node::emitNodeChanged(int flags)
     }
     // Receivers that join while the parent hears would not have heard
     // this emission.
-    if (!isSignalConnected(changeSignal()) || (m_changeBlindReceivers > 0 && !m_changeReceiverJoined)) {
+    if (!isSignalConnected(changeSignal()) || (m_changeBlindReceivers > 0 && m_changeReceivers == 0)) {
         hearer->handleNodeChanged(flags);
         return;
     }
@@ -1156,7 +1156,16 @@ void Node::connectNotify(const QMetaMethod& signal)
 {
     m_connectedSignalBits |= quint64(1) << (signal.methodIndex() & 63);
     if (signal.methodIndex() == changeSignal().methodIndex())
-        m_changeReceiverJoined = true;
+        ++m_changeReceivers;
+}
+
+// Qt tells of each connection to the signal taken away, by a disconnect or
+// by its receiver's end (a receiver of every signal names no signal). It may
+// hold its own lock meanwhile: nothing here asks Qt anything.
+void Node::disconnectNotify(const QMetaMethod& signal)
+{
+    if (signal.isValid() && signal.methodIndex() == changeSignal().methodIndex() && m_changeReceivers > 0)
+        --m_changeReceivers;
 }
 
 void Node::removeChangeBlindReceiver()

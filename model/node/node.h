@@ -342,6 +342,7 @@ protected:
         return mayBeHeard(index);
     }
     void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
     // Whether a receiver was ever connected to a signal of this node sharing
     // the signal's bit (a receiver of every signal leaves none).
     bool signalBitSet(int signalMethodIndex) const
@@ -420,8 +421,10 @@ private:
     // modulo 64 (signals share bits); never cleared.
     quint64 m_connectedSignalBits = 0;
     int m_changeBlindReceivers = 0;
-    // Whether a receiver of nodeChanged() itself ever joined; never cleared.
-    bool m_changeReceiverJoined = false;
+    // The receivers connected to nodeChanged() itself, by name, and still
+    // there. A disconnect of every signal at once names none, so those it
+    // took stay counted: the count may stay high, never falls short.
+    int m_changeReceivers = 0;
     AnnouncementPass* m_announcementPass = nullptr;
 
     // The relays of a child's changes and id changes to its parent, made

@@ -17,6 +17,8 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -26,12 +28,25 @@ using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::LinkPath;
 using Orbel::Test::CanvasFixture;
+using Orbel::Test::samePolygon;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
 
 namespace {
 
 enum Family { StarFamily, TopDownFamily, LeftListFamily, CircularFamily };
+
+// The centre line through whole cubics as Qt's painter path flattens them.
+QPolygonF painterPathLine(const QPolygonF& controls)
+{
+    QPainterPath path(controls.first());
+    for (qsizetype i = 2; i + 1 < controls.size(); i += 3)
+        path.cubicTo(controls.at(i - 1), controls.at(i), controls.at(i + 1));
+    QPolygonF line = path.toFillPolygon();
+    if (!line.isEmpty())
+        line.removeLast();
+    return line;
+}
 
 double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
@@ -429,6 +444,62 @@ private slots:
         QCOMPARE(LinkPath::curveLine(two, organic), two);
     }
 
+    void curveLineAsPainterPath_data()
+    {
+        QTest::addColumn<QPolygonF>("controls");
+        const QPointF a(10.0, 20.0);
+        QTest::newRow("two bend points")
+            << QPolygonF({ a, QPointF(70.0, 60.0), QPointF(-30.0, 160.0), QPointF(10.0, 220.0) });
+        QTest::newRow("two cubics")
+            << QPolygonF({ a, QPointF(50, 0), QPointF(90, 40), QPointF(130, 10), QPointF(170, 90),
+                           QPointF(200, 60), QPointF(260, 100) });
+        // Qt drops a curve whose points all coincide, to within its fuzz.
+        QTest::newRow("all points on one") << QPolygonF({ a, a, a, a });
+        QTest::newRow("all points within the fuzz")
+            << QPolygonF({ a, a, a, a + QPointF(1e-14, 0.0) });
+        QTest::newRow("second curve on its start")
+            << QPolygonF({ a, QPointF(60, 60), QPointF(90, 0), QPointF(120, 40), QPointF(120, 40),
+                           QPointF(120, 40), QPointF(120, 40) });
+        // A line back at its start: Qt's fill polygon adds no closing
+        // point, so the line loses its last one.
+        QTest::newRow("back at its start") << QPolygonF({ a, QPointF(80, 0), QPointF(80, 90), a });
+        QTest::newRow("back within the fuzz")
+            << QPolygonF({ a, QPointF(80, 0), QPointF(80, 90), a + QPointF(0.0, 1e-13) });
+        QTest::newRow("shorter than a unit")
+            << QPolygonF({ a, a + QPointF(0.3, 0.1), a + QPointF(-0.2, 0.4), a + QPointF(0.1, 0.6) });
+        QTest::newRow("ten halvings deep")
+            << QPolygonF({ a, QPointF(1e7, -1e7), QPointF(-1e7, 1e7), QPointF(30, 20) });
+    }
+
+    // Through whole cubics the line is the painter path's flattening, bit
+    // for bit: every link's drawing, bounds and hit area are made from it.
+    void curveLineAsPainterPath()
+    {
+        QFETCH(QPolygonF, controls);
+        const QPolygonF line = LinkPath::curveLine(controls, false);
+        const QPolygonF expected = painterPathLine(controls);
+        QCOMPARE(line.size(), expected.size());
+        QVERIFY(samePolygon(line, expected));
+    }
+
+    void curveLineAsPainterPathOnRandomCurves()
+    {
+        QRandomGenerator random(77);
+        for (int k = 0; k < 3000; ++k) {
+            const int count = 1 + 3 * (1 + int(random.bounded(3)));
+            const double scale = std::pow(10.0, random.bounded(6.0) - 2.0);
+            QPolygonF controls;
+            for (int i = 0; i < count; ++i)
+                controls << QPointF((random.generateDouble() - 0.5) * scale, (random.generateDouble() - 0.5) * scale);
+            if (k % 5 == 0)
+                controls[1] = controls[0];
+            if (k % 7 == 0)
+                controls.last() = controls.first();
+            QVERIFY2(samePolygon(LinkPath::curveLine(controls, false), painterPathLine(controls)),
+                     qPrintable(QStringLiteral("curve %1").arg(k)));
+        }
+    }
+
     void dashHoles_data()
     {
         QTest::addColumn<int>("style");
@@ -469,6 +540,10 @@ private slots:
         const QList<double> still = LinkPath::vertexWidths(QPolygonF({ QPointF(1, 1), QPointF(1, 1) }), 2.0, 1.0);
         QCOMPARE(still, QList<double>({ 2.0, 1.0 }));
         QCOMPARE(LinkPath::vertexWidths(line, 4.0, 4.0), QList<double>({ 4.0, 4.0, 4.0 }));
+        // Only a band of exactly one width is one width all along.
+        const double nearly = std::nextafter(4.0, 5.0);
+        const QList<double> falling = LinkPath::vertexWidths(line, 4.0, nearly);
+        QVERIFY(falling.last() == nearly);
     }
 };
 

@@ -4,6 +4,7 @@
 // even when the idea has changed since without the link hearing of it.
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
@@ -27,6 +28,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <utility>
 
 using namespace Orbel::Document;
 namespace Enums = Orbel::Global::Enums;
@@ -164,6 +166,58 @@ private slots:
         item->refreshGeometry();
         QVERIFY(samePolygon(item->toEndClip(), toItem->outlinePolygon()));
         QVERIFY(samePolygon(item->fromEndClip(), fromItem->outlinePolygon()));
+    }
+
+    // Each end's clip is its own: an arrow head's clip is the same whether
+    // the other end has a head or not, and an end without one is its idea's
+    // outline.
+    void eachEndClipsOnItsOwn_data()
+    {
+        QTest::addColumn<bool>("bent");
+        QTest::addColumn<int>("lineStyle");
+        QTest::newRow("straight") << false << int(Enums::LinePolygon);
+        QTest::newRow("bend points, curved") << true << int(Enums::LineSpline);
+        QTest::newRow("bend points, straight pieces") << true << int(Enums::LinePolygon);
+        QTest::newRow("bend points, organic") << true << int(Enums::LineOrganic);
+    }
+    void eachEndClipsOnItsOwn()
+    {
+        QFETCH(bool, bent);
+        QFETCH(int, lineStyle);
+        CanvasFixture fixture;
+        IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
+        IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(380, 260));
+        LinkNode* link = fixture.link(from, to);
+        if (bent) {
+            Orbel::UIUtil::Vec2DList bends;
+            bends.append(Vec2D(0.0, 0.0));
+            bends.append(Vec2D(0.3, 0.4));
+            bends.append(Vec2D(-0.2, 0.7));
+            bends.append(Vec2D(0.0, 1.0));
+            link->setUseDefaultShape(false);
+            link->setPoints(bends);
+        }
+        link->setLineStyle(lineStyle);
+        link->setArrowStyle(Enums::ArrowFilled);
+        CanvasLinkNode* item = fixture.itemOf(link);
+        QVERIFY(item && item->hasEndItems());
+        QCOMPARE(item->centreLine().size() > 2, bent);
+        const QPolygonF fromOutline = fixture.itemOf(from)->outlinePolygon();
+        const QPolygonF toOutline = fixture.itemOf(to)->outlinePolygon();
+        const auto clipsWith = [&](int direction) {
+            link->setDirection(direction);
+            return std::pair(item->fromEndClip(), item->toEndClip());
+        };
+        const auto both = clipsWith(Enums::DirectionBothWays);
+        QVERIFY(!samePolygon(both.first, fromOutline) && !samePolygon(both.second, toOutline));
+        const auto forward = clipsWith(Enums::DirectionLeftToRight);
+        QVERIFY2(samePolygon(forward.second, both.second), "the head at the to-idea");
+        QVERIFY2(samePolygon(forward.first, fromOutline), "no head at the from-idea");
+        const auto backward = clipsWith(Enums::DirectionRightToLeft);
+        QVERIFY2(samePolygon(backward.first, both.first), "the head at the from-idea");
+        QVERIFY2(samePolygon(backward.second, toOutline), "no head at the to-idea");
+        const auto none = clipsWith(Enums::NoDirection);
+        QVERIFY(samePolygon(none.first, fromOutline) && samePolygon(none.second, toOutline));
     }
 };
 

@@ -188,6 +188,20 @@ private slots:
         QTest::newRow("change-blind listener takes it back")
             << QStringList{ "listen blind child", "change child", "unblind child", "change child" }
             << QStringList{ "L1 child changed 40" };
+        // Once the listeners of the change itself are gone, the change-blind
+        // one is spared the changes again; the relay hears them all.
+        QTest::newRow("change-blind listener after the listener of the change left")
+            << QStringList{ "listen child", "listen blind child", "listen parent", "change child", "unlisten",
+                            "change child" }
+            << QStringList{ "L3 parent changed 40", "L1 child changed 40", "L2 child changed 40",
+                            "L3 parent changed 40" };
+        QTest::newRow("change-blind listener after the listener of the change was destroyed")
+            << QStringList{ "listen blind child", "listen child", "change child", "destroy listener",
+                            "change child" }
+            << QStringList{ "L2 child changed 40", "L1 child changed 40" };
+        QTest::newRow("change-blind listener while one of two listeners of the change is left")
+            << QStringList{ "listen child", "listen child", "listen blind child", "unlisten", "change child" }
+            << QStringList{ "L2 child changed 40", "L3 child changed 40" };
 
         // Ids.
         QTest::newRow("id heard up to the root")
