@@ -173,6 +173,8 @@ void repairTreesAgain(DocumentObj* doc)
             central->updateNeighbourSequence(layer, true, false);
         for (IdeaNode* central : std::as_const(centrals))
             central->recalculateTreeWordCount(layer);
+        for (IdeaNode* central : std::as_const(centrals))
+            central->refreshTreeHeadingIds(layer);
     }
     QVERIFY(trees > 0);
 }
@@ -535,6 +537,16 @@ private slots:
         QCOMPARE(found.size(), expected.size());
         for (qsizetype i = 0; i < found.size(); ++i)
             QCOMPARE(found.at(i), expected.at(i));
+        // Every heading number readers take is the one a climb gives.
+        for (IdeaNode* idea : ideasOf(active.get())) {
+            for (int layer = 0; layer < layersOf(active.get()); ++layer) {
+                const bool stale = idea->isHeadingIdStale(layer);
+                const QString taken = idea->headingId(layer).toString();
+                idea->setHeadingIdStale(layer, true);
+                QCOMPARE(taken, idea->headingId(layer).toString());
+                idea->setHeadingIdStale(layer, stale);
+            }
+        }
         // The merged map's canvas is fitted on every layer as a fit over all
         // its ideas fits it, to the bit.
         CanvasNode* canvas = active->canvasNode();
