@@ -68,6 +68,8 @@ void IdeaWordCountModel::fill(Document::LayeredNode* map, int layer)
     beginResetModel();
     m_rows.clear();
     m_top.clear();
+    m_wordCountTexts.clear();
+    m_requiredShareTexts.clear();
     m_layer = layer;
     if (map) {
         for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
@@ -143,9 +145,17 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     for (const Section& parent : sections) {
         if (parent.children.isEmpty())
             continue;
+        // Numbers stored and not stale are what headingId gives: children
+        // that all hold one need no numbers found from the parent's.
+        const bool allStored = std::none_of(parent.children.cbegin(), parent.children.cend(),
+                                            [this](const Document::IdeaNode* child) {
+                                                return child->isHeadingIdStale(m_layer);
+                                            });
         // Every child came by an up-link from the parent (the walk's parent).
-        const QList<Document::ChildHeadingNumbers> numbers = Document::childHeadingNumbersFromParent(
-            parent.idea, parent.children, m_layer, parent.numbers, parent.numbered);
+        const QList<Document::ChildHeadingNumbers> numbers =
+            allStored ? QList<Document::ChildHeadingNumbers>(parent.children.size())
+                      : Document::childHeadingNumbersFromParent(parent.idea, parent.children, m_layer,
+                                                                parent.numbers, parent.numbered);
         const int first = int(m_rows.size());
         m_rows[size_t(parent.row)].firstChild = first;
         m_rows[size_t(parent.row)].childCount = int(parent.children.size());
@@ -269,12 +279,8 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
             return section(*row);
         break;
     case 1:
-        if (role == Qt::DisplayRole) {
-            if (row->treeWords < 1)
-                return QString::number(row->words);
-            return QString(QString::number(row->words) % QLatin1String("\t(") % percent(row->words, row->treeWords)
-                           % QLatin1String("%)"));
-        }
+        if (role == Qt::DisplayRole)
+            return wordCountText(row->words, row->treeWords);
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);
         break;
@@ -289,11 +295,8 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     case 3:
         if (!row->central && row->level > 2)
             break;
-        if (role == Qt::DisplayRole) {
-            if (row->treeRequiredWords < 1)
-                return QString();
-            return QString(percent(row->words, row->treeRequiredWords) % QLatin1Char('%'));
-        }
+        if (role == Qt::DisplayRole)
+            return requiredShareText(row->words, row->treeRequiredWords);
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft);
         break;
@@ -301,6 +304,30 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
         break;
     }
     return QVariant();
+}
+
+QString IdeaWordCountModel::wordCountText(int words, int treeWords) const
+{
+    auto known = m_wordCountTexts.constFind({ words, treeWords });
+    if (known == m_wordCountTexts.constEnd()) {
+        QString text = treeWords < 1 ? QString::number(words)
+                                     : QString(QString::number(words) % QLatin1String("\t(")
+                                               % percent(words, treeWords) % QLatin1String("%)"));
+        known = m_wordCountTexts.insert({ words, treeWords }, text);
+    }
+    return *known;
+}
+
+QString IdeaWordCountModel::requiredShareText(int words, int treeRequiredWords) const
+{
+    if (treeRequiredWords < 1)
+        return QString();
+    auto known = m_requiredShareTexts.constFind({ words, treeRequiredWords });
+    if (known == m_requiredShareTexts.constEnd()) {
+        known = m_requiredShareTexts.insert({ words, treeRequiredWords },
+                                            QString(percent(words, treeRequiredWords) % QLatin1Char('%')));
+    }
+    return *known;
 }
 
 bool IdeaWordCountModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QHash>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -78,8 +80,16 @@ private:
     QString section(const Row& row) const;
     void refreshRow(int row);
 
+    // Column 1's text (count and share) and column 3's (the share of the
+    // required count): of the counts alone, and most rows share them.
+    QString wordCountText(int words, int treeWords) const;
+    QString requiredShareText(int words, int treeRequiredWords) const;
+
     // A parent's rows lie side by side, so a row's children are a range.
     std::vector<Row> m_rows;
+    // The texts made so far, by their counts; forgotten on a fill.
+    mutable QHash<QPair<int, int>, QString> m_wordCountTexts;
+    mutable QHash<QPair<int, int>, QString> m_requiredShareTexts;
     std::vector<int> m_top;
     int m_layer = 0;
 };

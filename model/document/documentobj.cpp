@@ -19,6 +19,8 @@
 #include "model/ops/nodeop.h"
 #include "model/settings/documentsettings.h"
 #include "model/settings/documentsettingswatcher.h"
+#include "model/style/textviewstyle.h"
+#include "model/style/tocstyle.h"
 
 #include <QPointer>
 #include <QUndoCommand>
@@ -101,8 +103,33 @@ DocumentSettings* DocumentObj::documentSettings()
         if (UIUtil::SettingsVariableContainerSingleton::hasInstance())
             declarations = UIUtil::SettingsVariableContainerSingleton::Instance()->declarationTable();
         m_documentSettings = new DocumentSettings(this, nullptr, declarations);
+        // Which ideas carry a label number, and so every number after them,
+        // follows these values.
+        const auto stale = [this] { markHeadingNumbersStale(); };
+        if (const TextViewStyle* textView = m_documentSettings->textViewStyle()) {
+            connect(textView, &TextViewStyle::includeIdeaTitlesInTextChanged, this, stale);
+            connect(textView, &TextViewStyle::includeLabelNumbersInTextChanged, this, stale);
+            connect(textView, &TextViewStyle::ideaTitlesMaxLevelChanged, this, stale);
+            connect(textView, &TextViewStyle::labelNumbersMaxLevelChanged, this, stale);
+        }
+        if (const TOCStyle* toc = m_documentSettings->tocStyle())
+            connect(toc, &TOCStyle::ideaTypeUsesLabelChanged, this, stale);
     }
     return m_documentSettings.data();
+}
+
+void DocumentObj::markHeadingNumbersStale()
+{
+    LayeredNode* layers = documentNode();
+    if (!layers)
+        return;
+    const int layerCount = layers->layerCount();
+    for (NodeVectorIterator it = layers->childIterator(); !it.atEnd(); it.next(1)) {
+        if (IdeaNode* idea = ideaNodeCast(it.currentNode())) {
+            for (int layer = 0; layer < layerCount; ++layer)
+                idea->setHeadingIdStale(layer, true);
+        }
+    }
 }
 
 DocumentSettingsWatcher* DocumentObj::settingsWatcher()

@@ -290,6 +290,9 @@ public slots:
     void onNodeIdChanged(const QUuid& oldId, const QUuid& newId);
 
 private:
+    // Every idea's stored heading numbers, which the text view and table of
+    // contents styles decide among, are marked stale.
+    void markHeadingNumbersStale();
     // A titled canvas under the document node; false when none was made.
     bool createCanvasNode();
     // The canvas takes its defaults from the settings.

@@ -584,6 +584,15 @@ void DocumentObj::repairNodeTree(bool force)
 
     const QList<IdeaNode*> ideas = ideasOf(living());
     flattenGeneratedLists(ideas, layerCount);
+    // The renumberings leave every heading number below a central idea
+    // stale: stored once more, the readers of the repaired trees need not
+    // climb.
+    for (int layer = 0; layer < layerCount; ++layer) {
+        for (IdeaNode* idea : ideas) {
+            if (idea->state() != Node::Zombie && idea->isCentral(layer))
+                idea->refreshTreeHeadingIds(layer);
+        }
+    }
 
     if (m_state == Node::Active) {
         // Each idea that becomes active shows itself: the canvas fits its

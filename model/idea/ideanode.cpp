@@ -623,9 +623,10 @@ void IdeaNode::setCentral_p(int layer, bool central, bool demoteOthers)
     if (central != isCentral(layer)) {
         ensureLayerCount(layer + 1);
         const bool active = state() == Active;
+        // A central idea has no heading number: the number changes either way.
+        markHeadingIdStale(layer);
         if (isCentral(layer)) {
             storeValue(m_priorities, layer, 0);
-            markHeadingIdStale(layer);
             if (active) {
                 emit priorityChanged(id(), layer, priority(layer));
                 notifyNodeChanged(ChangeContent | ChangeStructure);

@@ -699,6 +699,11 @@ public:
     // With flag 1, every idea below this one gets its heading number marked
     // stale and the bibliography ideas among them refresh their lists.
     void markTreeHeadingIdsStale(int layer, int flags);
+    // Every idea below this one gets the heading number a climb from it
+    // gives stored, and no longer stale, so that readers take it as it
+    // stands; an idea whose climb goes round (a damaged tree) is marked
+    // stale instead. A stored number that changes is announced.
+    void refreshTreeHeadingIds(int layer);
     // The renumbering of the ideas below this one only, for a change that
     // reaches no further (a move of a child's subtree, a child's link gone
     // or made): the rest of the tree is taken to be in order. Gives what

@@ -9,6 +9,7 @@
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/keptchildcounts.h"
@@ -110,6 +111,18 @@ void IdeaNode::setIdeaType_p(int kind)
     const int oldType = type();
     m_kind = kind;
     KeptChildCounts::typeChanged(this, oldType);
+    // Whether the idea carries a label number follows its kind, and so do
+    // the numbers of its parent's other children and their subtrees.
+    for (int layer = 0; layer < layerCount(); ++layer) {
+        const LinkNode* up = constUpLink(layer);
+        IdeaNode* parent = up ? up->fromIdea() : nullptr;
+        if (!parent || parent == this)
+            continue;
+        for (IdeaNode* below : subtreeInWalkOrder(parent, layer)) {
+            if (below != parent)
+                below->setHeadingIdStale(layer, true);
+        }
+    }
     // A kind that follows its siblings meets the ones already there.
     if (watchesSiblings() && parentNode())
         startWatchingSiblings();

@@ -1429,6 +1429,65 @@ Util::HeadingId IdeaNode::headingId(int layer) const
     return computeHeadingId(this, layer);
 }
 
+void IdeaNode::refreshTreeHeadingIds(int layer)
+{
+    if (!isStorableLayer(layer))
+        return;
+    // The walk is depth-first and gives each idea with its parent: the
+    // ideas from this one down to the parent of the next are a path, each
+    // with the numbers of its clean climb and its children's unlabelled
+    // places, so each number is its parent's and one more, no climb of its
+    // own. An idea's number is known when its up-link comes from that
+    // parent and the parent's is known: a climb that went round would pass
+    // the parent again.
+    QList<IdeaNode*> parents;
+    const QList<IdeaNode*> walk = subtreeInWalkOrder(this, layer, &parents);
+    if (walk.isEmpty() || walk.first() != this)
+        return;
+    struct OnPath
+    {
+        const IdeaNode* idea;
+        QList<int> numbers;
+        bool known;
+        bool placesFound;
+        ChildPlaces places;
+    };
+    std::vector<OnPath> path;
+    path.push_back({ this, {}, false, false, {} });
+    path.back().known = headingNumbersOfCleanClimb(this, layer, path.back().numbers);
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        IdeaNode* idea = walk.at(i);
+        const IdeaNode* parent = parents.value(i);
+        auto above = std::find_if(path.rbegin(), path.rend(), [parent](const OnPath& step) {
+            return step.idea == parent;
+        });
+        const LinkNode* up = idea->constUpLink(layer);
+        const bool inLists = layer < idea->m_headingIds.size() && layer < idea->m_headingIdStale.size();
+        if (above == path.rend() || !above->known || !up || up->constFromIdea() != parent || !inLists) {
+            idea->markHeadingIdStale(layer);
+            continue;
+        }
+        path.erase(above.base(), path.end());
+        OnPath& from = path.back();
+        if (!from.placesFound) {
+            from.placesFound = true;
+            fillUnlabelledChildPlaces(parent, layer, from.places);
+        }
+        QList<int> numbers;
+        numbers.reserve(from.numbers.size() + 1);
+        numbers.append(from.numbers);
+        numbers.append(numberAmongPlaces(idea, from.places, layer));
+        const Util::HeadingId computed(numbers);
+        const bool renumbered = computed.levelsDiffer(idea->m_headingIds.at(layer));
+        if (computed != idea->m_headingIds.at(layer))
+            idea->m_headingIds[layer] = computed;
+        idea->m_headingIdStale[layer] = false;
+        if (renumbered && idea->state() == Active)
+            emit idea->headingIdChanged(idea->id(), layer, computed.toString());
+        path.push_back({ idea, std::move(numbers), true, false, {} });
+    }
+}
+
 void IdeaNode::updateHeadingId(int layer)
 {
     if (!isStorableLayer(layer))

@@ -584,9 +584,13 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         if (!isStorableLayer(layer))
             return false;
         const bool inLists = layer < child->m_headingIds.size() && layer < child->m_headingIdStale.size();
-        const Util::HeadingId computed = found.known && inLists && child->m_headingIdStale.at(layer)
-            ? Util::HeadingId(found.numbers)
-            : child->headingId(layer);
+        // A child the walk reaches is numbered from the tree as it stands,
+        // whatever its stored number says: a change is announced against
+        // the stored number even where a read had left that one fresh.
+        if (inLists)
+            child->m_headingIdStale[layer] = true;
+        const Util::HeadingId computed = found.known && inLists ? Util::HeadingId(found.numbers)
+                                                                : child->headingId(layer);
         const Util::HeadingId stored =
             layer < child->m_headingIds.size() ? child->m_headingIds.at(layer) : Util::HeadingId();
         if (!computed.levelsDiffer(stored))

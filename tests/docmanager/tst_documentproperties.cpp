@@ -107,6 +107,7 @@ private slots:
     void sectionNumbers_data();
     void sectionNumbers();
     void editingTheRequiredWordCount();
+    void sharesOfTreesWithTheSameCounts();
     void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
     void childrenLinkedHeldShowAsLinkedOneByOne();
@@ -625,6 +626,37 @@ void TestDocumentProperties::editingTheRequiredWordCount()
     QCOMPARE(doc->undoStack()->count(), before + 1);
     doc->undoStack()->undo();
     QCOMPARE(tree.central->requiredWordCount(0), 0);
+}
+
+// Sections with the same word count in two trees of different totals and
+// required counts each show the shares of their own tree.
+void TestDocumentProperties::sharesOfTreesWithTheSameCounts()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const QList<IdeaNode*> ideas = Orbel::Test::addIdeas(
+        doc, { QStringLiteral("Small"), QStringLiteral("Same two"), QStringLiteral("Large"), QStringLiteral("Same two"),
+               QStringLiteral("Many more words than the other") });
+    QVERIFY(link(ideas.at(0), ideas.at(1)) && link(ideas.at(2), ideas.at(3)) && link(ideas.at(2), ideas.at(4)));
+    ideas.at(0)->setRequiredWordCount(0, 10);
+    ideas.at(2)->setRequiredWordCount(0, 40);
+    QCOMPARE(ideas.at(1)->subtreeWordCount(0), ideas.at(3)->subtreeWordCount(0));
+    QVERIFY(ideas.at(0)->subtreeWordCount(0) != ideas.at(2)->subtreeWordCount(0));
+
+    DocumentPropertiesDialog dialog(doc, window);
+    const QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+    for (int tree : { 0, 2 }) {
+        const QModelIndex centralRow = topRow(view, ideas.at(tree)->title());
+        QVERIFY(centralRow.isValid());
+        const QModelIndex sameRow = view->model()->index(0, 0, centralRow);
+        const int words = ideas.at(tree + 1)->subtreeWordCount(0);
+        const int total = ideas.at(tree)->subtreeWordCount(0);
+        const int required = ideas.at(tree)->requiredWordCount(0);
+        QCOMPARE(text(sameRow, 1),
+                 QStringLiteral("%1\t(%2%)").arg(words).arg(QString::number(double(words) / total * 100, 'f', 2)));
+        QCOMPARE(text(sameRow, 3), QString::number(double(words) / required * 100, 'f', 2) + QLatin1Char('%'));
+    }
 }
 
 namespace {

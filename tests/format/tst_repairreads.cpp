@@ -147,6 +147,22 @@ QStringList fingerprint(DocumentObj* doc)
     return lines;
 }
 
+// Every heading number readers take (the stored one unless it is stale) is
+// the one the climb from its idea gives; the stale marks are left as they
+// were.
+void verifyHeadingNumbersAreClimbs(DocumentObj* doc)
+{
+    for (IdeaNode* idea : ideasOf(doc)) {
+        for (int layer = 0; layer < layersOf(doc); ++layer) {
+            const bool stale = idea->isHeadingIdStale(layer);
+            const QString taken = idea->headingId(layer).toString();
+            idea->setHeadingIdStale(layer, true);
+            QCOMPARE(taken, idea->headingId(layer).toString());
+            idea->setHeadingIdStale(layer, stale);
+        }
+    }
+}
+
 // Every step of the trees' repair once more, in the repair's order, each on
 // every central idea, with no shortcut.
 void repairTreesAgain(DocumentObj* doc)
@@ -173,6 +189,8 @@ void repairTreesAgain(DocumentObj* doc)
             central->updateNeighbourSequence(layer, true, false);
         for (IdeaNode* central : std::as_const(centrals))
             central->recalculateTreeWordCount(layer);
+        for (IdeaNode* central : std::as_const(centrals))
+            central->refreshTreeHeadingIds(layer);
     }
     QVERIFY(trees > 0);
 }
@@ -444,6 +462,9 @@ private slots:
             QFAIL(qPrintable(e.message()));
         }
         QVERIFY(!ideasOf(doc.get()).isEmpty());
+        verifyHeadingNumbersAreClimbs(doc.get());
+        if (QTest::currentTestFailed())
+            return;
         const QStringList afterRead = fingerprint(doc.get());
         repairTreesAgain(doc.get());
         if (QTest::currentTestFailed())
@@ -535,6 +556,7 @@ private slots:
         QCOMPARE(found.size(), expected.size());
         for (qsizetype i = 0; i < found.size(); ++i)
             QCOMPARE(found.at(i), expected.at(i));
+        verifyHeadingNumbersAreClimbs(active.get());
         // The merged map's canvas is fitted on every layer as a fit over all
         // its ideas fits it, to the bit.
         CanvasNode* canvas = active->canvasNode();

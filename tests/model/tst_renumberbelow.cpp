@@ -1,7 +1,9 @@
 // Renumbering only below the idea a change reaches (a move, a deleted link)
 // leaves every idea and link as renumbering the whole tree would: random
 // series of moves, deletions, links made and taken away, undo and redo on
-// generated maps, each step compared with the whole tree renumbered.
+// generated maps, each step compared with the whole tree renumbered. The
+// heading numbers a read's repair stores stay what a climb from each idea
+// gives through such series and through changes of the numbering settings.
 #include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
@@ -16,6 +18,9 @@
 #include "model/idea/treewalkcache.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "model/style/tocstyle.h"
 #include "shapes/shapesfactory.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/generatedmap.h"
@@ -368,6 +373,45 @@ void prepareSource(GeneratedMap& map, int layout, bool numbered)
     map.root()->updateNeighbourSequence(0, true, false);
 }
 
+// Every living idea's heading number as readers take it (the stored one
+// unless it is stale) and as the climb from the idea gives it, a line per
+// idea, and how many ideas below a central one have a stale number. The
+// stale marks are left as they were.
+struct HeadingNumbers
+{
+    QStringList taken;
+    QStringList climbed;
+    int stale = 0;
+};
+HeadingNumbers headingNumbers(const Ideas& ideas)
+{
+    HeadingNumbers numbers;
+    for (qsizetype i = 0; i < ideas.ids.size(); ++i) {
+        IdeaNode* idea = ideas.at(i);
+        if (!idea)
+            continue;
+        const bool stale = idea->isHeadingIdStale(0);
+        if (stale && !idea->isCentral(0) && idea->upLink(0))
+            ++numbers.stale;
+        numbers.taken << QString::number(i) + QLatin1Char(' ') + idea->headingId(0).toString();
+        idea->setHeadingIdStale(0, true);
+        numbers.climbed << QString::number(i) + QLatin1Char(' ') + idea->headingId(0).toString();
+        idea->setHeadingIdStale(0, stale);
+    }
+    return numbers;
+}
+
+// A generated map as a read leaves it: its tree repaired, no undo step.
+void repairAsRead(GeneratedMap& map, bool numbered)
+{
+    if (numbered) {
+        for (std::size_t i = 3; i < map.ideas().size(); i += 7)
+            map.ideas().at(i)->setIdeaType_p(i % 2 ? IdeaNodeTypes::Image : IdeaNodeTypes::Table);
+    }
+    map.document()->repairNodeTree(false);
+    map.document()->clearUndoStack();
+}
+
 } // namespace
 
 class TestRenumberBelow : public QObject
@@ -449,6 +493,96 @@ private slots:
                 QCOMPARE(made, whole);
             }
         }
+    }
+
+    // The read's repair stores every heading number below a central idea,
+    // and through random edits, undo and redo readers take what the climb
+    // from each idea gives.
+    void storedHeadingNumbersFollowEdits_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<quint32>("firstSeed");
+        QTest::addColumn<bool>("withJoins");
+        QTest::newRow("bushy") << QStringLiteral("bushy") << false << 11u << false;
+        QTest::newRow("comb") << QStringLiteral("comb") << false << 21u << false;
+        QTest::newRow("bushy with images and tables") << QStringLiteral("bushy") << true << 31u << false;
+        QTest::newRow("joins, bushy") << QStringLiteral("bushy") << false << 41u << true;
+    }
+    void storedHeadingNumbersFollowEdits()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, numbered);
+        QFETCH(quint32, firstSeed);
+        QFETCH(bool, withJoins);
+        for (quint32 seed = firstSeed; seed < firstSeed + 2; ++seed) {
+            GeneratedMap map(shape, 80, GeneratedMap::Content::TitlesOnly);
+            QVERIFY(map.isComplete());
+            repairAsRead(map, numbered);
+            const Ideas ideas(map);
+            const HeadingNumbers read = headingNumbers(ideas);
+            QCOMPARE(read.stale, 0);
+            QCOMPARE(read.taken, read.climbed);
+
+            QRandomGenerator random(seed);
+            QStringList steps;
+            for (int step = 0; step < 40; ++step) {
+                const QString done = randomStep(random, ideas, map.stack(), withJoins);
+                if (done.isEmpty())
+                    continue;
+                steps << done;
+                const HeadingNumbers now = headingNumbers(ideas);
+                if (now.taken != now.climbed)
+                    qWarning("seed %u, after: %s", seed, qPrintable(steps.join(QStringLiteral(", "))));
+                QCOMPARE(now.taken, now.climbed);
+            }
+        }
+    }
+
+    // What decides which ideas carry a label number, changed after a read:
+    // the stored numbers give way to the climbs.
+    void numberingChangesReachStoredNumbers_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("label numbers to level 2") << QStringLiteral("label level");
+        QTest::newRow("titles to level 2") << QStringLiteral("title level");
+        QTest::newRow("no label numbers") << QStringLiteral("no labels");
+        QTest::newRow("no titles") << QStringLiteral("no titles");
+        QTest::newRow("text ideas without labels") << QStringLiteral("text kind");
+        QTest::newRow("an idea made a picture") << QStringLiteral("picture");
+    }
+    void numberingChangesReachStoredNumbers()
+    {
+        QFETCH(QString, change);
+        GeneratedMap map(QStringLiteral("bushy"), 80, GeneratedMap::Content::TitlesOnly);
+        QVERIFY(map.isComplete());
+        repairAsRead(map, false);
+        const Ideas ideas(map);
+        const HeadingNumbers read = headingNumbers(ideas);
+        QCOMPARE(read.stale, 0);
+
+        DocumentSettings* settings = map.document()->documentSettings();
+        TextViewStyle* textView = settings->textViewStyle();
+        if (change == QLatin1String("label level")) {
+            textView->setLabelNumbersMaxLevel(2);
+        } else if (change == QLatin1String("title level")) {
+            textView->setIdeaTitlesMaxLevel(2);
+        } else if (change == QLatin1String("no labels")) {
+            textView->setIncludeLabelNumbersInText(false);
+        } else if (change == QLatin1String("no titles")) {
+            textView->setIncludeIdeaTitlesInText(false);
+        } else if (change == QLatin1String("text kind")) {
+            settings->tocStyle()->setIdeaTypeUsesLabel(IdeaNodeTypes::Text, false);
+        } else {
+            // The first child of the root with a sibling after it, and a
+            // subtree of that sibling's, number after it.
+            const QList<IdeaNode*> children = childIdeasOf(map.root(), 0);
+            QVERIFY(children.size() > 2);
+            children.first()->setIdeaType_p(IdeaNodeTypes::Image);
+        }
+        const HeadingNumbers changed = headingNumbers(ideas);
+        QVERIFY(changed.climbed != read.climbed);
+        QCOMPARE(changed.taken, changed.climbed);
     }
 
     // Links made while the renumbering is held, each tree renumbered once at
