@@ -932,7 +932,12 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     TView::IdeaEditor* far = view->findEditor(last->id());
     QVERIFY(far && !far->hasParts());
 
+    QVERIFY(far->isVisible());
     QVERIFY(far->ensureParts());
+    // The parts show as they are made, the body with the others: the block
+    // is placed with its whole height at once.
+    QVERIFY(far->titleEditor()->isVisible());
+    QVERIFY(far->bodyEditor()->isVisible());
     QTextEdit* body = far->bodyTextEdit();
     QVERIFY(body);
     QCOMPARE(body->viewport()->width(), column->width());
