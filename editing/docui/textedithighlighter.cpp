@@ -7,6 +7,8 @@
 #include "model/node/node.h"
 #include "widgets/textadapters/spelladapterregistry.h"
 
+#include <QHash>
+#include <QList>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -37,6 +39,87 @@ bool holdsLinks(const QTextDocument* document)
 
 } // namespace
 
+// One listener to a map's changes for all the highlighters of its texts,
+// passing on only those that can break or mend links. Every text shown
+// holds a highlighter, and each connected to the map on its own heard every
+// change of every idea: a renumbering reports one for each idea, so
+// thousands, each sent to every highlighter for nothing.
+class TextEditHighlighter::MapChangeRelay
+{
+public:
+    // The relay of the map the root holds, made when it has none.
+    static std::shared_ptr<MapChangeRelay> of(Document::Node* root);
+    ~MapChangeRelay();
+
+    MapChangeRelay(const MapChangeRelay&) = delete;
+    MapChangeRelay& operator=(const MapChangeRelay&) = delete;
+
+    // Told in the order they were added.
+    void add(TextEditHighlighter* highlighter) { m_highlighters.append(highlighter); }
+    void remove(TextEditHighlighter* highlighter) { m_highlighters.removeOne(highlighter); }
+
+private:
+    explicit MapChangeRelay(Document::Node* root);
+    // By the root's address: never read through.
+    using Relays = QHash<const Document::Node*, std::weak_ptr<MapChangeRelay>>;
+    static Relays& relays();
+    void tell(int flags);
+
+    const Document::Node* m_key;
+    // A root that went may leave its address to another: its relay is not
+    // the new root's.
+    QPointer<Document::Node> m_root;
+    QMetaObject::Connection m_connection;
+    QList<QPointer<TextEditHighlighter>> m_highlighters;
+};
+
+TextEditHighlighter::MapChangeRelay::Relays& TextEditHighlighter::MapChangeRelay::relays()
+{
+    // Highlighters live on the GUI thread alone. Never freed: a relay may
+    // outlive the statics.
+    static auto* known = new Relays();
+    return *known;
+}
+
+std::shared_ptr<TextEditHighlighter::MapChangeRelay> TextEditHighlighter::MapChangeRelay::of(Document::Node* root)
+{
+    Relays& known = relays();
+    if (std::shared_ptr<MapChangeRelay> found = known.value(root).lock(); found && found->m_root == root)
+        return found;
+    std::shared_ptr<MapChangeRelay> made(new MapChangeRelay(root));
+    known.insert(root, made);
+    return made;
+}
+
+TextEditHighlighter::MapChangeRelay::MapChangeRelay(Document::Node* root)
+    : m_key(root)
+    , m_root(root)
+{
+    m_connection = QObject::connect(root, &Document::Node::nodeChanged, [this](int flags) { tell(flags); });
+}
+
+TextEditHighlighter::MapChangeRelay::~MapChangeRelay()
+{
+    QObject::disconnect(m_connection);
+    // A relay made since for a new root at the same address stays.
+    Relays& known = relays();
+    if (auto it = known.find(m_key); it != known.end() && it->expired())
+        known.erase(it);
+}
+
+void TextEditHighlighter::MapChangeRelay::tell(int flags)
+{
+    if (!(flags & linkAffectingChanges))
+        return;
+    // A highlighting may end other highlighters: each is asked while it is
+    // still here.
+    const QList<QPointer<TextEditHighlighter>> told = m_highlighters;
+    for (const QPointer<TextEditHighlighter>& highlighter : told) {
+        if (highlighter)
+            highlighter->handleMapChanged(flags);
+    }
+}
+
 TextEditHighlighter::TextEditHighlighter(QTextEdit* edit)
     : QSyntaxHighlighter(edit)
     , m_edit(edit)
@@ -53,14 +136,19 @@ TextEditHighlighter::TextEditHighlighter(QTextEdit* edit, int layer, Document::N
     , m_heldBack(holdBack)
 {
     makeParts(layer, idea, spellChecker);
-    if (Document::Node* root = idea ? idea->rootNode() : nullptr)
-        connect(root, &Document::Node::nodeChanged, this, &TextEditHighlighter::handleMapChanged,
-                Qt::UniqueConnection);
+    if (Document::Node* root = idea ? idea->rootNode() : nullptr) {
+        m_mapChanges = MapChangeRelay::of(root);
+        m_mapChanges->add(this);
+    }
     if (!m_heldBack && m_edit && !m_edit->toPlainText().isEmpty())
         rehighlightAll();
 }
 
-TextEditHighlighter::~TextEditHighlighter() = default;
+TextEditHighlighter::~TextEditHighlighter()
+{
+    if (m_mapChanges)
+        m_mapChanges->remove(this);
+}
 
 void TextEditHighlighter::makeParts(int layer, Document::Node* idea, Document::SpellCheckerInterface* spellChecker)
 {

@@ -7,6 +7,8 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 
+#include <memory>
+
 class QTextEdit;
 
 namespace Orbel::Document {
@@ -72,6 +74,8 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    class MapChangeRelay;
+
     void makeParts(int layer, Document::Node* idea, Document::SpellCheckerInterface* spellChecker);
     void connectSpelling(Document::SpellCheckerInterface* spellChecker);
     // The whole text again, unless held back or empty.
@@ -90,6 +94,8 @@ private:
     // The block the cursor was in at the last move, to rehighlight when it
     // leaves.
     QTextBlock m_cursorBlock;
+    // Hears the map's changes for every highlighter of the map's texts.
+    std::shared_ptr<MapChangeRelay> m_mapChanges;
 };
 
 } // namespace Orbel::DocUI

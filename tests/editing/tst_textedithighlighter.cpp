@@ -20,7 +20,9 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 using Orbel::DocUI::IdeaTextEditWidget;
 using Orbel::DocUI::TextEditHighlighter;
@@ -79,6 +81,7 @@ private slots:
     void emptyEditNeverHighlights();
     void mapChanges_data();
     void mapChanges();
+    void mapChangesReachEveryTextOfTheMap();
     void typingKeepsTheMarks_data();
     void typingKeepsTheMarks();
     void cursorMoveMarksEqualFullHighlighting();
@@ -177,6 +180,52 @@ void TestTextEditHighlighter::mapChanges()
     highlighter.blocks = 0;
     emit m_idea->rootNode()->nodeChanged(flags);
     QCOMPARE(highlighter.blocks > 0, highlights);
+}
+
+void TestTextEditHighlighter::mapChangesReachEveryTextOfTheMap()
+{
+    // The highlighters of one map's texts hear its changes through one
+    // listener: each of them, none of another map's, also once some went
+    // and once all went and a new one came.
+    Orbel::Document::DocumentObj* other = EditWindowFixture::documentOf(EditWindowFixture::openWindow());
+    QVERIFY(other && other != m_document);
+    IdeaNode* second = Orbel::Test::addIdea(m_document, QStringLiteral("Second"), 300.0);
+    IdeaNode* elsewhere = Orbel::Test::addIdea(other, QStringLiteral("Elsewhere"), 0.0);
+    // Each edit takes its highlighter with it.
+    std::map<QString, std::unique_ptr<QTextEdit>> edits;
+    std::map<QString, QPointer<CountingHighlighter>> highlighters;
+    auto add = [&](const QString& name, IdeaNode* idea) {
+        auto edit = std::make_unique<QTextEdit>();
+        edit->setPlainText(QStringLiteral("One. Two."));
+        highlighters[name] = new CountingHighlighter(edit.get(), 0, idea, nullptr, false);
+        edits[name] = std::move(edit);
+    };
+    auto heard = [&](Orbel::Document::Node* root, int flags) {
+        for (auto& [name, highlighter] : highlighters) {
+            if (highlighter)
+                highlighter->blocks = 0;
+        }
+        emit root->nodeChanged(flags);
+        QStringList told;
+        for (auto& [name, highlighter] : highlighters) {
+            if (highlighter && highlighter->blocks > 0)
+                told.append(name);
+        }
+        return told;
+    };
+    Orbel::Document::Node* root = m_idea->rootNode();
+    add(QStringLiteral("a"), m_idea);
+    add(QStringLiteral("b"), second);
+    add(QStringLiteral("other"), elsewhere);
+    QCOMPARE(heard(root, 0x08), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(heard(root, 0x100), QStringList());
+    QCOMPARE(heard(elsewhere->rootNode(), 0x04), QStringList{QStringLiteral("other")});
+    edits.erase(QStringLiteral("a"));
+    QCOMPARE(heard(root, 0x04), QStringList{QStringLiteral("b")});
+    edits.erase(QStringLiteral("b"));
+    QCOMPARE(heard(root, 0x08), QStringList());
+    add(QStringLiteral("c"), second);
+    QCOMPARE(heard(root, 0x10), QStringList{QStringLiteral("c")});
 }
 
 void TestTextEditHighlighter::typingKeepsTheMarks_data()

@@ -143,6 +143,7 @@ private slots:
     void numbers_data();
     void numbers();
     void shownNumbersFollowTheModel();
+    void hiddenNumberShowsAsItIsNow();
     void secondWindowGetsEveryBlock();
     void mapChangesReachTheBlocks();
     void retitleInsideTreeRebuildsNothing();
@@ -376,6 +377,52 @@ void tst_TextOrder::shownNumbersFollowTheModel()
     view->setCurrentLayer(0);
     QTRY_COMPARE(shown(view), model(view));
     QCOMPARE(Test::blockText(view->findEditor(draft->id())), QStringLiteral("2.1. Draft"));
+}
+
+void tst_TextOrder::hiddenNumberShowsAsItIsNow()
+{
+    // A number that does not show is left as it was. Shown again, also
+    // before any refresh (a title shown again shows its number at once), it
+    // shows the font and number it has now.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    TView::TextEditImpl* view = settledViewAtTop(document, plan);
+    QVERIFY(view);
+    TView::IdeaEditor* block = view->findEditor(write->id());
+    QVERIFY(block && block->ensureParts());
+    TView::IdeaHeadingIdView* number = block->headingIdView();
+    QTRY_COMPARE(number->numberText(), QStringLiteral("2."));
+    QTextEdit* edit = number->textEdit();
+
+    write->setShowTitleInTextView(0, false);
+    QTRY_VERIFY(number->isHidden() && !number->refreshPending());
+    // While it is hidden its level's heading font grows and it is numbered
+    // anew.
+    Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
+    const int level = write->level(0) - 1;
+    QFont larger = style->textViewHeadingFont(level);
+    larger.setPointSize(larger.pointSize() * 2);
+    style->setTextViewHeadingFont(level, larger);
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(read->upLink(0));
+        Document::deleteLayeredNode(read);
+        plan->updateNeighbourSequence(0, false, false);
+    }
+    QTRY_VERIFY(!number->refreshPending());
+    QVERIFY(number->isHidden());
+
+    write->setShowTitleInTextView(0, true);
+    QVERIFY(number->isVisible());
+    QCOMPARE(edit->font().pointSize(), larger.pointSize());
+    QCOMPARE(edit->toPlainText(), QStringLiteral("1."));
+    auto settled = placingSettled(view);
+    QVERIFY(QTest::qWaitFor([&settled] { return settled(); }));
+    QCOMPARE(number->numberText(), QStringLiteral("1."));
+    QCOMPARE(edit->font().pointSize(), larger.pointSize());
 }
 
 void tst_TextOrder::secondWindowGetsEveryBlock()
@@ -885,7 +932,12 @@ void tst_TextOrder::bodyIsLaidOutForItsWidthOnce()
     TView::IdeaEditor* far = view->findEditor(last->id());
     QVERIFY(far && !far->hasParts());
 
+    QVERIFY(far->isVisible());
     QVERIFY(far->ensureParts());
+    // The parts show as they are made, the body with the others: the block
+    // is placed with its whole height at once.
+    QVERIFY(far->titleEditor()->isVisible());
+    QVERIFY(far->bodyEditor()->isVisible());
     QTextEdit* body = far->bodyTextEdit();
     QVERIFY(body);
     QCOMPARE(body->viewport()->width(), column->width());

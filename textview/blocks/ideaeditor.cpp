@@ -204,6 +204,12 @@ bool IdeaEditor::ensureParts()
     headingRow->addWidget(m_titleEditor, 1);
     layout->addLayout(headingRow, 0);
     layout->addWidget(m_bodyEditor, 1);
+    // The number and title show as they are made; the body, which the
+    // layout would show only on the next turn, shows with them: the block
+    // is placed with its whole height at once, and a layer switch on that
+    // next turn does not show it inside the block instead.
+    if (isVisible() && !m_bodyEditor->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        m_bodyEditor->show();
     emit partsMade(ideaId());
     return true;
 }

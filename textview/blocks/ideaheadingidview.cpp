@@ -109,11 +109,36 @@ void IdeaHeadingIdView::refresh(int)
     IdeaNode* bound = idea();
     if (!m_edit || !bound)
         return;
+    // A number that does not show keeps what it shows until it shows again:
+    // its font and text are set then, and mostly they are the same again (a
+    // layer switch and back). Each setting lays the edit out anew.
     if (!bound->isVisible(m_layer) || !bound->showsLabelNumber(m_layer) || !bound->showInTextView(m_layer)) {
+        m_lookStale = true;
         hide();
         return;
     }
     const QString text = bound->headingIdString(m_layer);
+    if (!shownWith(text)) {
+        m_lookStale = true;
+        hide();
+        return;
+    }
+    showLook(text);
+    setVisible(true);
+}
+
+void IdeaHeadingIdView::setVisible(bool visible)
+{
+    // However it comes to show, a number left as it was shows as it is now.
+    if (visible && m_lookStale && m_edit && idea())
+        showLook(idea()->headingIdString(m_layer));
+    IdeaEditorWidget::setVisible(visible);
+}
+
+void IdeaHeadingIdView::showLook(const QString& text)
+{
+    IdeaNode* bound = idea();
+    m_lookStale = false;
     updateLook(zoomedFont(bound->textViewHeadingFont(m_layer)));
     const QColor color = bound->textViewHeadingColor(m_layer);
     setToolTip(bound->tip());
@@ -128,7 +153,6 @@ void IdeaHeadingIdView::refresh(int)
         m_shownText = text;
         m_shownColor = color;
     }
-    setVisible(shownWith(text));
 }
 
 void IdeaHeadingIdView::handleOnDeactivated()

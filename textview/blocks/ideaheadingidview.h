@@ -39,6 +39,10 @@ public:
     // Whether a refresh waits for the next turn.
     bool refreshPending() const { return m_refreshPending; }
 
+    // Shown, a number whose refresh found it hidden takes its font and text
+    // first.
+    void setVisible(bool visible) override;
+
     bool canCopy() const override { return true; }
     bool canSelectAll() const override { return true; }
     bool hasSelection() const override;
@@ -78,12 +82,16 @@ private:
     // touches, often many times in one edit: the number is read once, on
     // the next turn.
     void scheduleRefresh();
+    // The font, colours, tip and text of the number shown.
+    void showLook(const QString& text);
 
     QPointer<TextEditUI::TextEdit> m_edit;
     // What the edit shows, so that the same number is not set again.
     QString m_shownText;
     QColor m_shownColor;
     bool m_refreshPending = false;
+    // Whether the number was left as it was while hidden.
+    bool m_lookStale = false;
 };
 
 } // namespace Orbel::TView
