@@ -220,7 +220,20 @@ CanvasHoverIndex::CanvasHoverIndex(QObject* parent)
 {
 }
 
-CanvasHoverIndex::~CanvasHoverIndex() = default;
+CanvasHoverIndex::~CanvasHoverIndex()
+{
+    // The items outlive the index when the canvas empties itself whole.
+    for (auto& [root, family] : m_families) {
+        if (family.hold)
+            family.hold->m_family = nullptr;
+    }
+}
+
+CanvasHoverIndex::FamilyHold::~FamilyHold()
+{
+    if (m_family)
+        m_family->hold = nullptr;
+}
 
 bool CanvasHoverIndex::isCanvasItem(const QGraphicsItem* item)
 {
@@ -261,7 +274,8 @@ CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
     return canvas->m_hoverIndex;
 }
 
-void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value)
+void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
+                              FamilyHold* hold)
 {
     switch (change) {
     case QGraphicsItem::ItemSceneChange:
@@ -273,11 +287,11 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
         break;
     case QGraphicsItem::ItemSceneHasChanged:
         if (CanvasHoverIndex* index = of(item->scene()))
-            index->entered(item, !item->parentItem());
+            index->entered(item, !item->parentItem(), hold);
         break;
     case QGraphicsItem::ItemParentHasChanged:
         if (CanvasHoverIndex* index = of(item->scene()))
-            index->entered(item, !item->parentItem());
+            index->entered(item, !item->parentItem(), hold);
         break;
     case QGraphicsItem::ItemPositionHasChanged:
     case QGraphicsItem::ItemTransformHasChanged:
@@ -285,16 +299,16 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
     case QGraphicsItem::ItemScaleHasChanged:
     case QGraphicsItem::ItemTransformOriginPointHasChanged:
     case QGraphicsItem::ItemChildAddedChange:
-        noteGeometry(item);
+        noteGeometry(item, hold);
         break;
     case QGraphicsItem::ItemZValueHasChanged:
         if (CanvasHoverIndex* index = of(item->scene()))
-            index->stackingChanged(item);
+            index->stackingChanged(item, hold);
         break;
     case QGraphicsItem::ItemFlagsHaveChanged:
         if (CanvasHoverIndex* index = of(item->scene())) {
             index->noteIdeaPlainness(item);
-            index->stackingChanged(item);
+            index->stackingChanged(item, hold);
         }
         break;
     default:
@@ -312,21 +326,21 @@ void CanvasHoverIndex::reserve(std::size_t more)
     m_dirty.reserve(m_dirty.size() + more);
 }
 
-void CanvasHoverIndex::noteGeometry(QGraphicsItem* item)
+void CanvasHoverIndex::noteGeometry(QGraphicsItem* item, FamilyHold* hold)
 {
     if (!item)
         return;
     if (CanvasHoverIndex* index = of(item->scene()))
-        index->changed(item);
+        index->changed(item, hold);
 }
 
-void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
+void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow, FamilyHold* hold)
 {
     noteIdeaPlainness(item);
     if (!topLevelNow) {
         // Now carried by another item: filed with that one's family.
         dropFamily(item);
-        changed(item);
+        changed(item, nullptr);
         return;
     }
     // A top-level item takes the last place among items of its stacking
@@ -338,6 +352,12 @@ void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
     added.idea = item->type() == CanvasIdeaNode::Type;
     added.stacking.order = ++m_nextOrder;
     setStacking(&added, item->flags() & QGraphicsItem::ItemStacksBehindParent, item->zValue());
+    if (hold) {
+        if (hold->m_family)
+            hold->m_family->hold = nullptr;
+        hold->m_family = &added;
+        added.hold = hold;
+    }
     markDirty(&added);
 }
 
@@ -365,8 +385,13 @@ bool CanvasHoverIndex::ideasPlainBut(const QGraphicsItem* except) const
     return m_unplainIdeas.empty() || (m_unplainIdeas.size() == 1 && m_unplainIdeas.count(except) == 1);
 }
 
-void CanvasHoverIndex::changed(QGraphicsItem* item)
+void CanvasHoverIndex::changed(QGraphicsItem* item, const FamilyHold* hold)
 {
+    // A hold that has a family belongs to a top-level item of this scene.
+    if (hold && hold->m_family) {
+        markDirty(hold->m_family);
+        return;
+    }
     QGraphicsItem* root = item->topLevelItem();
     const auto found = m_families.find(root);
     if (found != m_families.end())
@@ -375,14 +400,17 @@ void CanvasHoverIndex::changed(QGraphicsItem* item)
         m_strays.insert(item);
 }
 
-void CanvasHoverIndex::stackingChanged(QGraphicsItem* item)
+void CanvasHoverIndex::stackingChanged(QGraphicsItem* item, const FamilyHold* hold)
 {
     // Only a family's top-level item orders it among the others; an item it
     // carries is ordered among its siblings by the search itself.
-    const auto found = m_families.find(item);
-    if (found == m_families.end())
-        return;
-    Family* family = &found->second;
+    Family* family = hold ? hold->m_family : nullptr;
+    if (!family) {
+        const auto found = m_families.find(item);
+        if (found == m_families.end())
+            return;
+        family = &found->second;
+    }
     const bool behind = item->flags() & QGraphicsItem::ItemStacksBehindParent;
     const double z = item->zValue();
     const bool sameZ = z == family->stacking.z || (std::isnan(z) && std::isnan(family->stacking.z));
@@ -409,6 +437,8 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     if (found == m_families.end())
         return;
     Family* family = &found->second;
+    if (family->hold)
+        family->hold->m_family = nullptr;
     unfile(family, family->cells);
     family->cells.clear();
     setAlways(family, false);

@@ -41,18 +41,41 @@ namespace Orbel::MMView {
 // not know), it refuses, and the caller asks the scene.
 class CanvasHoverIndex : public QObject
 {
+    struct Family;
+
 public:
     explicit CanvasHoverIndex(QObject* parent = nullptr);
     ~CanvasHoverIndex() override;
+
+    // Where an idea or link item finds its own family while it stands on
+    // its own in a canvas's scene, so that the changes it tells (the raise
+    // of every idea find all selects) reach the family without a look-up.
+    // Set and cleared by the index alone: empty while the item is carried
+    // by another or outside a canvas. Whichever of the two goes first lets
+    // go of the other.
+    class FamilyHold
+    {
+    public:
+        FamilyHold() = default;
+        ~FamilyHold();
+        FamilyHold(const FamilyHold&) = delete;
+        FamilyHold& operator=(const FamilyHold&) = delete;
+
+    private:
+        friend class CanvasHoverIndex;
+        Family* m_family = nullptr;
+    };
 
     // The index of the canvas, made on first use; none for another scene.
     static CanvasHoverIndex* of(QGraphicsScene* scene);
 
     // From the itemChange of the canvas's item classes: entering or leaving
-    // the scene, a new parent, a move or turn, a child added.
-    static void follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value);
+    // the scene, a new parent, a move or turn, a child added. An item with
+    // a hold of its own passes it each time.
+    static void follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
+                       FamilyHold* hold = nullptr);
     // The item's bounds changed (or may have).
-    static void noteGeometry(QGraphicsItem* item);
+    static void noteGeometry(QGraphicsItem* item, FamilyHold* hold = nullptr);
     // Room for this many more top-level items, so that a map's items come
     // in without the index growing step by step.
     void reserve(std::size_t more);
@@ -102,10 +125,8 @@ private:
     struct Family
     {
         QGraphicsItem* root = nullptr;
+        // What a raise reads and marks, side by side.
         Stacking stacking;
-        // What its entries in the cells carry.
-        Stacking filed;
-        std::vector<std::uint64_t> cells;
         bool dirty = false;
         bool always = false;
         // Its stacking changed: filed again even where its cells did not.
@@ -115,6 +136,11 @@ private:
         bool idea = false;
         bool ideaDirty = false;
         bool ideaAlways = false;
+        // The item's own hold on this family, if it keeps one.
+        FamilyHold* hold = nullptr;
+        // What its entries in the cells carry.
+        Stacking filed;
+        std::vector<std::uint64_t> cells;
         std::vector<std::uint64_t> ideaCells;
         std::uint32_t mark = 0;
     };
@@ -137,10 +163,10 @@ private:
     };
     void putInOrder(Cell* cell);
 
-    void entered(QGraphicsItem* item, bool topLevelNow);
+    void entered(QGraphicsItem* item, bool topLevelNow, FamilyHold* hold);
     void leaving(QGraphicsItem* item);
-    void changed(QGraphicsItem* item);
-    void stackingChanged(QGraphicsItem* item);
+    void changed(QGraphicsItem* item, const FamilyHold* hold);
+    void stackingChanged(QGraphicsItem* item, const FamilyHold* hold);
     void setStacking(Family* family, bool behind, double z);
     void dropFamily(QGraphicsItem* root);
     void markDirty(Family* family);

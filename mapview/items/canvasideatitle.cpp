@@ -21,6 +21,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -1065,11 +1066,21 @@ QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& 
             if (idea && idea->isSelected() != selected)
                 idea->handleTitleSelectedChanged(selected);
         }
-        emit selectedChanged(selected);
+        if (m_selectionHeard)
+            emit selectedChanged(selected);
         // Qt reads the answer as a bool: a bool spares its conversion.
         return QVariant(selected);
     }
     return QGraphicsItem::itemChange(change, value);
+}
+
+void CanvasIdeaTitle::connectNotify(const QMetaMethod& signal)
+{
+    // Never cleared: a receiver that goes may leave others behind.
+    static const QMetaMethod selection = QMetaMethod::fromSignal(&CanvasIdeaTitle::selectedChanged);
+    if (signal == selection)
+        m_selectionHeard = true;
+    QGraphicsTextItem::connectNotify(signal);
 }
 
 } // namespace Orbel::MMView

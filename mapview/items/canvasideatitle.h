@@ -145,6 +145,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 public:
     // What the laid-out drawing depends on besides the text.
@@ -179,6 +180,11 @@ private:
     void prepareShadowChange();
     void shadowChanged();
 
+    // Whether selectedChanged ever had a receiver. Find all turns thousands
+    // of titles, and an emit with nobody to hear still reads the object's
+    // private part; the flag lies near the item's start, which the change
+    // reads anyway.
+    bool m_selectionHeard = false;
     QString m_text;
     QFont m_font;
     int m_titleLocation = 0;

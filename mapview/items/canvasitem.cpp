@@ -198,7 +198,7 @@ void CanvasItem::beginGeometryChange()
 {
     // Bounds that stay need not be filed again by the hover index either.
     if (m_geometryChangeDepth == 0 && announceBoundsChange())
-        CanvasHoverIndex::noteGeometry(this);
+        CanvasHoverIndex::noteGeometry(this, &m_hoverFamily);
     ++m_geometryChangeDepth;
 }
 
@@ -1157,7 +1157,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
     // Outside a scene no hover index follows the item: an item being made
     // changes many things before it joins one.
     if (scene())
-        CanvasHoverIndex::follow(this, change, value);
+        CanvasHoverIndex::follow(this, change, value, &m_hoverFamily);
     if (change == ItemSelectedChange) {
         const bool selected = selectedChangeFlag(value);
         Document::DrawableNode* drawable = m_ready ? node() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/canvasstate.h"
 #include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/selectionpulse.h"
@@ -329,6 +330,8 @@ protected:
     // not turned yet: itemChange hands it on once the flag has.
     bool m_selectionNoticeHeld = false;
     QPointer<Canvas> m_canvas;
+    // The raise of a selected idea reaches its family through it.
+    CanvasHoverIndex::FamilyHold m_hoverFamily;
     std::unique_ptr<UIUtil::VariantAnimation> m_showAnimation;
     std::unique_ptr<UIUtil::VariantAnimation> m_hideAnimation;
     bool m_targetVisible = true;

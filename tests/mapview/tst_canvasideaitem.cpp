@@ -345,6 +345,13 @@ private slots:
         QCOMPARE(title->isSelected(), selectedBefore);
 
         QSignalSpy told(m_centre, &Node::isSelectedChanged);
+        // The title tells its turn to whoever listens, through a spy or a
+        // connection of its own.
+        QSignalSpy titleTold(title, &CanvasIdeaTitle::selectedChanged);
+        QList<bool> heard;
+        QObject hearing;
+        connect(title, &CanvasIdeaTitle::selectedChanged, &hearing,
+                [&heard](bool selected) { heard.append(selected); });
         const bool to = !selectedBefore;
         if (side == QLatin1String("idea"))
             m_centre->setSelected(to, false);
@@ -356,6 +363,14 @@ private slots:
         QCOMPARE(centre->isSelected(), itemAfter);
         QCOMPARE(title->isSelected(), titleAfter);
         QCOMPARE(told.count(), ideaAfter != selectedBefore ? 1 : 0);
+        // A title the scene turns hears its idea turn it again on the way,
+        // so it may tell twice; always the new state.
+        QCOMPARE(heard.isEmpty(), titleAfter == selectedBefore);
+        QCOMPARE(titleTold.count(), heard.size());
+        for (qsizetype k = 0; k < heard.size(); ++k) {
+            QCOMPARE(heard.at(k), titleAfter);
+            QCOMPARE(titleTold.at(k).first().toBool(), titleAfter);
+        }
         QCOMPARE(canvas()->selectedItems().contains(title), titleAfter);
         QCOMPARE(canvas()->selectedItems().contains(centre), itemAfter);
     }

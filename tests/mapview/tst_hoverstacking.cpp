@@ -5,7 +5,10 @@
 // links, the item the scene's own search finds first among those that take
 // hover, also where the change comes before the index is filed again as a
 // whole (a zoom) and where the map is filed anew after it. A stacking value
-// that is no number orders nothing: then the scene answers.
+// that is no number orders nothing: then the scene answers. An idea's raise
+// still orders the search after the idea was carried by another and stood
+// on its own again, left the scene and came back, or was deleted and
+// brought back by an undo.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
@@ -13,6 +16,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -21,6 +25,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
+#include <QUuid>
 
 #include <cmath>
 #include <limits>
@@ -31,6 +36,22 @@ using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+// Four ideas piled over one another, each a little off the one before,
+// each linked from the hub.
+QList<IdeaNode*> addPile(InputFixture& f, IdeaNode* hub)
+{
+    QList<IdeaNode*> pile;
+    for (int k = 0; k < 4; ++k) {
+        pile.append(f.addIdea(QStringLiteral("piled idea %1").arg(k), Vec2D(40 + 14 * k, 10 * k)));
+        f.link(hub, pile.last());
+    }
+    return pile;
+}
+
+} // namespace
 
 class TestHoverStacking : public QObject
 {
@@ -72,11 +93,7 @@ private slots:
         // Ideas piled over one another, each a little off the one before,
         // and links across the pile.
         IdeaNode* hub = f.addIdea(QStringLiteral("hub"), Vec2D(-150, 0));
-        QList<IdeaNode*> pile;
-        for (int k = 0; k < 4; ++k) {
-            pile.append(f.addIdea(QStringLiteral("piled idea %1").arg(k), Vec2D(40 + 14 * k, 10 * k)));
-            f.link(hub, pile.last());
-        }
+        const QList<IdeaNode*> pile = addPile(f, hub);
         IdeaNode* far = f.addIdea(QStringLiteral("far"), Vec2D(190, 60));
         Orbel::Document::LinkNode* across = f.link(hub, far);
         f.clearHistory();
@@ -132,6 +149,79 @@ private slots:
                 QVERIFY2(shownAfter > shownBefore, qPrintable(QStringLiteral("%1 -> %2").arg(shownBefore).arg(shownAfter)));
             else
                 QVERIFY2(shownAfter < shownBefore, qPrintable(QStringLiteral("%1 -> %2").arg(shownBefore).arg(shownAfter)));
+        }
+    }
+
+    // An idea item finds its own family in the index without a look-up:
+    // after it is carried by another idea and stands on its own again,
+    // leaves the scene and comes back, or is deleted and brought back by an
+    // undo, each raise still orders the search as the scene does.
+    void followsRaisesAfterFamilyChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("carried by another idea, then on its own") << QStringLiteral("carried");
+        QTest::newRow("out of the scene and back") << QStringLiteral("again");
+        QTest::newRow("deleted, then undone") << QStringLiteral("undo");
+    }
+    void followsRaisesAfterFamilyChanges()
+    {
+        QFETCH(QString, change);
+        InputFixture f(QSize(480, 360));
+        Canvas* canvas = f.canvas();
+        IdeaNode* hub = f.addIdea(QStringLiteral("hub"), Vec2D(-150, 0));
+        const QList<IdeaNode*> pile = addPile(f, hub);
+        f.clearHistory();
+        f.centreOn(QPointF(0, 20));
+        QTRY_VERIFY(!canvas->isAnimating());
+        QTRY_VERIFY(f.itemOf(pile.last()));
+        QGraphicsView* view = f.view();
+        int onItems = 0;
+        QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 3, 3, &onItems), QString());
+
+        // Each step changes the family of the lowest piled idea, raises an
+        // idea and compares.
+        IdeaNode* changed = pile.first();
+        CanvasIdeaNode* item = f.itemOf(changed);
+        double z = 40.0;
+        const auto raiseAndCompare = [&](CanvasIdeaNode* raised, const char* step) {
+            raised->setZValue(z);
+            z += 5.0;
+            QCoreApplication::processEvents();
+            int shown = 0;
+            const QString failure = Orbel::Test::compareHoverSearch(canvas, view, 3, 3, &shown);
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), failure)));
+            QVERIFY2(shown > 100, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step)).arg(shown)));
+        };
+        raiseAndCompare(item, "before");
+        if (QTest::currentTestFailed())
+            return;
+        if (change == QStringLiteral("carried")) {
+            item->setParentItem(f.itemOf(hub));
+            raiseAndCompare(item, "carried");
+            if (QTest::currentTestFailed())
+                return;
+            item->setParentItem(nullptr);
+            raiseAndCompare(item, "on its own again");
+        } else if (change == QStringLiteral("again")) {
+            canvas->removeItem(item);
+            item->setZValue(-10.0);
+            raiseAndCompare(f.itemOf(pile.at(1)), "out of the scene");
+            if (QTest::currentTestFailed())
+                return;
+            canvas->addItem(item);
+            raiseAndCompare(item, "back");
+        } else {
+            const QUuid id = changed->id();
+            Orbel::Document::deleteIdea(changed);
+            Orbel::Test::flushDeletes();
+            QVERIFY(!canvas->findCanvasIdea(id));
+            raiseAndCompare(f.itemOf(pile.at(1)), "deleted");
+            if (QTest::currentTestFailed())
+                return;
+            f.stack()->undo();
+            CanvasIdeaNode* back = canvas->findCanvasIdea(id);
+            QVERIFY(back);
+            raiseAndCompare(back, "undone");
         }
     }
 };
