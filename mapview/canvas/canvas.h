@@ -233,9 +233,11 @@ public:
     // every editor reads those items only, not every item of the map.
     void noteTitleEditShown(CanvasItem* item);
     // A link tells the canvas when it is stacked at the top (above every
-    // idea), so that asking whether any link is reads those links only.
-    void noteLinkOnTop(CanvasLinkNode* item);
-    bool anyLinkOnTop();
+    // idea) or not below both its ideas, so that asking whether any link
+    // stands over one of its ideas reads those links only. While none does,
+    // raising an idea moves no link.
+    void noteLinkOverAnIdea(CanvasLinkNode* item);
+    bool anyLinkOverAnIdea();
     void setItemSelected(CanvasItem* item, bool selected);
     // An item whose node was deleted: the next selection notice takes it
     // out unless the document takes the node back first.
@@ -670,9 +672,9 @@ private:
     // Items that showed their title editor since the last closing of all;
     // the editor of each may have closed since.
     QList<QPointer<CanvasItem>> m_shownTitleEdits;
-    // Links stacked at the top since the last question; some may be lower
-    // again by now.
-    QList<QPointer<CanvasLinkNode>> m_linksOnTop;
+    // Links stacked at the top or over one of their ideas since the last
+    // question; some may be below both again by now.
+    QList<QPointer<CanvasLinkNode>> m_linksOverIdeas;
     // Link items still without ends, by the ids of the ideas they wait for.
     QMultiHash<Util::UuidKey, QPointer<CanvasLinkNode>> m_waitingLinks;
     QList<QUuid> m_stickyIdeaIds;

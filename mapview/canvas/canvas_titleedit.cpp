@@ -272,18 +272,19 @@ void Canvas::noteTitleEditShown(CanvasItem* item)
         m_shownTitleEdits.append(item);
 }
 
-void Canvas::noteLinkOnTop(CanvasLinkNode* item)
+void Canvas::noteLinkOverAnIdea(CanvasLinkNode* item)
 {
-    if (item && !m_linksOnTop.contains(item))
-        m_linksOnTop.append(item);
+    if (item && !m_linksOverIdeas.contains(item))
+        m_linksOverIdeas.append(item);
 }
 
-bool Canvas::anyLinkOnTop()
+bool Canvas::anyLinkOverAnIdea()
 {
-    m_linksOnTop.removeIf([this](const QPointer<CanvasLinkNode>& item) {
-        return !item || item->canvas() != this || item->zValue() < CanvasIdeaNode::MaxZ;
+    m_linksOverIdeas.removeIf([this](const QPointer<CanvasLinkNode>& item) {
+        return !item || item->canvas() != this
+            || (item->zValue() < CanvasIdeaNode::MaxZ && item->standsBelowItsIdeas());
     });
-    return !m_linksOnTop.isEmpty();
+    return !m_linksOverIdeas.isEmpty();
 }
 
 void Canvas::closeAllTitleEditors()

@@ -56,7 +56,8 @@ public:
     static constexpr double MaxZ = 1e7;
     // While one is held for a canvas, its ideas come to the top without
     // telling their links: the holder has seen that no link of the canvas
-    // stands at the top, so a raise moves none of them.
+    // stands at the top or over one of its ideas, so a raise moves none of
+    // them. Without one, a raise asks the canvas the same.
     class QuietRaise
     {
     public:

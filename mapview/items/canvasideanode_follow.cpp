@@ -222,10 +222,14 @@ void CanvasIdeaNode::raiseToTop()
 {
     if (zValue() == MaxZ)
         return;
-    // Each link at the idea keeps below it when told of its new stacking;
-    // telling them cost more than the raise when find selects many ideas.
-    // An assistive client follows the stacking too.
-    if (!m_canvas || m_canvas != quietRaiseCanvas || QAccessible::isActive()) {
+    // Each link at the idea keeps below it when told of its new stacking.
+    // Unless some link of the canvas stands at the top or over one of its
+    // ideas, every link is below both its ideas and a raise moves none of
+    // them: telling each link at the idea cost more than the rest of a
+    // click on an idea with children. An assistive client follows the
+    // stacking, so it is told.
+    Canvas* owner = m_canvas.data();
+    if (!owner || QAccessible::isActive() || (owner != quietRaiseCanvas && owner->anyLinkOverAnIdea())) {
         setZValue(MaxZ);
         return;
     }

@@ -188,6 +188,14 @@ CanvasIdeaNode* CanvasLinkNode::fromSideItem(bool previousInTree) const
     return substitute ? owner->findCanvasIdea(substitute->id()) : nullptr;
 }
 
+bool CanvasLinkNode::standsBelowItsIdeas() const
+{
+    const double z = zValue();
+    const CanvasIdeaNode* from = m_fromItem.data();
+    const CanvasIdeaNode* to = m_toItem.data();
+    return (!from || z < from->zValue()) && (!to || z < to->zValue());
+}
+
 void CanvasLinkNode::keepBelow(const CanvasIdeaNode* item)
 {
     if (item && item->zValue() <= zValue())
@@ -371,9 +379,12 @@ void CanvasLinkNode::disconnectFromNode()
 QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     const QVariant result = CanvasItem::itemChange(change, value);
-    if (change == ItemZValueHasChanged && zValue() >= CanvasIdeaNode::MaxZ) {
+    // Set at the top, or over an idea (a title editor gives back the
+    // stacking it found, which an end may have gone beneath meanwhile): the
+    // ideas' raises tell the link again until it is below both.
+    if (change == ItemZValueHasChanged && (zValue() >= CanvasIdeaNode::MaxZ || !standsBelowItsIdeas())) {
         if (Canvas* owner = canvas())
-            owner->noteLinkOnTop(this);
+            owner->noteLinkOverAnIdea(this);
     }
     if (change == ItemSelectedHasChanged && isLive()) {
         // A selected constant link outlines its handles instead of its band.

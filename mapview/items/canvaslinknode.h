@@ -103,6 +103,8 @@ public:
     void setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, bool recalculate);
     CanvasIdeaNode* fromItem() const;
     CanvasIdeaNode* toItem() const;
+    // Stacked below each of its ideas it has (what raising one relies on).
+    bool standsBelowItsIdeas() const;
     bool hasEndItems() const;
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return m_backgroundColor; }

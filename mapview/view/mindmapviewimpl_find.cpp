@@ -223,12 +223,12 @@ int MindmapViewImpl::find(const QString& what, int how)
             if (node && isIdeaOrLink(node) && matcher.matches(node->title()))
                 matches.append(node);
         }
-        // The editors are closed: unless a link stands at the top by other
-        // means, raising the matches moves no link, and their links need
-        // not hear of each raise.
+        // The editors are closed: unless a link stands at the top or over
+        // one of its ideas by other means, raising the matches moves no
+        // link, and their links need not hear of each raise.
         constexpr qsizetype quietRaises = 32;
         const bool many = m_canvas && matches.size() > quietRaises;
-        const bool quiet = many && !m_canvas->anyLinkOnTop();
+        const bool quiet = many && !m_canvas->anyLinkOverAnIdea();
         bool changed = false;
         beginSelectionChange();
         const bool wereBlocked = m_documentNode->blockSignals(true);

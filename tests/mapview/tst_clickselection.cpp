@@ -6,8 +6,10 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
@@ -135,6 +137,55 @@ private slots:
         QVERIFY(!first->isSelected());
         QCOMPARE(firstItem->zValue(), depth);
         QCOMPARE(secondItem->zValue(), CanvasIdeaNode::MaxZ);
+    }
+
+    // A clicked idea rises above its links without moving them while each
+    // stands below both its ideas; a link standing on top, or over one of
+    // its ideas (as a title editor gives back the stacking it found after an
+    // end went deeper), goes below the other end as the idea rises, as each
+    // link at a raised idea always did.
+    void clickKeepsLinksBelowTheirIdeas_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("links below their ideas") << QString();
+        QTest::newRow("a link on top") << QStringLiteral("on top");
+        QTest::newRow("a link over one of its ideas") << QStringLiteral("over");
+    }
+    void clickKeepsLinksBelowTheirIdeas()
+    {
+        QFETCH(QString, before);
+        CanvasFixture fixture;
+        IdeaNode* hub = fixture.addIdea(QStringLiteral("Hub"), Vec2D(0, 0));
+        IdeaNode* left = fixture.addIdea(QStringLiteral("Left"), Vec2D(-300, 100));
+        IdeaNode* right = fixture.addIdea(QStringLiteral("Right"), Vec2D(300, 100));
+        const QList<LinkNode*> links{ fixture.link(hub, left), fixture.link(hub, right) };
+        CanvasIdeaNode* hubItem = fixture.itemOf(hub);
+        CanvasIdeaNode* rightItem = fixture.itemOf(right);
+        Orbel::MMView::CanvasLinkNode* other = fixture.itemOf(links[0]);
+        Orbel::MMView::CanvasLinkNode* shared = fixture.itemOf(links[1]);
+        QVERIFY(hubItem && rightItem && other && shared);
+        QVERIFY(other->standsBelowItsIdeas() && shared->standsBelowItsIdeas());
+        const double depth = shared->zValue();
+        if (before == QLatin1String("on top")) {
+            shared->setZValue(CanvasIdeaNode::MaxZ);
+        } else if (before == QLatin1String("over")) {
+            // On top while its end goes deeper and another idea is clicked,
+            // then back where it stood.
+            shared->setZValue(CanvasIdeaNode::MaxZ);
+            rightItem->setZValue(depth - 10);
+            click(fixture, fixture.itemOf(left));
+            shared->setZValue(depth);
+            QVERIFY(shared->zValue() > rightItem->zValue());
+        }
+        const double otherBefore = other->zValue();
+        const double sharedBefore = shared->zValue();
+
+        click(fixture, hubItem);
+        QCOMPARE(hubItem->zValue(), CanvasIdeaNode::MaxZ);
+        QCOMPARE(other->zValue(), otherBefore);
+        QCOMPARE(shared->zValue(), before.isEmpty() ? sharedBefore : rightItem->zValue() - 0.0001);
+        QVERIFY(other->standsBelowItsIdeas());
+        QVERIFY(shared->standsBelowItsIdeas());
     }
 
     // Whichever part a press selects (the idea, its title, or the model),
