@@ -28,6 +28,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace Orbel::ShapeLib {
@@ -823,13 +824,34 @@ int Shape::aspectRatioMode() const
 
 bool Shape::titleFits(double scale, const ShapeDrawData* data) const
 {
-    QSizeF itemSize;
-    QPointF offset;
-    QSizeF shapeSize;
-    return layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
+    return layoutTitle(scale, data, nullptr, nullptr, nullptr);
 }
 
 namespace {
+
+// The width of the title's widest word in the font, as a title beside the
+// shape measures its words; below any width for a title without words. A fit
+// asks it of one title and font at every size it tries: the last answer is
+// kept, per thread.
+int widestWordOf(const QString& title, const QFont& font)
+{
+    struct Known
+    {
+        QString title;
+        std::optional<QFont> font;
+        int widest = 0;
+    };
+    thread_local Known known;
+    if (known.font && known.title == title && *known.font == font)
+        return known.widest;
+    const QFontMetrics metrics(font);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    int widest = std::numeric_limits<int>::min();
+    for (const QString& word : title.split(blanks, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.boundingRect(word).width());
+    known = { title, font, widest };
+    return widest;
+}
 
 // The sizes of layoutTitle without asking whether the title fits: laying the
 // title's words out only for that answer costs far more than the sizes.
@@ -845,9 +867,11 @@ bool titleLayoutSizes(const Shape& shape, double scale, const ShapeDrawData& dat
     if (shapeSizeOut)
         *shapeSizeOut = shapeSize;
     QSizeF itemSize = shapeSize;
-    switch (data.titleLocation()) {
-    case Global::Enums::TitleUnderneath:
-    case Global::Enums::TitleAbove: {
+    // The title's wrapped height only moves the item's size and the shape's
+    // offset: where neither is asked, it is not measured.
+    const bool beside = data.titleLocation() == Global::Enums::TitleUnderneath
+        || data.titleLocation() == Global::Enums::TitleAbove;
+    if (beside && (itemSizeOut || shapeOffsetOut)) {
         const QFontMetrics metrics(data.baseFont());
         const int h = metrics
                           .boundingRect(0, 0, truncToInt(itemSize.width()),
@@ -861,10 +885,6 @@ bool titleLayoutSizes(const Shape& shape, double scale, const ShapeDrawData& dat
                 ? QPointF(0, -h * 0.5)
                 : QPointF(0, h * 0.5);
         }
-        break;
-    }
-    default:
-        break;
     }
     if (itemSizeOut)
         *itemSizeOut = itemSize;
@@ -1007,7 +1027,7 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSiz
         return false;
     QSizeF itemSize;
     QSizeF shapeSize;
-    if (!titleLayoutSizes(*this, scale, *data, &itemSize, shapeOffsetOut, &shapeSize))
+    if (!titleLayoutSizes(*this, scale, *data, itemSizeOut ? &itemSize : nullptr, shapeOffsetOut, &shapeSize))
         return false;
     if (itemSizeOut)
         *itemSizeOut = itemSize;
@@ -1021,14 +1041,7 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSiz
     }
     // A title beside the shape fits when each of its words is narrower than
     // the shape.
-    const QFontMetrics metrics(titleFont);
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = title.split(blanks, Qt::SkipEmptyParts);
-    for (const QString& word : words) {
-        if (metrics.boundingRect(word).width() > shapeSize.width())
-            return false;
-    }
-    return true;
+    return widestWordOf(title, titleFont) <= shapeSize.width();
 }
 
 void Shape::applyTitleLayout(double scale, ShapeDrawData* data) const

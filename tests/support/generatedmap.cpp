@@ -9,7 +9,9 @@
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
+#include "model/node/shapenode.h"
 #include "model/ops/documentundostack.h"
+#include "shapes/shapeimagedummy.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -165,6 +167,13 @@ IdeaNode* GeneratedMap::newIdea(const Vec2D& position, const QString& title, boo
     idea->setTitle_p(title);
     if (picture) {
         idea->setImage_p(m_contentRandom->picture());
+        // Drawn with the picture placeholder, as the program makes and saves
+        // image ideas: one shape node among the resources for them all.
+        const ShapeLib::Shape* placeholder = placeholderShape();
+        if (placeholder) {
+            idea->setTitleLocation_p(placeholder->titleLocation());
+            idea->setShapeNodeId_p(m_placeholderNode, true);
+        }
     } else if (m_contentRandom && (m_contentRandom->nextHasBody() || m_content == Content::EveryBody)) {
         idea->setText_p(m_contentRandom->body());
     }
@@ -174,6 +183,20 @@ IdeaNode* GeneratedMap::newIdea(const Vec2D& position, const QString& title, boo
     idea->moveTo_p(0, position, false, false, false);
     m_ideas.push_back(idea);
     return idea;
+}
+
+const ShapeLib::Shape* GeneratedMap::placeholderShape()
+{
+    if (ShapeNode* made = resourceShapeNodeById(m_document->documentNode(), m_placeholderNode))
+        return made->shape();
+    Node* resources = m_document->resourcesNode();
+    ShapeNode* shapeNode = resources ? createShapeNode(resources, QString()) : nullptr;
+    if (!shapeNode)
+        return nullptr;
+    const ShapeLib::ShapeImageDummy placeholder(QUuid::createUuid());
+    shapeNode->setShape(&placeholder);
+    m_placeholderNode = shapeNode->id();
+    return shapeNode->shape();
 }
 
 void GeneratedMap::link(IdeaNode* from, IdeaNode* to)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,10 @@ class DocumentObj;
 class DocumentUndoStack;
 class IdeaNode;
 } // namespace Orbel::Document
+
+namespace Orbel::ShapeLib {
+class Shape;
+}
 
 namespace Orbel::UIUtil {
 class Vec2D;
@@ -29,9 +34,11 @@ class GeneratedMap
 public:
     // Realistic: rich-text bodies on one idea in four and notes on one in
     // twelve (as the program stores them), pictures (one leaf in twenty-five
-    // an image idea), and a second layer showing the same tree. TitlesOnly: titles alone, the maps on which
-    // arrangements were first measured. EveryBody: as Realistic, with a body
-    // on every text idea, the map the text view is measured on.
+    // an image idea, drawn with the picture placeholder and titled
+    // underneath, as the program makes and saves image ideas), and a second
+    // layer showing the same tree. TitlesOnly: titles alone, the maps on
+    // which arrangements were first measured. EveryBody: as Realistic, with
+    // a body on every text idea, the map the text view is measured on.
     enum class Content { Realistic, TitlesOnly, EveryBody };
 
     // shape: "wide" (every idea under the root), "comb" (a spine with one
@@ -64,6 +71,8 @@ private:
     // leaf: the idea takes no children, and may be a picture.
     Orbel::Document::IdeaNode* newIdea(const Orbel::UIUtil::Vec2D& position, const QString& title, bool leaf);
     void link(Orbel::Document::IdeaNode* from, Orbel::Document::IdeaNode* to);
+    // The picture placeholder's shape node, made at the first picture.
+    const Orbel::ShapeLib::Shape* placeholderShape();
 
     QString m_shape;
     int m_count = 0;
@@ -73,6 +82,7 @@ private:
     std::unique_ptr<Orbel::Document::DocumentObj> m_document;
     Orbel::Document::IdeaNode* m_root = nullptr;
     std::vector<Orbel::Document::IdeaNode*> m_ideas;
+    QUuid m_placeholderNode;
     // Children so far per parent: the next child's priority.
     QHash<const Orbel::Document::IdeaNode*, int> m_children;
 };
