@@ -31,7 +31,7 @@ namespace {
 using Orbel::UIUtil::GUIAppEnv;
 using Orbel::UIUtil::SettingsVariableContainerSingleton;
 
-Orbel::Util::SingletonInstance<AppEnv> instance("AppEnv");
+Orbel::Util::SingletonInstance<AppEnv> appEnvInstance("AppEnv");
 
 const QString recentFilesGroup = QStringLiteral("RecentFiles");
 const QString favouriteClipartGroup = QStringLiteral("FavouriteClipart");
@@ -81,7 +81,7 @@ Orbel::UIUtil::VariableDeclarationTable* storeDeclarations()
 
 AppEnv::AppEnv()
     : SettingsVariableContainerProxy(SettingsVariableContainerSingleton::Instance())
-    , Singleton(instance)
+    , Singleton(appEnvInstance)
     , OptionsSettingsContainer(static_cast<SettingsVariableContainerProxy*>(this), storeDeclarations())
     , DocumentOptionsContainer(static_cast<SettingsVariableContainerProxy*>(this), storeDeclarations())
     , MMViewOptionsContainer(static_cast<SettingsVariableContainerProxy*>(this), storeDeclarations())
@@ -138,12 +138,12 @@ AppEnv* AppEnv::create()
 
 AppEnv* AppEnv::Instance()
 {
-    return instance.get(&create);
+    return appEnvInstance.get(&create);
 }
 
 bool AppEnv::hasInstance()
 {
-    return instance.exists();
+    return appEnvInstance.exists();
 }
 
 void AppEnv::registerSettingsModule(int order, void (*registerDeclarations)(), MakeContainer makeContainer,

@@ -9,7 +9,7 @@ namespace Orbel::UIUtil {
 
 namespace {
 
-Orbel::Util::SingletonInstance<CheckIfRunOnce> instance("CheckIfRunOnce");
+Orbel::Util::SingletonInstance<CheckIfRunOnce> checkIfRunOnceInstance("CheckIfRunOnce");
 
 const QString versionKey = QStringLiteral("SubVersionRun");
 
@@ -21,7 +21,7 @@ QSettings* userStore()
 } // namespace
 
 CheckIfRunOnce::CheckIfRunOnce()
-    : Singleton(instance)
+    : Singleton(checkIfRunOnceInstance)
 {
     if (QSettings* store = userStore(); store && store->contains(versionKey))
         m_version = Orbel::Util::VersionId(store->value(versionKey).toString());
@@ -36,12 +36,12 @@ CheckIfRunOnce* CheckIfRunOnce::create()
 
 CheckIfRunOnce* CheckIfRunOnce::Instance()
 {
-    return instance.get(&create);
+    return checkIfRunOnceInstance.get(&create);
 }
 
 bool CheckIfRunOnce::hasInstance()
 {
-    return instance.exists();
+    return checkIfRunOnceInstance.exists();
 }
 
 bool CheckIfRunOnce::isFirstRunOfMajorVersion() const

@@ -5,11 +5,11 @@
 namespace Orbel::UIUtil {
 
 namespace {
-Orbel::Util::SingletonInstance<LogWindowSingleton> instance("LogWindowSingleton");
+Orbel::Util::SingletonInstance<LogWindowSingleton> logWindowSingletonInstance("LogWindowSingleton");
 }
 
 LogWindowSingleton::LogWindowSingleton()
-    : Singleton(instance)
+    : Singleton(logWindowSingletonInstance)
 {
     LogWindowLink::setLink(this);
 }
@@ -23,12 +23,12 @@ LogWindowSingleton* LogWindowSingleton::create()
 
 LogWindowSingleton* LogWindowSingleton::Instance()
 {
-    return instance.get(&create);
+    return logWindowSingletonInstance.get(&create);
 }
 
 bool LogWindowSingleton::hasInstance()
 {
-    return instance.exists();
+    return logWindowSingletonInstance.exists();
 }
 
 QObject* LogWindowSingleton::logWindow()

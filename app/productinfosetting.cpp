@@ -8,14 +8,14 @@ namespace Orbel::ProductInfo {
 
 namespace {
 
-Orbel::Util::SingletonInstance<ProductInfoSetting> instance("ProductInfoSetting");
+Orbel::Util::SingletonInstance<ProductInfoSetting> productInfoSettingInstance("ProductInfoSetting");
 
 const char* const context = "Orbel::ProductInfo::ProductInfoSetting";
 
 } // namespace
 
 ProductInfoSetting::ProductInfoSetting()
-    : Singleton(instance)
+    : Singleton(productInfoSettingInstance)
     , m_product(NoProduct)
 {
     fill();
@@ -30,12 +30,12 @@ ProductInfoSetting* ProductInfoSetting::create()
 
 ProductInfoSetting* ProductInfoSetting::Instance()
 {
-    return instance.get(&create);
+    return productInfoSettingInstance.get(&create);
 }
 
 bool ProductInfoSetting::hasInstance()
 {
-    return instance.exists();
+    return productInfoSettingInstance.exists();
 }
 
 void ProductInfoSetting::setProduct(int product)

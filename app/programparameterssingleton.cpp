@@ -3,11 +3,12 @@
 namespace Orbel::UIUtil {
 
 namespace {
-Orbel::Util::SingletonInstance<ProgramParametersSingleton> instance("ProgramParametersSingleton");
+Orbel::Util::SingletonInstance<ProgramParametersSingleton> programParametersSingletonInstance(
+    "ProgramParametersSingleton");
 }
 
 ProgramParametersSingleton::ProgramParametersSingleton()
-    : Singleton(instance)
+    : Singleton(programParametersSingletonInstance)
 {
 }
 
@@ -20,12 +21,12 @@ ProgramParametersSingleton* ProgramParametersSingleton::create()
 
 ProgramParametersSingleton* ProgramParametersSingleton::Instance()
 {
-    return instance.get(&create);
+    return programParametersSingletonInstance.get(&create);
 }
 
 bool ProgramParametersSingleton::hasInstance()
 {
-    return instance.exists();
+    return programParametersSingletonInstance.exists();
 }
 
 QString ProgramParametersSingleton::value(const QString& name) const

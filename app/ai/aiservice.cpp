@@ -9,7 +9,7 @@
 namespace Orbel::AI {
 
 namespace {
-Orbel::Util::SingletonInstance<AIService> instance("AIService");
+Orbel::Util::SingletonInstance<AIService> aiServiceInstance("AIService");
 }
 
 AIBackend::~AIBackend()
@@ -19,7 +19,7 @@ AIBackend::~AIBackend()
 }
 
 AIService::AIService()
-    : Singleton(instance)
+    : Singleton(aiServiceInstance)
 {
 }
 
@@ -32,12 +32,12 @@ AIService* AIService::create()
 
 AIService* AIService::Instance()
 {
-    return instance.get(&create);
+    return aiServiceInstance.get(&create);
 }
 
 bool AIService::hasInstance()
 {
-    return instance.exists();
+    return aiServiceInstance.exists();
 }
 
 bool AIService::backendRegistered()

@@ -9,7 +9,7 @@ namespace Orbel::FeatureMan {
 
 namespace {
 
-Orbel::Util::SingletonInstance<FeatureManager> instance("FeatureManager");
+Orbel::Util::SingletonInstance<FeatureManager> featureManagerInstance("FeatureManager");
 
 constexpr const char* FeaturesContext = "Orbel::FeatureMan::Features";
 // Numbers that readjust and the report walk; 253 has no row.
@@ -23,7 +23,7 @@ const char* const TextPaletteText =
 } // namespace
 
 FeatureManager::FeatureManager()
-    : Singleton(instance)
+    : Singleton(featureManagerInstance)
     , m_defaultShapeName(QStringLiteral("circle"))
     , m_ideaFillColorPalette(UIUtil::stringToColorList(QString::fromLatin1(FillPaletteText)))
     , m_ideaTextColorPalette(UIUtil::stringToColorList(QString::fromLatin1(TextPaletteText)))
@@ -48,12 +48,12 @@ FeatureManager* FeatureManager::create()
 
 FeatureManager* FeatureManager::Instance()
 {
-    return instance.get(&create);
+    return featureManagerInstance.get(&create);
 }
 
 bool FeatureManager::hasInstance()
 {
-    return instance.exists();
+    return featureManagerInstance.exists();
 }
 
 bool FeatureManager::isEnabled(int id)

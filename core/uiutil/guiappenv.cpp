@@ -19,7 +19,7 @@ namespace Orbel::UIUtil {
 
 namespace {
 
-Orbel::Util::SingletonInstance<GUIAppEnv> instance("GUIAppEnv");
+Orbel::Util::SingletonInstance<GUIAppEnv> guiAppEnvInstance("GUIAppEnv");
 
 const QString languageCodeKey = QStringLiteral("LanguageCode");
 const QString showSplashScreenKey = QStringLiteral("ShowSplashScreen");
@@ -34,7 +34,7 @@ bool isFontFileName(const QString& name)
 } // namespace
 
 GUIAppEnv::GUIAppEnv()
-    : Singleton(instance)
+    : Singleton(guiAppEnvInstance)
     , m_productFamilyName(QStringLiteral("Unknown"))
     , m_productName(QStringLiteral("Unknown"))
 {
@@ -49,12 +49,12 @@ GUIAppEnv* GUIAppEnv::create()
 
 GUIAppEnv* GUIAppEnv::Instance()
 {
-    return instance.get(&create);
+    return guiAppEnvInstance.get(&create);
 }
 
 bool GUIAppEnv::hasInstance()
 {
-    return instance.exists();
+    return guiAppEnvInstance.exists();
 }
 
 QPrinter* GUIAppEnv::printer()

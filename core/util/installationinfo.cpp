@@ -10,12 +10,12 @@ namespace Orbel::Util {
 
 namespace {
 
-SingletonInstance<InstallationInfo> instance("InstallationInfo");
+SingletonInstance<InstallationInfo> installationInfoInstance("InstallationInfo");
 
 } // namespace
 
 InstallationInfo::InstallationInfo()
-    : Singleton(instance)
+    : Singleton(installationInfoInstance)
     , m_applicationFolder(QCoreApplication::applicationDirPath())
     , m_installUserName(QStringLiteral("unknown user"))
     , m_installCompanyName(QStringLiteral("unknown company"))
@@ -39,12 +39,12 @@ InstallationInfo* InstallationInfo::create()
 
 InstallationInfo* InstallationInfo::Instance()
 {
-    return instance.get(&create);
+    return installationInfoInstance.get(&create);
 }
 
 bool InstallationInfo::hasInstance()
 {
-    return instance.exists();
+    return installationInfoInstance.exists();
 }
 
 QString InstallationInfo::installFolder()

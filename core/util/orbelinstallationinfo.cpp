@@ -11,7 +11,7 @@ namespace Orbel::OrbelUtil {
 
 namespace {
 
-Orbel::Util::SingletonInstance<OrbelInstallationInfo> instance("OrbelInstallationInfo");
+Orbel::Util::SingletonInstance<OrbelInstallationInfo> orbelInstallationInfoInstance("OrbelInstallationInfo");
 
 QString configuredPath(QSettings* store, const char* key, const QString& defaultPath)
 {
@@ -24,7 +24,7 @@ QString configuredPath(QSettings* store, const char* key, const QString& default
 } // namespace
 
 OrbelInstallationInfo::OrbelInstallationInfo()
-    : Singleton(instance)
+    : Singleton(orbelInstallationInfoInstance)
 {
     QSettings* store = Orbel::Util::Settings::userSettings();
     if (!store || !Orbel::Util::Settings::systemSettings())
@@ -58,12 +58,12 @@ OrbelInstallationInfo* OrbelInstallationInfo::create()
 
 OrbelInstallationInfo* OrbelInstallationInfo::Instance()
 {
-    return instance.get(&create);
+    return orbelInstallationInfoInstance.get(&create);
 }
 
 bool OrbelInstallationInfo::hasInstance()
 {
-    return instance.exists();
+    return orbelInstallationInfoInstance.exists();
 }
 
 QString OrbelInstallationInfo::resourcesFolder()

@@ -9,7 +9,7 @@ namespace Orbel::Util {
 
 namespace {
 
-SingletonInstance<Settings> instance("Settings");
+SingletonInstance<Settings> settingsInstance("Settings");
 
 QString versionGroup(const VersionId& version)
 {
@@ -27,7 +27,7 @@ std::unique_ptr<QSettings> openStore(QSettings::Scope scope, const VersionId& ve
 } // namespace
 
 Settings::Settings()
-    : Singleton(instance)
+    : Singleton(settingsInstance)
 {
     const VersionId running(QCoreApplication::applicationVersion());
     m_mainStore = openStore(QSettings::SystemScope, running);
@@ -53,12 +53,12 @@ Settings* Settings::create()
 
 Settings* Settings::Instance()
 {
-    return instance.get(&create);
+    return settingsInstance.get(&create);
 }
 
 bool Settings::hasInstance()
 {
-    return instance.exists();
+    return settingsInstance.exists();
 }
 
 QSettings* Settings::systemSettings()

@@ -25,14 +25,15 @@ class SingletonInstance;
 //       FooSingleton();
 //   };
 //
-//   // foosingleton.cpp
+//   // foosingleton.cpp (the slot named after its service, so that sources
+//   // of one library can share a compilation unit)
 //   namespace {
-//   Orbel::Util::SingletonInstance<FooSingleton> instance("FooSingleton");
+//   Orbel::Util::SingletonInstance<FooSingleton> fooInstance("FooSingleton");
 //   }
-//   FooSingleton::FooSingleton() : Singleton(instance) {}
+//   FooSingleton::FooSingleton() : Singleton(fooInstance) {}
 //   FooSingleton* FooSingleton::create() { return hasInstance() ? Instance() : new FooSingleton(); }
-//   FooSingleton* FooSingleton::Instance() { return instance.get(&create); }
-//   bool FooSingleton::hasInstance() { return instance.exists(); }
+//   FooSingleton* FooSingleton::Instance() { return fooInstance.get(&create); }
+//   bool FooSingleton::hasInstance() { return fooInstance.exists(); }
 //
 // Instance() before create() (or after destroyAll()) is a programmer error: it
 // is logged as a soft assertion and the service is made there and then, so a

@@ -4,12 +4,12 @@ namespace Orbel::Util {
 
 namespace {
 
-SingletonInstance<VariableDefCatalogue> instance("VariableDefCatalogue");
+SingletonInstance<VariableDefCatalogue> variableDefCatalogueInstance("VariableDefCatalogue");
 
 } // namespace
 
 VariableDefCatalogue::VariableDefCatalogue()
-    : Singleton(instance)
+    : Singleton(variableDefCatalogueInstance)
 {
 }
 
@@ -22,12 +22,12 @@ VariableDefCatalogue* VariableDefCatalogue::create()
 
 VariableDefCatalogue* VariableDefCatalogue::Instance()
 {
-    return instance.get(&create);
+    return variableDefCatalogueInstance.get(&create);
 }
 
 bool VariableDefCatalogue::hasInstance()
 {
-    return instance.exists();
+    return variableDefCatalogueInstance.exists();
 }
 
 void VariableDefCatalogue::registerVariableDef(const VariableDef& definition)

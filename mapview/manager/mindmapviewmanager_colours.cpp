@@ -5,7 +5,7 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-const Row rows[] = {
+const Row colourRows[] = {
     {
         .key = "ideafillcoloraction",
         .objectName = "MindMap:IdeaFillColorAction",
@@ -388,7 +388,7 @@ const Row rows[] = {
     },
 };
 
-const Gathering gatherings[] = {
+const Gathering colourGatherings[] = {
     {
         .form = Gathering::HeadOf,
         .head = "linkwidth",
@@ -470,7 +470,7 @@ const Gathering gatherings[] = {
 
 Table coloursTable()
 {
-    return {rows, gatherings};
+    return {colourRows, colourGatherings};
 }
 
 } // namespace Orbel::MMView::CommandTable

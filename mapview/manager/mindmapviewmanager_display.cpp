@@ -6,7 +6,7 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-const Row rows[] = {
+const Row displayRows[] = {
     {
         .key = "showtouchpoints",
         .objectName = "MindMap:ShowTouchPointsAction",
@@ -390,7 +390,7 @@ const Row rows[] = {
     },
 };
 
-const Gathering gatherings[] = {
+const Gathering displayGatherings[] = {
     {
         .form = Gathering::HeadOf,
         .head = "ideatypelabelsmenu",
@@ -480,7 +480,7 @@ const Gathering gatherings[] = {
 
 Table displayTable()
 {
-    return {rows, gatherings};
+    return {displayRows, displayGatherings};
 }
 
 } // namespace Orbel::MMView::CommandTable

@@ -6,7 +6,7 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-const Row rows[] = {
+const Row layoutRows[] = {
     {
         .key = "rotateandtiltmode",
         .objectName = "MindMap:RotateAndTiltAction",
@@ -310,7 +310,7 @@ const Row rows[] = {
     },
 };
 
-const Gathering gatherings[] = {
+const Gathering layoutGatherings[] = {
     {
         .form = Gathering::MenuOf,
         .head = "maplayoutmenu",
@@ -347,7 +347,7 @@ const Gathering gatherings[] = {
 
 Table layoutsTable()
 {
-    return {rows, gatherings};
+    return {layoutRows, layoutGatherings};
 }
 
 } // namespace Orbel::MMView::CommandTable

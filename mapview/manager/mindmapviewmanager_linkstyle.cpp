@@ -6,7 +6,7 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-const Row rows[] = {
+const Row linkStyleRows[] = {
     {
         .key = "solidlinecolor",
         .objectName = "MindMap:LinkSolidLineColorAction",
@@ -362,7 +362,7 @@ const Row rows[] = {
     },
 };
 
-const Gathering gatherings[] = {
+const Gathering linkStyleGatherings[] = {
     {
         .form = Gathering::ExclusiveGroup,
         .actionGroup = &UI::linkColorSchemeGroup,
@@ -460,7 +460,7 @@ const Gathering gatherings[] = {
 
 Table linkStyleTable()
 {
-    return {rows, gatherings};
+    return {linkStyleRows, linkStyleGatherings};
 }
 
 } // namespace Orbel::MMView::CommandTable

@@ -6,7 +6,7 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-const Row rows[] = {
+const Row modeRows[] = {
     {
         .key = "createideas",
         .objectName = "MindMap:OrbelsFlyingAction",
@@ -419,7 +419,7 @@ const Row rows[] = {
     },
 };
 
-const Gathering gatherings[] = {
+const Gathering modeGatherings[] = {
     {
         .form = Gathering::HeadOf,
         .head = "aihomemenu",
@@ -506,7 +506,7 @@ const Gathering gatherings[] = {
 
 Table modesTable()
 {
-    return {rows, gatherings};
+    return {modeRows, modeGatherings};
 }
 
 } // namespace Orbel::MMView::CommandTable

@@ -5,7 +5,7 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-const Row rows[] = {
+const Row selectionRows[] = {
     {
         .key = "selectallideas",
         .objectName = "MindMap:SelectAllIdeasAction",
@@ -232,7 +232,7 @@ const Row rows[] = {
     },
 };
 
-const Gathering gatherings[] = {
+const Gathering selectionGatherings[] = {
     {
         .form = Gathering::MenuOf,
         .head = "selectallmenu",
@@ -266,7 +266,7 @@ const Gathering gatherings[] = {
 
 Table selectionTable()
 {
-    return {rows, gatherings};
+    return {selectionRows, selectionGatherings};
 }
 
 } // namespace Orbel::MMView::CommandTable

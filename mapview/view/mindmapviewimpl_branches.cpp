@@ -16,13 +16,6 @@
 
 namespace Orbel::MMView {
 
-namespace {
-
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
-} // namespace
-
 void MindmapViewImpl::setSubtreeIdeasExpanded(bool expand)
 {
     collapseSelectedSubtrees(tr("%1 ideas").arg(expand ? tr("Expand") : tr("Collapse")), !expand);

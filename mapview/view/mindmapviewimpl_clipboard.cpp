@@ -6,6 +6,7 @@
 #include "core/ops/operationstack.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/view/selectionwalk.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -24,9 +25,6 @@
 namespace Orbel::MMView {
 
 namespace {
-
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
 
 // The look of a child's link from the idea being cut out, put on the link
 // that replaces it.

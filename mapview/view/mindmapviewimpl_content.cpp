@@ -26,9 +26,6 @@ namespace Orbel::MMView {
 
 namespace {
 
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
 constexpr int maxRequiredWordCount = 99999999;
 
 } // namespace

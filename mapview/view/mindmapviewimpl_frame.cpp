@@ -22,9 +22,6 @@ namespace Orbel::MMView {
 
 namespace {
 
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
 // The selected entries of one kind (picked by the cast) that count on the
 // layer, up to limit: the selection list only, never all children. Locked
 // entries count only while the lock feature is on; the feature is asked

@@ -29,9 +29,6 @@ namespace {
 
 using Family = MindmapViewImpl::CommandFrame::Family;
 
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
 // A width beyond this makes outlines and links wider than the canvas draws.
 constexpr int maxLineWidth = 100;
 

@@ -21,9 +21,6 @@ namespace Orbel::MMView {
 
 namespace {
 
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
 // The layer type an idea of the kind belongs on.
 int layerTypeForKind(int kind)
 {

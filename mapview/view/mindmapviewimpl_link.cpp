@@ -6,6 +6,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/manager/mindmapviewmanager.h"
+#include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
@@ -16,9 +17,6 @@
 namespace Orbel::MMView {
 
 namespace {
-
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
 
 // The one idea of the selection; none when no idea or several are selected
 // (links do not count).

@@ -23,9 +23,6 @@ namespace Orbel::MMView {
 
 namespace {
 
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
 // The selected ideas before a command changes the selection, so that ideas
 // it selects are no sources; only those shown on the layer when asked.
 QList<QPointer<Document::IdeaNode>> sourceIdeas(const Document::Node* parent, int layer, bool visibleOnly)

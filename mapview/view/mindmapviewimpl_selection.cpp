@@ -24,8 +24,6 @@ namespace Orbel::MMView {
 
 namespace {
 
-constexpr int anyNode = 1;
-
 // Whether an idea (ideas) or a link (links) of the map has the style flag;
 // the model keeps the counts, so no walk of the map.
 bool hasStyleNode(const Document::Node* documentNode, bool ideas, bool links)

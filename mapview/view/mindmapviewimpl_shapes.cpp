@@ -25,9 +25,6 @@ namespace Orbel::MMView {
 
 namespace {
 
-// Matches every existing entry: the casts pick the kinds.
-constexpr int anyNode = 1;
-
 // Class name first, then name, both case-sensitive.
 bool sortsBefore(const ShapeLib::Shape* a, const ShapeLib::Shape* b)
 {

@@ -10,6 +10,11 @@
 
 namespace Orbel::MMView {
 
+// The type mask of a walk over a node's children or selection that matches
+// every existing entry (every node type holds this bit): the casts pick the
+// kinds.
+inline constexpr int anyNode = 1;
+
 // Calls visit(node, place) for every living selected child, in the order of the
 // selection list, until visit returns false. A deselected child leaves an
 // empty slot in that list (a select-all leaves thousands), so the walk ends
@@ -26,7 +31,7 @@ void forEachSelectedAt(const Document::Node* parent, Visit visit)
         return;
     // The iterator's step looks ahead to the next living entry: the walk
     // returns before stepping past the last one it needs.
-    for (Document::NodeVectorIterator it = parent->selectionIterator(); !it.atEnd(); it.next(1)) {
+    for (Document::NodeVectorIterator it = parent->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
         Document::Node* node = it.currentNode();
         if (!node)
             continue;

@@ -6,12 +6,12 @@ namespace Orbel::IconDB {
 
 namespace {
 
-Orbel::Util::SingletonInstance<CursorDatabase> instance("CursorDatabase");
+Orbel::Util::SingletonInstance<CursorDatabase> cursorDatabaseInstance("CursorDatabase");
 
 } // namespace
 
 CursorDatabase::CursorDatabase()
-    : Singleton(instance)
+    : Singleton(cursorDatabaseInstance)
 {
 }
 
@@ -19,12 +19,12 @@ CursorDatabase::~CursorDatabase() = default;
 
 CursorDatabase* CursorDatabase::Instance()
 {
-    return instance.get(&CursorDatabaseImpl::create);
+    return cursorDatabaseInstance.get(&CursorDatabaseImpl::create);
 }
 
 bool CursorDatabase::hasInstance()
 {
-    return instance.exists();
+    return cursorDatabaseInstance.exists();
 }
 
 } // namespace Orbel::IconDB

@@ -6,7 +6,7 @@ namespace Orbel::IconDB {
 
 namespace {
 
-Orbel::Util::SingletonInstance<IconDatabase> instance("IconDatabase");
+Orbel::Util::SingletonInstance<IconDatabase> iconDatabaseInstance("IconDatabase");
 
 // The size that an unknown icon size code gives.
 constexpr int defaultIconSizeCode = -1;
@@ -14,7 +14,7 @@ constexpr int defaultIconSizeCode = -1;
 } // namespace
 
 IconDatabase::IconDatabase()
-    : Singleton(instance)
+    : Singleton(iconDatabaseInstance)
 {
 }
 
@@ -22,12 +22,12 @@ IconDatabase::~IconDatabase() = default;
 
 IconDatabase* IconDatabase::Instance()
 {
-    return instance.get([] { return SVGIconDatabase::create(defaultIconSizeCode); });
+    return iconDatabaseInstance.get([] { return SVGIconDatabase::create(defaultIconSizeCode); });
 }
 
 bool IconDatabase::hasInstance()
 {
-    return instance.exists();
+    return iconDatabaseInstance.exists();
 }
 
 } // namespace Orbel::IconDB

@@ -19,7 +19,7 @@ const char* const markerFiles[] = {
     "Smiley_Face.png", "Unhappy_Face.png", "Warning.png", "Wrench.png",
 };
 
-Orbel::Util::SingletonInstance<MarkerDatabaseImpl> instance("MarkerDatabaseImpl");
+Orbel::Util::SingletonInstance<MarkerDatabaseImpl> markerDatabaseImplInstance("MarkerDatabaseImpl");
 
 } // namespace
 
@@ -30,16 +30,16 @@ MarkerDatabase* MarkerDatabaseImpl::create()
 
 MarkerDatabase* MarkerDatabaseImpl::Instance()
 {
-    return instance.get(&create);
+    return markerDatabaseImplInstance.get(&create);
 }
 
 bool MarkerDatabaseImpl::hasInstance()
 {
-    return instance.exists();
+    return markerDatabaseImplInstance.exists();
 }
 
 MarkerDatabaseImpl::MarkerDatabaseImpl()
-    : Singleton(instance)
+    : Singleton(markerDatabaseImplInstance)
 {
     for (const char* file : markerFiles)
         addMarker(QString::fromLatin1(file));

@@ -46,7 +46,7 @@ const PictureRow pictureRows[] = {
     { "webdoc", ":/Images/webdoc.png" },
 };
 
-Orbel::Util::SingletonInstance<PixmapDatabaseImpl> instance("PixmapDatabaseImpl");
+Orbel::Util::SingletonInstance<PixmapDatabaseImpl> pixmapDatabaseImplInstance("PixmapDatabaseImpl");
 
 } // namespace
 
@@ -57,16 +57,16 @@ PixmapDatabase* PixmapDatabaseImpl::create()
 
 PixmapDatabase* PixmapDatabaseImpl::Instance()
 {
-    return instance.get(&create);
+    return pixmapDatabaseImplInstance.get(&create);
 }
 
 bool PixmapDatabaseImpl::hasInstance()
 {
-    return instance.exists();
+    return pixmapDatabaseImplInstance.exists();
 }
 
 PixmapDatabaseImpl::PixmapDatabaseImpl()
-    : Singleton(instance)
+    : Singleton(pixmapDatabaseImplInstance)
 {
     for (const PictureRow& row : pictureRows)
         addPixmap(QString::fromLatin1(row.name), QString::fromLatin1(row.file));

@@ -6,12 +6,12 @@ namespace Orbel::IconDB {
 
 namespace {
 
-Orbel::Util::SingletonInstance<SVGDatabase> instance("SVGDatabase");
+Orbel::Util::SingletonInstance<SVGDatabase> svgDatabaseInstance("SVGDatabase");
 
 } // namespace
 
 SVGDatabase::SVGDatabase()
-    : Singleton(instance)
+    : Singleton(svgDatabaseInstance)
 {
 }
 
@@ -19,12 +19,12 @@ SVGDatabase::~SVGDatabase() = default;
 
 SVGDatabase* SVGDatabase::Instance()
 {
-    return instance.get(&SVGDatabaseImpl::create);
+    return svgDatabaseInstance.get(&SVGDatabaseImpl::create);
 }
 
 bool SVGDatabase::hasInstance()
 {
-    return instance.exists();
+    return svgDatabaseInstance.exists();
 }
 
 } // namespace Orbel::IconDB

@@ -24,11 +24,6 @@ namespace Orbel::TableLib {
 
 namespace {
 
-QString tableText(const char* text)
-{
-    return QCoreApplication::translate("Orbel::TableLib::Table", text);
-}
-
 // A CSS string: quoted, with quotes, backslashes and control characters
 // escaped, so that no family name ends the declaration or the attribute.
 QString cssString(const QString& text)
@@ -272,7 +267,7 @@ QString cellsToCsv(const QList<TableCell*>& cells, const QList<TableRow*>& rows,
             atPlace.insert(placeKey(cell->row(), cell->column()), cell);
     }
     if ((qint64(lastRow) + 1) * (qint64(lastColumn) + 1) > MaxTextGridPositions)
-        throw Util::Exception(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The table is too large to save as %1"))
+        throw Util::Exception(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The table is too large to save as %1"))
                                   .arg(QStringLiteral("CSV")));
     QString text;
     QStringList fields;
@@ -310,7 +305,7 @@ void writeTextFile(const QString& fileName, const QString& text)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw Util::Exception(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+        throw Util::Exception(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                           "Failed to open file '%1' for writing (reason: '%2')"))
                                   .arg(fileName, file.errorString()));
     }
@@ -320,7 +315,7 @@ void writeTextFile(const QString& fileName, const QString& text)
     stream.flush();
     if (stream.status() != QTextStream::Ok || !file.commit()) {
         throw Util::Exception(
-            tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to write file '%1' (reason: '%2')"))
+            Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to write file '%1' (reason: '%2')"))
                 .arg(fileName, file.errorString()));
     }
 }
@@ -352,7 +347,7 @@ QList<QStringList> textGrid(const Table* table, const QString& format)
     }
     if ((qint64(lastRow) + 1) * (qint64(lastColumn) + 1) > MaxTextGridPositions) {
         throw Util::Exception(
-            tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The table is too large to save as %1")).arg(format));
+            Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The table is too large to save as %1")).arg(format));
     }
     QList<QStringList> grid(lastRow + 1, QStringList(lastColumn + 1));
     for (const TableCell* cell : all) {

@@ -40,11 +40,6 @@ const QLatin1String relationshipAttributeNamespace(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QLatin1String strictRelationshipAttributeNamespace("http://purl.oclc.org/ooxml/officeDocument/relationships");
 
-QString tableText(const char* text)
-{
-    return QCoreApplication::translate("Orbel::TableLib::Table", text);
-}
-
 [[noreturn]] void fail(const QString& message)
 {
     throw Util::Exception(message);
@@ -52,13 +47,13 @@ QString tableText(const char* text)
 
 [[noreturn]] void tooLarge(const QString& fileName, const QString& what)
 {
-    fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The workbook '%1' is too large to import (%2)"))
+    fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The workbook '%1' is too large to import (%2)"))
              .arg(fileName, what));
 }
 
 [[noreturn]] void damaged(const QString& fileName, const QString& what)
 {
-    fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The workbook '%1' is damaged (%2)"))
+    fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The workbook '%1' is damaged (%2)"))
              .arg(fileName, what));
 }
 
@@ -92,14 +87,14 @@ public:
             // The folder first, as the message names what is missing.
             const QString folder = path.section(QLatin1Char('/'), 0, 0);
             if (path.contains(QLatin1Char('/')) && !(root && root->entry(folder)))
-                fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to find '%1' folder")).arg(folder));
-            fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to find '%1'")).arg(path));
+                fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to find '%1' folder")).arg(folder));
+            fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to find '%1'")).arg(path));
         }
         if (!entry->isFile())
-            fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Found %1 but is not a file")).arg(path));
+            fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Found %1 but is not a file")).arg(path));
         const auto* file = static_cast<const Archive::ArchiveFileEntry*>(entry);
         if (file->size() > limit)
-            tooLarge(m_fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "%1 holds %2 bytes, at most %3"))
+            tooLarge(m_fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "%1 holds %2 bytes, at most %3"))
                                      .arg(path)
                                      .arg(file->size())
                                      .arg(limit));
@@ -113,7 +108,7 @@ private:
     void open()
     {
         if (!m_zip.open(QIODevice::ReadOnly)) {
-            fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to open file '%1' for reading"))
+            fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Failed to open file '%1' for reading"))
                      .arg(m_fileName));
         }
     }
@@ -193,7 +188,7 @@ public:
     void check() const
     {
         if (m_reader.hasError()) {
-            fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Error '%1' when parsing %2 file"))
+            fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Error '%1' when parsing %2 file"))
                      .arg(m_reader.errorString(), m_partName));
         }
     }
@@ -216,7 +211,7 @@ QString stringItemText(PartReader& reader, const QString& fileName)
         } else if (reader.is(QLatin1String("t"))) {
             text += reader.elementText();
             if (text.size() > MaxCellTextLength)
-                tooLarge(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+                tooLarge(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                                "a text of more than %1 characters"))
                                        .arg(MaxCellTextLength));
         }
@@ -239,7 +234,7 @@ QList<Sheet> readWorkbook(Package& package)
     while (reader.nextStart()) {
         if (reader.depth() == 3 && reader.is(QLatin1String("sheet"))) {
             if (sheets.size() >= MaxStyleRecords)
-                tooLarge(package.fileName(), tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "too many sheets")));
+                tooLarge(package.fileName(), Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "too many sheets")));
             sheets.append({ reader.attribute(QLatin1String("name")), reader.relationshipId() });
         }
     }
@@ -263,12 +258,12 @@ QString sheetPartPath(Package& package, const QString& relationshipId)
         }
     }
     if (reader.hasError()) {
-        fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Error '%1' when parsing %2 file"))
+        fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Error '%1' when parsing %2 file"))
                  .arg(reader.errorString(), partName));
     }
     if (target.isEmpty())
         damaged(package.fileName(),
-                tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "no part for sheet relationship '%1'"))
+                Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "no part for sheet relationship '%1'"))
                     .arg(relationshipId));
     const QString path = target.startsWith(QLatin1Char('/')) ? QDir::cleanPath(target.mid(1))
                                                               : QDir::cleanPath(QStringLiteral("xl/") + target);
@@ -288,7 +283,7 @@ QStringList readSharedStrings(Package& package)
     while (reader.nextStart()) {
         if (reader.depth() == 2 && reader.is(QLatin1String("si"))) {
             if (strings.size() >= MaxSharedStrings)
-                tooLarge(package.fileName(), tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+                tooLarge(package.fileName(), Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                                          "more than %1 shared strings"))
                                                  .arg(MaxSharedStrings));
             strings.append(stringItemText(reader, package.fileName()));
@@ -470,7 +465,7 @@ int recordIndex(const QString& text, qsizetype count, const char* list, const QS
     bool ok = false;
     const int index = text.toInt(&ok);
     if (!ok || index < 0 || index >= count)
-        damaged(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "%1 %2 is not in the list"))
+        damaged(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "%1 %2 is not in the list"))
                               .arg(QLatin1String(list), text));
     return index;
 }
@@ -486,7 +481,7 @@ QList<CellStyle> readStyles(Package& package)
     QList<Fill> fills;
     const auto bounded = [&package](qsizetype count) {
         if (count >= MaxStyleRecords)
-            tooLarge(package.fileName(), tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+            tooLarge(package.fileName(), Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                                      "more than %1 fonts, fills or cell formats"))
                                              .arg(MaxStyleRecords));
     };
@@ -571,16 +566,16 @@ CellCoords cellAddress(const QString& reference, int row, int column, const QStr
     if (!reference.isEmpty()) {
         coords = CellCoords::fromString(reference);
         if (!coords.valid || coords.row < 0 || coords.column < 0)
-            damaged(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "the cell address '%1'"))
+            damaged(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "the cell address '%1'"))
                                   .arg(reference.left(32)));
     }
     if (coords.row >= MaxTableRows)
-        tooLarge(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+        tooLarge(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                        "cell %1 lies beyond the table's %2 rows"))
                                .arg(coords.toString())
                                .arg(MaxTableRows));
     if (coords.column >= MaxTableColumns)
-        tooLarge(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+        tooLarge(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                        "cell %1 lies beyond the table's %2 columns"))
                                .arg(coords.toString())
                                .arg(MaxTableColumns));
@@ -613,7 +608,7 @@ std::vector<ParsedCell> readSheet(Package& package, const QString& partName, con
                 bool ok = false;
                 row = rowNumber.toInt(&ok) - 1;
                 if (!ok || row < 0)
-                    damaged(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "the row number '%1'"))
+                    damaged(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "the row number '%1'"))
                                           .arg(rowNumber.left(32)));
             }
             nextRow = row + 1;
@@ -622,7 +617,7 @@ std::vector<ParsedCell> readSheet(Package& package, const QString& partName, con
                 if (reader.depth() != 4 || !reader.is(QLatin1String("c")))
                     continue;
                 if (qsizetype(cells.size()) >= MaxSheetCells)
-                    tooLarge(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "more than %1 cells"))
+                    tooLarge(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "more than %1 cells"))
                                            .arg(MaxSheetCells));
                 const CellCoords coords =
                     cellAddress(reader.attribute(QLatin1String("r")), row, nextColumn, fileName);
@@ -662,7 +657,7 @@ std::vector<ParsedCell> readSheet(Package& package, const QString& partName, con
                     }
                 }
                 if (value.size() > MaxCellTextLength || cell.formula.size() > MaxCellTextLength)
-                    tooLarge(fileName, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
+                    tooLarge(fileName, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table",
                                                                    "a text of more than %1 characters"))
                                            .arg(MaxCellTextLength));
 
@@ -726,7 +721,7 @@ QString sheetPart(Package& package, int sheetIndex)
 {
     const QList<Sheet> sheets = readWorkbook(package);
     if (sheetIndex < 0 || sheetIndex >= sheets.size())
-        fail(tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The workbook '%1' has no sheet %2"))
+        fail(Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The workbook '%1' has no sheet %2"))
                  .arg(package.fileName())
                  .arg(sheetIndex + 1));
     return sheetPartPath(package, sheets.at(sheetIndex).relationshipId);

@@ -69,12 +69,6 @@ QFont freeCellFont()
     return font;
 }
 
-// The texts the table shows for values, in the table's context.
-QString tableText(const char* text)
-{
-    return QCoreApplication::translate("Orbel::TableLib::Table", text);
-}
-
 bool isHorizontalFlag(int v)
 {
     return v == 2 || v == 4 || v == 8 || v == 16;
@@ -642,11 +636,11 @@ QString TableCell::displayText() const
     case DisplayDateTime:
         return m_value.toDateTime().toString(Qt::TextDate);
     case DisplayYesNo:
-        return m_value.toBool() ? tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Yes"))
-                                : tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "No"));
+        return m_value.toBool() ? Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "Yes"))
+                                : Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "No"));
     case DisplayTrueFalse:
-        return m_value.toBool() ? tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "True"))
-                                : tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "False"));
+        return m_value.toBool() ? Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "True"))
+                                : Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "False"));
     default:
         return QString();
     }
@@ -811,7 +805,7 @@ bool TableCell::evaluate()
         // did gets this one. The value stays as it was.
         if (m_tableFormula.errorCode() == 0 && !m_evaluationFailed) {
             m_evaluationFailed = true;
-            markFormulaError(-1, tableText(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The result is not a number")));
+            markFormulaError(-1, Table::tr(QT_TRANSLATE_NOOP("Orbel::TableLib::Table", "The result is not a number")));
             if (owner && itemState() == Active)
                 owner->handleCellErrorChanged(this);
         }

@@ -7,6 +7,7 @@
 #include "windows/ribbon/ribbonlookstyle.h"
 #include "windows/ribbon/ribbonpage.h"
 #include "windows/ribbon/ribbonsection.h"
+#include "windows/ribbon/ribbontext.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,11 +28,6 @@ namespace {
 
 // Extra width a section needs beside its size hint.
 constexpr int SectionPadding = 23;
-
-QString withoutAmpersands(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
 
 // Pages whose tab only comes and goes with the content being edited; leaving
 // them does not change the page the ribbon returns to.

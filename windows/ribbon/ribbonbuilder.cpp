@@ -13,6 +13,7 @@
 #include "windows/ribbon/ribbonpage.h"
 #include "windows/ribbon/ribbonquicktoolbar.h"
 #include "windows/ribbon/ribbonsection.h"
+#include "windows/ribbon/ribbontext.h"
 #include "windows/ribbon/ribbontoolbar.h"
 #include "windows/windowslog.h"
 
@@ -52,11 +53,6 @@ QIcon namedIcon(const char* name)
     if (!IconDB::IconDatabase::hasInstance())
         return {};
     return IconDB::IconDatabase::Instance()->icon(QString::fromLatin1(name));
-}
-
-QString withoutAmpersands(QString text)
-{
-    return text.remove(QLatin1Char('&'));
 }
 
 void ignoreFocus(QWidget* widget)
@@ -402,13 +398,13 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
                     auto* head = qobject_cast<QAction*>(registry->widgetByKey(headKey));
                     if (head && registry->kindByKey(headKey) == Kind::PlainAction) {
                         // The quick tool bar's buttons do not own their menus.
-                        auto* menu = new QMenu(withoutAmpersands(head->text()), quick);
+                        auto* menu = new QMenu(RibbonLib::withoutAmpersands(head->text()), quick);
                         for (const QString& key : std::as_const(tokens)) {
                             auto* entry = qobject_cast<QAction*>(registry->widgetByKey(key));
                             if (!entry || registry->kindByKey(key) != Kind::PlainAction)
                                 continue;
                             menu->addAction(entry);
-                            entry->setText(withoutAmpersands(entry->text()));
+                            entry->setText(RibbonLib::withoutAmpersands(entry->text()));
                         }
                         const bool split = !tokens.value(0).contains(QLatin1String("print"));
                         quick->addMenuButton(menu, head, iconName, head->text(), split);
@@ -1055,7 +1051,7 @@ void RibbonManager::renameMenuEntries(const RibbonSpec& spec, const KeyTable& ke
     for (const QString& token : spec.tokens) {
         auto* entry = qobject_cast<QAction*>(keys.value(token).object);
         if (entry && isActionKind(keys.value(token).kind))
-            entry->setText(withoutAmpersands(entry->text()));
+            entry->setText(RibbonLib::withoutAmpersands(entry->text()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/uiutil/themecolors.h"
 #include "widgets/actions/action.h"
+#include "windows/ribbon/ribbontext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,11 +17,6 @@ namespace Orbel::RibbonLib {
 namespace {
 
 int s_buttonCounter = 0;
-
-QString withoutAmpersands(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "windows/ribbon/ribbonbutton.h"
 #include "windows/ribbon/ribbonlookstyle.h"
+#include "windows/ribbon/ribbontext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +23,6 @@
 namespace Orbel::RibbonLib {
 
 namespace {
-
-QString withoutAmpersands(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
 
 // A name is only taken as an object name when it reads as a non-zero number.
 void applyNumericName(QWidget* widget, const QString& name)
