@@ -460,7 +460,7 @@ struct HeadingMemoState
     int scopes = 0;
     quint64 runs = 0;
     QHash<QPair<const IdeaNode*, int>, QList<int>> numbers;
-    QHash<QPair<const IdeaNode*, int>, QList<int>> unlabelledPlaces;
+    QHash<QPair<const IdeaNode*, int>, ChildPlaces> unlabelledPlaces;
 };
 // Per thread, as the readers' state is: a document read off the GUI thread
 // neither sees nor fills the memo of a walk on the GUI thread.
@@ -500,12 +500,10 @@ bool memoizedHeadingNumbers(const IdeaNode* idea, int layer, QList<int>& numbers
         // parent's children looked at once.
         auto places = headingMemo.unlabelledPlaces.find({ parent, layer });
         if (places == headingMemo.unlabelledPlaces.end()) {
-            ChildPlaces found;
-            fillUnlabelledChildPlaces(parent, layer, found);
-            places = headingMemo.unlabelledPlaces.insert({ parent, layer }, QList<int>(found.cbegin(), found.cend()));
+            places = headingMemo.unlabelledPlaces.insert({ parent, layer }, ChildPlaces());
+            fillUnlabelledChildPlaces(parent, layer, *places);
         }
-        const int place = current->priority(layer);
-        numbers << place - int(std::lower_bound(places->cbegin(), places->cend(), place) - places->cbegin());
+        numbers << numberAmongPlaces(current, *places, layer);
         headingMemo.numbers.insert({ current, layer }, numbers);
     }
     return true;
