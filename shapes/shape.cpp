@@ -1487,14 +1487,22 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         if (painter)
             layout.setCacheEnabled(true);
     }
+    // An own layout is begun once: beginning it again for each pass would
+    // shape the text again, and a title of n lines takes n passes. Each pass
+    // clears the lines of the one before; the lines of the last pass are
+    // ended once it is over, and before the text changes.
+    bool begun = false;
     const auto beginPass = [&] {
         layout.clearLayout();
-        if (!shaping)
+        if (!shaping && !begun) {
             layout.beginLayout();
+            begun = true;
+        }
     };
-    const auto endPass = [&] {
-        if (!shaping)
+    const auto endLayout = [&] {
+        if (begun)
             layout.endLayout();
+        begun = false;
     };
 
     // Passes known to move the block up are not laid out (only when asked
@@ -1515,10 +1523,8 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         placedLines = 0;
         beginPass();
         QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            endPass();
+        if (!line.isValid())
             break;
-        }
         int count = 1;
         bool waiting = true;
         bool moveUp = false;
@@ -1582,7 +1588,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             // A shortened title does not fit: asked only that, the answer
             // is known without laying the shortened text out.
             if (!painter && !boundingRect) {
-                endPass();
+                endLayout();
                 return false;
             }
             const int k = std::min(std::max(count, 2) - 2, layout.lineCount() - 1);
@@ -1599,10 +1605,12 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 newPass = true;
             }
         }
-        endPass();
-        if (newPass && shortened)
+        if (newPass && shortened) {
+            endLayout();
             layout.setText(s);
+        }
     }
+    endLayout();
 
     QRectF placedBounds;
     for (int i = 0; i < placedLines && i < layout.lineCount(); ++i) {

@@ -2,6 +2,7 @@
 // layout of the same title gives: whether it fits at each size, and where
 // a fit ends, over many titles, shapes and fonts.
 #include "shapes/shapedrawdata.h"
+#include "shapes/shaperectangle.h"
 #include "shapes/titlefitmemo.h"
 #include "shapes/titleshaping.h"
 #include "tests/shapes/helper_shapetest.h"
@@ -11,9 +12,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <QTextLayout>
+#include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +75,20 @@ QFont shortFallback(int pixelSize)
     return Orbel::Test::fallbackTestFont(QStringLiteral("Orbel Short Fallback"), pixelSize);
 }
 
+// A title area that is the rectangle itself: each line goes 3 pixels in from
+// either side, and each line below the one before, so that a fresh layout can
+// lay the same lines out from the first line's top alone.
+class PlainAreaShape : public ShapeRectangle
+{
+public:
+    QPainterPath titleAreaPath(const QRectF& rect) const override
+    {
+        QPainterPath path;
+        path.addRect(rect);
+        return path;
+    }
+};
+
 QFont mergingFont(int pixelSize)
 {
     // Glyphs the font lacks come from other fonts.
@@ -94,6 +112,8 @@ private slots:
     void drawingMatchesFreshLayouts_data();
     void drawingMatchesFreshLayouts();
     void shapingKeepsTheLayoutShaped();
+    void drawingOfManyLinesIsAFreshLayoutOfThem_data();
+    void drawingOfManyLinesIsAFreshLayoutOfThem();
 };
 
 void TestTitleShaping::initTestCase()
@@ -374,6 +394,99 @@ void TestTitleShaping::shapingKeepsTheLayoutShaped()
     // Other fonts and texts are other layouts.
     QVERIFY(&shaping.layout(title, Orbel::Test::pinnedTitleFont(15)) != &kept);
     QVERIFY(&shaping.layout(title + QLatin1Char('!'), font) != &kept);
+}
+
+void TestTitleShaping::drawingOfManyLinesIsAFreshLayoutOfThem_data()
+{
+    QTest::addColumn<QFont>("font");
+
+    QFont bold = Orbel::Test::pinnedTitleFont(22);
+    bold.setBold(true);
+    QTest::newRow("16px") << Orbel::Test::pinnedTitleFont();
+    QTest::newRow("22px bold") << bold;
+    QTest::newRow("14px merging") << mergingFont(14);
+    // Lines holding a lent glyph are higher than the others.
+    QTest::newRow("16px tall fallback") << tallFallback(16);
+}
+
+// A title of several lines is placed pass by pass, each pass allowing one
+// line more before the block moves up, all in one layout of the text. What
+// is measured and drawn is what a fresh layout of the text gives with the
+// last pass's lines alone: the same bounds and the same pixels, line breaks
+// at soft hyphens and lent glyphs included.
+void TestTitleShaping::drawingOfManyLinesIsAFreshLayoutOfThem()
+{
+    QFETCH(QFont, font);
+
+    const PlainAreaShape shape;
+    const QList<QSizeF> sizes = {QSizeF(70, 400), QSizeF(130, 400), QSizeF(260, 300), QSizeF(900, 200)};
+    const auto inked = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    int compared = 0;
+    int severalLines = 0;
+    for (const QString& title : titles()) {
+        for (const QSizeF& size : sizes) {
+            const QString where = QStringLiteral("\"%1\" in %2 by %3").arg(title).arg(size.width()).arg(size.height());
+            const ShapeDrawData data(QTransform(), title, font, 0);
+            const QRectF rect(QPointF(0, 0), size);
+            QRectF measured;
+            const bool measuredFits =
+                shape.layoutTitleText(title, rect, &data, data.titleAlignment(), font, nullptr, &measured);
+            QImage drawn = Orbel::Test::transparentCanvas(int(size.width()), int(size.height()));
+            QPainter painter(&drawn);
+            painter.setPen(Qt::black);
+            QRectF drawnBounds;
+            const bool drawnFits =
+                shape.layoutTitleText(title, rect, &data, data.titleAlignment(), font, &painter, &drawnBounds);
+            painter.end();
+            QVERIFY2(measuredFits == drawnFits && measured == drawnBounds, qPrintable(where));
+            // A shortened title is drawn as another text.
+            if (!drawnFits || title.isEmpty())
+                continue;
+
+            QTextLayout fresh(title, font);
+            QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+            option.setWrapMode(QTextOption::WordWrap);
+            fresh.setTextOption(option);
+            fresh.setCacheEnabled(true);
+            fresh.beginLayout();
+            double y = drawnBounds.top();
+            QRectF placed;
+            int lines = 0;
+            for (QTextLine line = fresh.createLine(); line.isValid(); line = fresh.createLine()) {
+                line.setLineWidth(size.width() - 6);
+                line.setPosition(QPointF(3, y));
+                y += line.height();
+                placed |= QRectF(line.x(), line.y(), std::max(line.width(), line.naturalTextWidth()), line.height());
+                ++lines;
+            }
+            fresh.endLayout();
+            QImage expected = Orbel::Test::transparentCanvas(int(size.width()), int(size.height()));
+            QPainter freshPainter(&expected);
+            freshPainter.setPen(Qt::black);
+            freshPainter.setFont(font);
+            freshPainter.setRenderHint(QPainter::TextAntialiasing, true);
+            for (int i = 0; i < fresh.lineCount(); ++i)
+                fresh.lineAt(i).draw(&freshPainter, QPointF(0, 0));
+            freshPainter.end();
+
+            QVERIFY2(placed == drawnBounds, qPrintable(where));
+            QVERIFY2(drawn == expected, qPrintable(where));
+            QVERIFY2(inked(drawn), qPrintable(where));
+            ++compared;
+            severalLines += lines > 1 ? 1 : 0;
+        }
+    }
+    // Most titles fit somewhere, and many need several passes.
+    QVERIFY(compared > titles().size());
+    QVERIFY(severalLines > titles().size() / 2);
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestTitleShaping)
