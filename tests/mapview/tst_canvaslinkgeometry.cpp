@@ -509,6 +509,10 @@ private slots:
         QTest::newRow("five points") << QPolygonF({ a, QPointF(60, -10), QPointF(90, 30), QPointF(0, 80), QPointF(-40, 10) })
                                      << false;
         QTest::newRow("all on one") << QPolygonF({ a, a, a, a }) << false;
+        // The point dropped for closing the line lies just past its start,
+        // which is the line's least x: the bounds leave it out too.
+        QTest::newRow("back just past its start")
+            << QPolygonF({ a, QPointF(80, 30), QPointF(60, 90), a - QPointF(1e-13, 0.0) }) << false;
         QTest::newRow("a number that is none first")
             << QPolygonF({ QPointF(nan, 20), QPointF(60, -10), QPointF(90, 30), QPointF(0, 80) }) << false;
         QTest::newRow("a number that is none inside")
