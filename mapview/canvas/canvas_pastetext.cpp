@@ -296,6 +296,10 @@ void Canvas::pasteTableAsIdeas(const QList<QStringList>& rows, const QPointF& sc
     Document::LayeredNode* scratchNode = scratch.documentNode();
     if (!scratchNode)
         return;
+    // Only the ideas and links are written: the scratch canvas need not fit
+    // its rectangle to every idea as it comes, which walks every idea each
+    // time.
+    const Document::CanvasFitHold scratchFitHold(scratch.canvasNode());
     const auto placeIdea = [](Document::IdeaNode* idea, const QPoint& cell) {
         idea->moveTo(0, UIUtil::Vec2D(cell.x() * SpiralStep, cell.y() * SpiralStep), false, false, false);
         idea->setCentral(0, true);

@@ -416,6 +416,9 @@ private:
     bool m_storingPoints = false;
     UIUtil::Vec2DList m_controlPoints;
     QPolygonF m_centreLine;
+    // m_centreLine.boundingRect(), set wherever the line is: the outline and
+    // the bounds both ask for it on every rebuild.
+    QRectF m_centreLineBounds;
     QPolygonF m_outline;
     QList<double> m_vertexWidths;
     // An end clip that is the plain outline of an idea of the ellipse family

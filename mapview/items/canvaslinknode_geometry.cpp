@@ -212,6 +212,7 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
         // Without both ends nothing is drawn and nothing is hit.
         m_controlPoints.clear();
         m_centreLine.clear();
+        m_centreLineBounds = QRectF();
         m_outline.clear();
         m_vertexWidths.clear();
         m_fromEndClip.clear();
@@ -338,6 +339,7 @@ void CanvasLinkNode::buildStraightPoints()
         m_controlPoints.append(Vec2D(m_toCentre.x(), m_toCentre.y()));
     }
     m_centreLine = line;
+    m_centreLineBounds = line.boundingRect();
 }
 
 double CanvasLinkNode::treeCurveAngle() const
@@ -512,7 +514,7 @@ void CanvasLinkNode::updateCentreLine()
         controls.reserve(count);
         for (const Vec2D& point : m_controlPoints)
             controls.append(QPointF(point.x, point.y));
-        m_centreLine = LinkPath::curveLine(controls, m_lineStyle == Enums::LineOrganic);
+        m_centreLine = LinkPath::curveLine(controls, m_lineStyle == Enums::LineOrganic, &m_centreLineBounds);
     } else {
         // The control points themselves, written over the line there was:
         // a line nobody else holds keeps its room (a straight link's, made
@@ -524,6 +526,7 @@ void CanvasLinkNode::updateCentreLine()
                 break;
             *out++ = QPointF(point.x, point.y);
         }
+        m_centreLineBounds = m_centreLine.boundingRect();
     }
     if (m_titleItem)
         m_titleItem->setCentreLine(m_centreLine);
@@ -553,7 +556,7 @@ void CanvasLinkNode::buildOutline()
         return;
     if (isSelected() && (!m_graduated || m_isReference)) {
         // The frame about the line and its handles.
-        QRectF area = m_centreLine.boundingRect();
+        QRectF area = m_centreLineBounds;
         const int half = int((m_handleSize + 0.5) * 0.5);
         const int side = int(m_handleSize);
         for (const Vec2D& point : std::as_const(m_controlPoints))

@@ -141,7 +141,7 @@ void CanvasLinkNode::updateBounds()
     // arrow head, whose tip is on the line and whose wings are at most
     // hypot(1, 1/2) of its length from the tip.
     m_reach = std::max({ w * widest + 1.0, w, 1.25 * arrow }) + w + 3.0;
-    QRectF area = m_centreLine.boundingRect();
+    QRectF area = m_centreLineBounds;
     if (!m_outline.isEmpty())
         area |= m_outline.boundingRect();
     area.adjust(-margin, -margin, margin, margin);

@@ -151,10 +151,13 @@ bool LinkPath::lineMeetsRect(const QPolygonF& line, const QRectF& rect)
     return false;
 }
 
-QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic)
+QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic, QRectF* bounds)
 {
-    if (controls.size() < 3)
+    if (controls.size() < 3) {
+        if (bounds)
+            *bounds = controls.boundingRect();
         return controls;
+    }
     QPolygonF points;
     if (organic) {
         const qsizetype n = controls.size();
@@ -193,12 +196,42 @@ QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic)
     // point is no line, and a line back at its start (to within QPointF's
     // fuzz) loses its last point.
     qsizetype count = flat.size();
-    if (count < 2)
+    if (count < 2) {
+        if (bounds)
+            *bounds = QRectF(0, 0, 0, 0);
         return {};
+    }
     if (flat.first() == flat.last())
         --count;
     QPolygonF line(count);
-    std::copy(flat.cbegin(), flat.cbegin() + count, line.begin());
+    if (!bounds) {
+        std::copy(flat.cbegin(), flat.cbegin() + count, line.begin());
+        return line;
+    }
+    // Written out with the bounds, compared as QPolygonF::boundingRect
+    // compares: a point below the least x is not also asked against the
+    // greatest, and a coordinate that is no number changes nothing.
+    const QPointF* in = flat.cbegin();
+    QPointF* out = line.data();
+    double minX = in->x();
+    double maxX = minX;
+    double minY = in->y();
+    double maxY = minY;
+    *out++ = *in++;
+    for (qsizetype i = 1; i < count; ++i, ++in) {
+        const double x = in->x();
+        const double y = in->y();
+        if (x < minX)
+            minX = x;
+        else if (x > maxX)
+            maxX = x;
+        if (y < minY)
+            minY = y;
+        else if (y > maxY)
+            maxY = y;
+        *out++ = *in;
+    }
+    *bounds = QRectF(minX, minY, maxX - minX, maxY - minY);
     return line;
 }
 

@@ -34,8 +34,9 @@ public:
     // one cubic segment per three points, for an organic line with a
     // midpoint added after every second point. The last segment is split so
     // that the points fill whole cubic segments. Fewer than three points
-    // give the points themselves.
-    static QPolygonF curveLine(const QPolygonF& controls, bool organic);
+    // give the points themselves. With bounds, also the line's
+    // QPolygonF::boundingRect(), to the bit, from the same pass.
+    static QPolygonF curveLine(const QPolygonF& controls, bool organic, QRectF* bounds = nullptr);
 
     // One width per point, falling geometrically from start to end by the
     // Manhattan length walked (by the point index when the line has no

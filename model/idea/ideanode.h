@@ -636,6 +636,12 @@ public:
     // included.
     int connectedIdeaCount(int layer, const LinkNode* fromLink) const;
     bool isConnectedTo(int layer, const IdeaNode* other) const;
+    // Whether a walk over tree links could reach this idea through a link
+    // other than `other`: false only for a living idea with no such link on
+    // any layer. A link lists its ends on its own layer and each end lists
+    // the link there, so this is exact for the walks below; a deleted idea
+    // may have lost its side of a link and always answers true.
+    bool hasTreeLinkBesides(const LinkNode* other) const;
     // Whether other is this idea or one of its ancestors.
     bool isDescendantOf(int layer, const IdeaNode* other) const;
     bool isAncestorOf(int layer, const IdeaNode* other) const;

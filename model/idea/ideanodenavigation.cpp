@@ -1287,7 +1287,9 @@ int IdeaNode::connectedIdeaCount(int layer, const LinkNode* fromLink) const
 
 bool IdeaNode::isConnectedTo(int layer, const IdeaNode* other) const
 {
-    if (!other)
+    // An idea without tree links is reached by no walk: linking a new idea
+    // to a large tree would otherwise walk the whole tree.
+    if (!other || !other->hasTreeLinkBesides(nullptr))
         return false;
     bool connected = false;
     walkConnected(this, layer, nullptr, [this, other, &connected](const IdeaNode* idea) {
@@ -1295,6 +1297,21 @@ bool IdeaNode::isConnectedTo(int layer, const IdeaNode* other) const
         return connected;
     });
     return connected;
+}
+
+bool IdeaNode::hasTreeLinkBesides(const LinkNode* other) const
+{
+    if (state() == Zombie)
+        return true;
+    for (int layer = 0; layer < neighbourLayerCount(); ++layer) {
+        for (const QPointer<DrawableNode>& entry : neighbourEntries(layer)) {
+            const DrawableNode* node = entry.data();
+            const LinkNode* link = isLivingNeighbour(node) ? constLinkNodeCast(node) : nullptr;
+            if (link && link != other && !link->isReference())
+                return true;
+        }
+    }
+    return false;
 }
 
 void IdeaNode::clearCentralInTree(int layer, const LinkNode* fromLink)

@@ -30,6 +30,10 @@ QString linkText(const char* text)
 // that neither a long chain nor a damaged loop can exhaust it.
 bool joinedWithout(const IdeaNode* from, const IdeaNode* to, int layer, const LinkNode* excluded)
 {
+    // The path would enter `to` by a tree link of its own: a new idea with
+    // only the excluded link is joined by none, without walking the tree.
+    if (!to->hasTreeLinkBesides(excluded))
+        return false;
     QSet<const IdeaNode*> met;
     QList<const IdeaNode*> pending{ from };
     while (!pending.isEmpty()) {

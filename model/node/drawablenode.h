@@ -168,6 +168,8 @@ public:
     // skipped with isLivingNeighbour, which gives neighbours(). Empty for a
     // layer outside the lists; valid while the lists are unchanged.
     const QList<QPointer<DrawableNode>>& neighbourEntries(int layer) const;
+    // The layers that have a stored neighbour list.
+    int neighbourLayerCount() const { return int(m_neighbours.size()); }
     static bool isLivingNeighbour(const DrawableNode* node) { return node && node->state() != Zombie; }
     QList<QUuid> neighbourIds(int layer) const;
     int neighbourCount(int layer) const;

@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace Orbel::Document;
 using Orbel::MMView::CanvasIdeaNode;
@@ -93,6 +95,12 @@ double distanceToOutline(const QPointF& p, const QPolygonF& polygon, const QPoin
         best = std::min({ best, onChord, onCurve });
     }
     return best;
+}
+
+// Equal to the bit, so that a number that is none equals itself.
+bool sameBits(const QRectF& a, const QRectF& b)
+{
+    return std::memcmp(&a, &b, sizeof(QRectF)) == 0;
 }
 
 bool finitePolygon(const QPolygonF& polygon)
@@ -480,6 +488,50 @@ private slots:
         const QPolygonF expected = painterPathLine(controls);
         QCOMPARE(line.size(), expected.size());
         QVERIFY(samePolygon(line, expected));
+        // The bounds made with the line are the line's own, to the bit.
+        QRectF bounds(1, 2, 3, 4);
+        QVERIFY(samePolygon(LinkPath::curveLine(controls, false, &bounds), expected));
+        QVERIFY(sameBits(bounds, expected.boundingRect()));
+    }
+
+    // Bounds with the line for every kind of line, numbers that are no
+    // numbers and infinities among them.
+    void curveLineBoundsAsThePolygons_data()
+    {
+        QTest::addColumn<QPolygonF>("controls");
+        QTest::addColumn<bool>("organic");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const QPointF a(10.0, 20.0);
+        QTest::newRow("no points") << QPolygonF() << false;
+        QTest::newRow("two points") << QPolygonF({ a, QPointF(-5, 40) }) << false;
+        QTest::newRow("three points, organic") << QPolygonF({ a, QPointF(60, -10), QPointF(90, 30) }) << true;
+        QTest::newRow("five points") << QPolygonF({ a, QPointF(60, -10), QPointF(90, 30), QPointF(0, 80), QPointF(-40, 10) })
+                                     << false;
+        QTest::newRow("all on one") << QPolygonF({ a, a, a, a }) << false;
+        // The point dropped for closing the line lies just past its start,
+        // which is the line's least x: the bounds leave it out too.
+        QTest::newRow("back just past its start")
+            << QPolygonF({ a, QPointF(80, 30), QPointF(60, 90), a - QPointF(1e-13, 0.0) }) << false;
+        QTest::newRow("a number that is none first")
+            << QPolygonF({ QPointF(nan, 20), QPointF(60, -10), QPointF(90, 30), QPointF(0, 80) }) << false;
+        QTest::newRow("a number that is none inside")
+            << QPolygonF({ a, QPointF(60, nan), QPointF(90, 30), QPointF(0, 80) }) << false;
+        QTest::newRow("an infinity") << QPolygonF({ a, QPointF(inf, -10), QPointF(90, 30), QPointF(0, 80) }) << false;
+        QTest::newRow("near the largest doubles")
+            << QPolygonF({ QPointF(-1e308, 1e308), QPointF(1e308, -1e308), QPointF(1e308, 1e308), QPointF(-1e308, -1e308) })
+            << true;
+    }
+    void curveLineBoundsAsThePolygons()
+    {
+        QFETCH(QPolygonF, controls);
+        QFETCH(bool, organic);
+        QRectF bounds(1, 2, 3, 4);
+        const QPolygonF line = LinkPath::curveLine(controls, organic, &bounds);
+        QVERIFY(sameBits(bounds, line.boundingRect()));
+        const QPolygonF plain = LinkPath::curveLine(controls, organic);
+        QCOMPARE(line.size(), plain.size());
+        QVERIFY(line.isEmpty() || std::memcmp(line.constData(), plain.constData(), sizeof(QPointF) * line.size()) == 0);
     }
 
     void curveLineAsPainterPathOnRandomCurves()
@@ -495,8 +547,11 @@ private slots:
                 controls[1] = controls[0];
             if (k % 7 == 0)
                 controls.last() = controls.first();
-            QVERIFY2(samePolygon(LinkPath::curveLine(controls, false), painterPathLine(controls)),
+            QRectF bounds;
+            const QPolygonF expected = painterPathLine(controls);
+            QVERIFY2(samePolygon(LinkPath::curveLine(controls, false, &bounds), expected),
                      qPrintable(QStringLiteral("curve %1").arg(k)));
+            QVERIFY2(sameBits(bounds, expected.boundingRect()), qPrintable(QStringLiteral("bounds of curve %1").arg(k)));
         }
     }
 

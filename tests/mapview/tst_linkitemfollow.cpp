@@ -36,6 +36,9 @@ enum Change {
     ColorAlgorithm,
     Reference,
     BendPoints,
+    CurvedBends,
+    CurvedThenStraight,
+    SelectedCurve,
     FromMoved,
     ToMoved,
     ToResized,
@@ -73,6 +76,9 @@ private slots:
         QTest::newRow("colour algorithm") << int(ColorAlgorithm);
         QTest::newRow("reference") << int(Reference);
         QTest::newRow("bend points") << int(BendPoints);
+        QTest::newRow("bend points, curved") << int(CurvedBends);
+        QTest::newRow("bend points, curved, then straight") << int(CurvedThenStraight);
+        QTest::newRow("bend points, curved, selected") << int(SelectedCurve);
         QTest::newRow("from idea moved") << int(FromMoved);
         QTest::newRow("to idea moved") << int(ToMoved);
         QTest::newRow("to idea resized") << int(ToResized);
@@ -111,13 +117,22 @@ private slots:
         case Reference:
             link->setReference(true);
             break;
-        case BendPoints: {
+        case BendPoints:
+        case CurvedBends:
+        case CurvedThenStraight:
+        case SelectedCurve: {
             Orbel::UIUtil::Vec2DList points;
             points.append(Vec2D(0, 0));
             points.append(Vec2D(0.3, 0.6));
             points.append(Vec2D(0, 1));
             link->setUseDefaultShape(false);
             link->setPoints(points);
+            if (change != BendPoints)
+                link->setLineStyle(Enums::LineSpline);
+            if (change == CurvedThenStraight)
+                link->setLineStyle(Enums::LinePolygon);
+            if (change == SelectedCurve)
+                link->setSelected(true, false);
             break;
         }
         case FromMoved:

@@ -175,6 +175,64 @@ private slots:
         }
     }
 
+    // What a join finds on its ends: whether the ideas are already one tree
+    // and whether the new link closes a loop, where the far end is new, a
+    // leaf of the tree, tied to it by a reference link only, or a tree's
+    // root. Through tree links only; the link made and its ends as a walk of
+    // the whole tree would leave them.
+    void joinFindsWhatATreeWalkFinds_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("a new idea") << QStringLiteral("new") << false;
+        QTest::newRow("a leaf of the tree") << QStringLiteral("leaf") << true;
+        QTest::newRow("tied by a reference link only") << QStringLiteral("reference") << false;
+        QTest::newRow("the root of another tree") << QStringLiteral("root") << false;
+        QTest::newRow("a leaf tied by a reference link too") << QStringLiteral("leaf and reference") << true;
+    }
+    void joinFindsWhatATreeWalkFinds()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, connected);
+        IdeaNode* a = tree(QStringLiteral("R"), IdeaNodeTypes::Text, 3);
+        IdeaNode* leaf = a->lastDownLink(0)->toIdea();
+        IdeaNode* b = nullptr;
+        if (situation == QLatin1String("new")) {
+            b = idea(QStringLiteral("B"));
+        } else if (situation.startsWith(QLatin1String("leaf"))) {
+            b = idea(QStringLiteral("B"));
+            addTreeLink(m_layers, leaf, b);
+            if (situation.endsWith(QLatin1String("reference")))
+                addTreeLink(m_layers, a->firstDownLink(0)->toIdea(), b, 0, true);
+        } else if (situation == QLatin1String("reference")) {
+            b = idea(QStringLiteral("B"));
+            addTreeLink(m_layers, leaf, b, 0, true);
+        } else {
+            b = tree(QStringLiteral("B"), IdeaNodeTypes::Text, 2);
+        }
+        QCOMPARE(a->isConnectedTo(0, b), connected);
+        QCOMPARE(b->isConnectedTo(0, a), connected);
+        const int before = stack()->count();
+
+        LinkNode* link = join(a, b, a);
+        QVERIFY(link);
+        QCOMPARE(stack()->count(), before + 1);
+        QCOMPARE(link->isReference(), connected);
+        QCOMPARE(link->fromIdea(), a);
+        QCOMPARE(link->toIdea(), b);
+        QVERIFY(a->isCentral(0));
+        QVERIFY(!b->isCentral(0));
+        QVERIFY(a->isConnectedTo(0, b));
+        QCOMPARE(b->parentIdea(0), connected ? leaf : a);
+        // A reference link between ends of one tree stays one.
+        if (connected) {
+            link->setReference(false);
+            QVERIFY(link->isReference());
+        }
+        stack()->undo();
+        QCOMPARE(a->isConnectedTo(0, b), connected);
+    }
+
     void refusals()
     {
         IdeaNode* a = idea(QStringLiteral("A"));
