@@ -29,6 +29,34 @@ QString percent(int part, int whole)
     return QString::number(double(part) / double(whole) * 100.0, 'f', 2);
 }
 
+// A row's index carries its place in the rows scattered over the id's bits.
+// Qt keys persistent indexes (the view's expanded rows, selections, open
+// editors) by a hash of row, column and id that it does not mix: the plain
+// places of ten thousand rows fall onto one dense run of buckets, and every
+// row the view expands then searches along that run. Multiplying by an odd
+// number is undone by multiplying by its inverse modulo 2^bits.
+constexpr quintptr idSpread = quintptr(0x9E3779B97F4A7C15ull);
+constexpr quintptr inverseOf(quintptr odd)
+{
+    // Newton's steps: each doubles the bits that are right.
+    quintptr inverse = odd;
+    for (int step = 0; step < 6; ++step)
+        inverse *= quintptr(2) - odd * inverse;
+    return inverse;
+}
+constexpr quintptr idUnspread = inverseOf(idSpread);
+static_assert(idSpread * idUnspread == 1);
+
+constexpr quintptr idOfRow(size_t row)
+{
+    return quintptr(row) * idSpread;
+}
+
+constexpr size_t rowOfId(quintptr id)
+{
+    return size_t(id * idUnspread);
+}
+
 // A section's number as style.format(id, false, true) writes it, without
 // the closing dot. Written out level by level for every row, the numbers
 // cost a large map's page more than its rows: where id is the parent's
@@ -192,9 +220,10 @@ void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea) co
 
 const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != this || index.internalId() >= m_rows.size())
+    if (!index.isValid() || index.model() != this)
         return nullptr;
-    return &m_rows[index.internalId()];
+    const size_t at = rowOfId(index.internalId());
+    return at < m_rows.size() ? &m_rows[at] : nullptr;
 }
 
 QString IdeaWordCountModel::section(const Row& row) const
@@ -217,11 +246,11 @@ QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& pa
     if (row < 0 || column < 0 || column >= columns)
         return QModelIndex();
     if (!parent.isValid())
-        return row < int(m_top.size()) ? createIndex(row, column, quintptr(m_top[size_t(row)])) : QModelIndex();
+        return row < int(m_top.size()) ? createIndex(row, column, idOfRow(size_t(m_top[size_t(row)]))) : QModelIndex();
     const Row* above = rowOf(parent);
     if (!above || parent.column() != 0 || row >= above->childCount)
         return QModelIndex();
-    return createIndex(row, column, quintptr(above->firstChild + row));
+    return createIndex(row, column, idOfRow(size_t(above->firstChild + row)));
 }
 
 QModelIndex IdeaWordCountModel::sibling(int row, int column, const QModelIndex& index) const
@@ -237,7 +266,7 @@ QModelIndex IdeaWordCountModel::parent(const QModelIndex& child) const
     const Row* row = rowOf(child);
     if (!row || row->parent < 0)
         return QModelIndex();
-    return createIndex(m_rows[size_t(row->parent)].place, 0, quintptr(row->parent));
+    return createIndex(m_rows[size_t(row->parent)].place, 0, idOfRow(size_t(row->parent)));
 }
 
 int IdeaWordCountModel::rowCount(const QModelIndex& parent) const
@@ -347,10 +376,15 @@ bool IdeaWordCountModel::setData(const QModelIndex& index, const QVariant& value
 
 Qt::ItemFlags IdeaWordCountModel::flags(const QModelIndex& index) const
 {
-    if (!rowOf(index))
+    const Row* row = rowOf(index);
+    if (!row)
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
-           | Qt::ItemIsDropEnabled | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+                                | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemIsEditable;
+    // Said of a row without rows below it (the rows are made afresh on every
+    // fill, never added to), so that expanding the whole tree stores only
+    // the rows that can open: the view asks the first column.
+    return row->childCount == 0 && index.column() == 0 ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 QVariant IdeaWordCountModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -385,7 +419,8 @@ void IdeaWordCountModel::refreshRow(int at)
     if (required != row.treeRequiredWords || own != row.requiredWords) {
         row.treeRequiredWords = required;
         row.requiredWords = own;
-        emit dataChanged(createIndex(row.place, 0, quintptr(at)), createIndex(row.place, columns - 1, quintptr(at)));
+        emit dataChanged(createIndex(row.place, 0, idOfRow(size_t(at))),
+                         createIndex(row.place, columns - 1, idOfRow(size_t(at))));
     }
     const int first = row.firstChild;
     const int count = row.childCount;

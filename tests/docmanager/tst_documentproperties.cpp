@@ -37,7 +37,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -112,6 +115,8 @@ private slots:
     void wordCountColumnsFitTheirRows();
     void childrenLinkedHeldShowAsLinkedOneByOne();
     void wordCountRowsOfAGeneratedMap();
+    void wordCountTreeLooksAsAPlainModelShowsIt_data();
+    void wordCountTreeLooksAsAPlainModelShowsIt();
     void languageBoxIsSizedToItsNames();
 
 private:
@@ -730,6 +735,119 @@ void TestDocumentProperties::wordCountRowsOfAGeneratedMap()
     for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i)
         QCOMPARE(got.at(i), expected.at(i));
     QCOMPARE(got.size(), expected.size());
+}
+
+namespace {
+
+// The cells below the parent copied into a plain model: what a delegate
+// paints of them (text, alignment, flags but the promise of no children).
+void copyCellsInto(const QAbstractItemModel* model, const QModelIndex& parent, QStandardItem* into)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        QList<QStandardItem*> cells;
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            auto* cell = new QStandardItem;
+            for (int role : { int(Qt::DisplayRole), int(Qt::TextAlignmentRole) }) {
+                const QVariant value = index.data(role);
+                if (value.isValid())
+                    cell->setData(value, role);
+            }
+            cell->setFlags(index.flags() & ~Qt::ItemNeverHasChildren);
+            cells << cell;
+        }
+        into->appendRow(cells);
+        copyCellsInto(model, model->index(row, 0, parent), cells.first());
+    }
+}
+
+// Every row that has rows below it, depth first, as expanded or not.
+void expandedRowLines(const QTreeView* view, const QModelIndex& parent, QStringList& lines)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->rowCount(index) > 0)
+            lines << index.data().toString() + (view->isExpanded(index) ? QStringLiteral(" +") : QStringLiteral(" -"));
+        expandedRowLines(view, index, lines);
+    }
+}
+
+// The view's rows page by page, from the top.
+QList<QImage> pagesOfRows(QTreeView* view)
+{
+    QList<QImage> shots;
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int value = 0;; value += bar->pageStep()) {
+        bar->setValue(value);
+        shots << view->viewport()->grab().toImage();
+        if (value >= bar->maximum())
+            break;
+    }
+    return shots;
+}
+
+} // namespace
+
+// The word-count tree, opened on a generated map, shows every row that has
+// rows below it expanded, and looks pixel for pixel as the same view does
+// with the same cells in a plain model, expanded whole and with the same
+// column widths.
+void TestDocumentProperties::wordCountTreeLooksAsAPlainModelShowsIt_data()
+{
+    QTest::addColumn<int>("layer");
+    QTest::newRow("first layer") << 0;
+    QTest::newRow("second layer") << 1;
+}
+
+void TestDocumentProperties::wordCountTreeLooksAsAPlainModelShowsIt()
+{
+    QFETCH(int, layer);
+    const QString path = QDir(m_services->documentsFolder()).filePath(QStringLiteral("generated.vlod"));
+    QVERIFY(Orbel::Test::writeFile(path, Orbel::Bench::generatedFile(300, 75)));
+    DocWindow* window = Orbel::Test::fileWindow(m_services->manager(), path);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* page = dialog.propertiesWidget();
+    page->layerCB->setCurrentIndex(layer);
+    dialog.show();
+    page->tabWidget->setCurrentWidget(page->IdeaWordCountTab);
+    QTreeView* view = page->ideaWordCountTW;
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QAbstractItemModel* shownModel = view->model();
+    QVERIFY(shownModel->rowCount() > 0);
+
+    QStringList opened;
+    expandedRowLines(view, QModelIndex(), opened);
+    QVERIFY(opened.size() > 10);
+    for (const QString& line : std::as_const(opened))
+        QVERIFY2(line.endsWith(QStringLiteral(" +")), qPrintable(line));
+    QList<int> widths;
+    for (int column = 0; column < shownModel->columnCount(); ++column)
+        widths << view->columnWidth(column);
+    const QList<QImage> shown = pagesOfRows(view);
+
+    QStandardItemModel plain;
+    plain.setColumnCount(shownModel->columnCount());
+    copyCellsInto(shownModel, QModelIndex(), plain.invisibleRootItem());
+    {
+        const QSignalBlocker quiet(view);
+        view->setModel(&plain);
+        view->expandAll();
+    }
+    for (int column = 0; column < widths.size(); ++column)
+        view->setColumnWidth(column, widths.at(column));
+    QStringList plainOpened;
+    expandedRowLines(view, QModelIndex(), plainOpened);
+    QCOMPARE(opened, plainOpened);
+    const QList<QImage> plainShown = pagesOfRows(view);
+    QCOMPARE(shown.size(), plainShown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QVERIFY2(shown.at(i) == plainShown.at(i), qPrintable(QStringLiteral("page %1").arg(i)));
+    // The dialog's model goes with the dialog; the view keeps none of the
+    // plain one.
+    view->setModel(shownModel);
 }
 
 // The language list measures its names once per run: its size is that of
