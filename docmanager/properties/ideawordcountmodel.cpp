@@ -125,26 +125,31 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         QList<int> numbers;
         bool numbered = false;
         Util::HeadingId id;
+        // Its number as its row shows it, without the closing dot.
+        QString number;
         int row = -1;
+        int level = 0;
     };
     // In walk order, so that a parent comes before its children.
     std::vector<Section> sections;
     sections.reserve(size_t(walk.size()));
     QHash<const Document::IdeaNode*, int> sectionOf;
     sectionOf.reserve(walk.size());
-    sections.push_back({ central, {}, {}, false, {}, -1 });
+    sections.push_back({ central, {}, {}, false, {}, {}, -1, central->level(m_layer) });
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
     for (qsizetype i = 1; i < walk.size(); ++i) {
         Document::IdeaNode* idea = walk.at(i);
         // Only text ideas are sections; another kind leaves out its subtree.
         const auto parent = sectionOf.constFind(parents.value(i));
-        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text
-            || idea->level(m_layer) != parents.at(i)->level(m_layer) + 1)
+        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text)
+            continue;
+        const int level = idea->level(m_layer);
+        if (level != sections[size_t(*parent)].level + 1)
             continue;
         sections[size_t(*parent)].children.append(idea);
         sectionOf.insert(idea, int(sections.size()));
-        sections.push_back({ idea, {}, {}, false, {}, -1 });
+        sections.push_back({ idea, {}, {}, false, {}, {}, -1, level });
     }
 
     // Every row shares its tree's totals: counting the whole tree again for
@@ -160,11 +165,11 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
     Row topRow;
     topRow.idea = central;
-    topRow.title = central->title();
     topRow.place = int(m_top.size());
     topRow.treeWords = treeWords;
     topRow.treeRequiredWords = treeRequiredWords;
-    takeCounts(topRow, central);
+    takeCounts(topRow, central, sections.front().level);
+    topRow.heading = heading(topRow.central, QString(), central->title());
     sections.front().row = int(m_rows.size());
     m_top.push_back(sections.front().row);
     m_rows.push_back(std::move(topRow));
@@ -196,24 +201,24 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
                                                                                : child->headingId(m_layer);
             section.row = first + int(i);
+            section.number = sectionNumber(numbering, section.id, parent.id, parent.number);
             Row row;
             row.idea = child;
-            row.title = child->title();
-            row.number = sectionNumber(numbering, section.id, parent.id, m_rows[size_t(parent.row)].number);
             row.parent = parent.row;
             row.place = int(i);
             row.treeWords = treeWords;
             row.treeRequiredWords = treeRequiredWords;
-            takeCounts(row, child);
+            takeCounts(row, child, section.level);
+            row.heading = heading(row.central, section.number, child->title());
             m_rows.push_back(std::move(row));
         }
     }
 }
 
-void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea) const
+void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea, int level) const
 {
     row.central = idea->isCentral(m_layer);
-    row.level = row.central ? 1 : idea->level(m_layer);
+    row.level = level;
     row.words = idea->subtreeWordCount(m_layer);
     row.requiredWords = row.central ? idea->requiredWordCount(m_layer) : 0;
 }
@@ -226,13 +231,13 @@ const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& inde
     return at < m_rows.size() ? &m_rows[at] : nullptr;
 }
 
-QString IdeaWordCountModel::section(const Row& row) const
+QString IdeaWordCountModel::heading(bool central, const QString& number, const QString& title)
 {
-    if (row.central)
-        return row.title;
-    if (row.number.isEmpty())
-        return QLatin1Char(' ') % row.title;
-    return row.number % QLatin1String(". ") % row.title;
+    if (central)
+        return title;
+    if (number.isEmpty())
+        return QLatin1Char(' ') % title;
+    return number % QLatin1String(". ") % title;
 }
 
 Document::IdeaNode* IdeaWordCountModel::idea(const QModelIndex& index) const
@@ -295,7 +300,7 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     if (row->idea.isNull()) {
         // The idea is gone: the row keeps its heading, shortened.
-        const QString shown = section(*row);
+        const QString& shown = row->heading;
         if (column == 0 && role == Qt::DisplayRole && !shown.isEmpty())
             return shown.size() > headingLength ? shown.left(headingLength) + QStringLiteral("...") : shown;
         if (column == 1 && role == Qt::TextAlignmentRole && !shown.isEmpty())
@@ -305,7 +310,7 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     switch (column) {
     case 0:
         if (role == Qt::DisplayRole)
-            return section(*row);
+            return row->heading;
         break;
     case 1:
         if (role == Qt::DisplayRole)

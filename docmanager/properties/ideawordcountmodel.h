@@ -3,8 +3,8 @@
 // words and of the tree's required word count. What a row shows of its
 // idea (heading, counts, level) is read once, when the rows are made, so
 // that measuring and painting thousands of rows read the rows alone; the
-// texts are made when asked for. The required word count of a central idea
-// is edited in column 2.
+// heading's text is made then too, the counts' texts when asked for. The
+// required word count of a central idea is edited in column 2.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -56,10 +56,10 @@ private:
     struct Row
     {
         QPointer<QObject> idea; // the idea
-        // Its title and, below the central idea, its heading number without
-        // the closing dot, as the row was made.
-        QString title;
-        QString number;
+        // Column 0: its title and, below the central idea, its heading
+        // number, as the row was made (written once: measuring the column
+        // reads every row's).
+        QString heading;
         int parent = -1;
         int place = 0; // among its parent's rows
         int firstChild = 0;
@@ -75,9 +75,10 @@ private:
     };
 
     void addTree(Document::IdeaNode* central);
-    void takeCounts(Row& row, const Document::IdeaNode* idea) const;
+    // The level is the idea's, as the walk found it.
+    void takeCounts(Row& row, const Document::IdeaNode* idea, int level) const;
     const Row* rowOf(const QModelIndex& index) const;
-    QString section(const Row& row) const;
+    static QString heading(bool central, const QString& number, const QString& title);
     void refreshRow(int row);
 
     // Column 1's text (count and share) and column 3's (the share of the
