@@ -6,6 +6,7 @@
 #include "core/util/numberstyle.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/node/destroyednodes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 
@@ -98,6 +99,8 @@ void IdeaWordCountModel::fill(Document::LayeredNode* map, int layer)
     m_top.clear();
     m_wordCountTexts.clear();
     m_requiredShareTexts.clear();
+    m_owners.clear();
+    m_destroyedSeen = Document::destroyedNodeCount();
     m_layer = layer;
     if (map) {
         for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
@@ -164,7 +167,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     if (m_rows.capacity() < needed)
         m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
     Row topRow;
-    topRow.idea = central;
+    takeIdea(topRow, central);
     topRow.place = int(m_top.size());
     topRow.treeWords = treeWords;
     topRow.treeRequiredWords = treeRequiredWords;
@@ -203,7 +206,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             section.row = first + int(i);
             section.number = sectionNumber(numbering, section.id, parent.id, parent.number);
             Row row;
-            row.idea = child;
+            takeIdea(row, child);
             row.parent = parent.row;
             row.place = int(i);
             row.treeWords = treeWords;
@@ -221,6 +224,42 @@ void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea, in
     row.level = level;
     row.words = idea->subtreeWordCount(m_layer);
     row.requiredWords = row.central ? idea->requiredWordCount(m_layer) : 0;
+}
+
+void IdeaWordCountModel::takeIdea(Row& row, Document::IdeaNode* idea)
+{
+    row.idea = idea;
+    row.id = idea->id();
+    // Nearly always the map, for every row.
+    Document::Node* owner = idea->parentNode();
+    const int last = m_rows.empty() ? -1 : m_rows.back().owner;
+    qsizetype at = last >= 0 && m_owners.at(last) == owner ? last : m_owners.indexOf(owner);
+    if (at < 0) {
+        at = m_owners.size();
+        m_owners.append(owner);
+    }
+    row.owner = int(at);
+}
+
+Document::IdeaNode* IdeaWordCountModel::liveIdea(const Row& row) const
+{
+    if (Document::destroyedNodeCount() != m_destroyedSeen)
+        forgetGoneIdeas();
+    return row.idea;
+}
+
+void IdeaWordCountModel::forgetGoneIdeas() const
+{
+    m_destroyedSeen = Document::destroyedNodeCount();
+    for (const Row& row : m_rows) {
+        if (!row.idea)
+            continue;
+        const Document::Node* owner = row.owner >= 0 ? m_owners.value(row.owner).data() : nullptr;
+        // Only the found node is read: the row's own may be gone.
+        Document::Node* found = owner ? owner->childById(row.id) : nullptr;
+        if (Document::ideaNodeCast(found) != row.idea)
+            row.idea = nullptr;
+    }
 }
 
 const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& index) const
@@ -243,7 +282,7 @@ QString IdeaWordCountModel::heading(bool central, const QString& number, const Q
 Document::IdeaNode* IdeaWordCountModel::idea(const QModelIndex& index) const
 {
     const Row* row = rowOf(index);
-    return row ? static_cast<Document::IdeaNode*>(row->idea.data()) : nullptr;
+    return row ? liveIdea(*row) : nullptr;
 }
 
 QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& parent) const
@@ -298,7 +337,7 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     if (!row)
         return QVariant();
     const int column = index.column();
-    if (row->idea.isNull()) {
+    if (!liveIdea(*row)) {
         // The idea is gone: the row keeps its heading, shortened.
         const QString& shown = row->heading;
         if (column == 0 && role == Qt::DisplayRole && !shown.isEmpty())
@@ -371,7 +410,7 @@ bool IdeaWordCountModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     if (index.column() != 2 || role != Qt::EditRole)
         return true;
-    auto* node = static_cast<Document::IdeaNode*>(row->idea.data());
+    Document::IdeaNode* node = liveIdea(*row);
     // Only a central idea's cell has the count to edit.
     if (node && node->isCentral(m_layer))
         node->setRequiredWordCount(m_layer, value.toInt());
@@ -417,7 +456,7 @@ void IdeaWordCountModel::refreshRequiredWordCount(const QModelIndex& index)
 void IdeaWordCountModel::refreshRow(int at)
 {
     Row& row = m_rows[size_t(at)];
-    auto* node = static_cast<Document::IdeaNode*>(row.idea.data());
+    Document::IdeaNode* node = liveIdea(row);
     Document::IdeaNode* central = node ? node->centralIdea(m_layer) : nullptr;
     const int required = central ? central->requiredWordCount(m_layer) : 0;
     const int own = node && row.central ? node->requiredWordCount(m_layer) : row.requiredWords;

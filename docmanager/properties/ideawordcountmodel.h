@@ -12,12 +12,14 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 
 #include <vector>
 
 namespace Orbel::Document {
 class IdeaNode;
 class LayeredNode;
+class Node;
 }
 
 namespace Orbel::DocMan {
@@ -55,7 +57,11 @@ public:
 private:
     struct Row
     {
-        QPointer<QObject> idea; // the idea
+        // The idea, read through liveIdea: a weak pointer per row cost the
+        // fill of a large map more than its counts.
+        mutable Document::IdeaNode* idea = nullptr;
+        QUuid id;
+        int owner = -1; // the idea's parent node, in m_owners
         // Column 0: its title and, below the central idea, its heading
         // number, as the row was made (written once: measuring the column
         // reads every row's).
@@ -77,6 +83,13 @@ private:
     void addTree(Document::IdeaNode* central);
     // The level is the idea's, as the walk found it.
     void takeCounts(Row& row, const Document::IdeaNode* idea, int level) const;
+    void takeIdea(Row& row, Document::IdeaNode* idea);
+    // The row's idea; null once it is gone.
+    Document::IdeaNode* liveIdea(const Row& row) const;
+    // Once any node was destroyed since the rows' ideas were last known to
+    // live: each row keeps its idea only while its owner still holds a
+    // living node of that id at that address.
+    void forgetGoneIdeas() const;
     const Row* rowOf(const QModelIndex& index) const;
     static QString heading(bool central, const QString& number, const QString& title);
     void refreshRow(int row);
@@ -92,6 +105,10 @@ private:
     mutable QHash<QPair<int, int>, QString> m_wordCountTexts;
     mutable QHash<QPair<int, int>, QString> m_requiredShareTexts;
     std::vector<int> m_top;
+    QList<QPointer<Document::Node>> m_owners;
+    // Document::destroyedNodeCount when the rows' ideas were last known
+    // to live.
+    mutable quint64 m_destroyedSeen = 0;
     int m_layer = 0;
 };
 

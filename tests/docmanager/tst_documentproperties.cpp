@@ -16,6 +16,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/node/destroyednodes.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
@@ -110,6 +111,7 @@ private slots:
     void sectionNumbers_data();
     void sectionNumbers();
     void editingTheRequiredWordCount();
+    void rowsOfDestroyedIdeasKeepTheirHeadingAlone();
     void sharesOfTreesWithTheSameCounts();
     void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
@@ -404,6 +406,22 @@ QStringList rowTitles(const QTreeView* tree)
     return titles;
 }
 
+// Every cell's shown text, row by row, depth first.
+QStringList shownCells(const QTreeView* view)
+{
+    QStringList cells;
+    const QAbstractItemModel* model = view->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (const QModelIndex& row : rowsBelow(model->index(i, 0))) {
+            QStringList columns;
+            for (int column = 0; column < model->columnCount(); ++column)
+                columns << text(row, column);
+            cells << columns.join(QLatin1Char('|'));
+        }
+    }
+    return cells;
+}
+
 } // namespace
 
 void TestDocumentProperties::wordCounts()
@@ -576,15 +594,7 @@ void TestDocumentProperties::childrenLinkedHeldShowAsLinkedOneByOne()
         }
         states[held] = ideaStates(QList<IdeaNode*>{ tree.central, tree.first, tree.second, tree.deeper } + more);
         DocumentPropertiesDialog dialog(doc, window);
-        const QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
-        for (int i = 0; i < view->model()->rowCount(); ++i) {
-            for (const QModelIndex& row : rowsBelow(view->model()->index(i, 0))) {
-                QStringList columns;
-                for (int column = 0; column < view->model()->columnCount(); ++column)
-                    columns << text(row, column);
-                rows[held] << columns.join(QLatin1Char('|'));
-            }
-        }
+        rows[held] = shownCells(dialog.propertiesWidget()->ideaWordCountTW);
     }
     QVERIFY(rows[0].size() > titles.size());
     QCOMPARE(states[1], states[0]);
@@ -631,6 +641,53 @@ void TestDocumentProperties::editingTheRequiredWordCount()
     QCOMPARE(doc->undoStack()->count(), before + 1);
     doc->undoStack()->undo();
     QCOMPARE(tree.central->requiredWordCount(0), 0);
+}
+
+// Nodes destroyed elsewhere leave every row as it was; a section whose idea
+// is destroyed keeps its heading and shows no counts, and has no idea.
+void TestDocumentProperties::rowsOfDestroyedIdeasKeepTheirHeadingAlone()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    DocumentPropertiesDialog dialog(doc, window);
+    const QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+    const auto* model = qobject_cast<const Orbel::DocMan::IdeaWordCountModel*>(view->model());
+    QVERIFY(model);
+    const QStringList before = shownCells(view);
+    const QModelIndex centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow.isValid() && model->rowCount(centralRow) == 2);
+    const QModelIndex secondRow = model->index(1, 0, centralRow);
+    QCOMPARE(model->idea(secondRow), tree.second);
+    const QString heading = text(secondRow, 0);
+    QVERIFY(heading.endsWith(QStringLiteral("Four")));
+
+    // A link that joins nothing is no row of the page.
+    LinkNode* loose = LinkNode::createLink(doc->documentNode());
+    QVERIFY(loose);
+    const quint64 destroyed = Orbel::Document::destroyedNodeCount();
+    doc->documentNode()->deleteChild(loose);
+    Orbel::Test::flushDeferredDeletes();
+    QVERIFY(Orbel::Document::destroyedNodeCount() > destroyed);
+    QCOMPARE(shownCells(view), before);
+    QCOMPARE(model->idea(secondRow), tree.second);
+
+    doc->documentNode()->deleteChild(tree.second);
+    Orbel::Test::flushDeferredDeletes();
+    QCOMPARE(model->idea(secondRow), nullptr);
+    QCOMPARE(text(secondRow, 0), heading);
+    for (int column = 1; column < model->columnCount(); ++column)
+        QCOMPARE(text(secondRow, column), QString());
+    QCOMPARE(model->idea(centralRow), tree.central);
+    QStringList others = before;
+    QStringList after = shownCells(view);
+    const qsizetype changed = before.indexOf(before.filter(heading).value(0));
+    QVERIFY(changed >= 0);
+    others.removeAt(changed);
+    after.removeAt(changed);
+    QCOMPARE(after, others);
 }
 
 // Sections with the same word count in two trees of different totals and
