@@ -123,7 +123,10 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     struct Section
     {
         Document::IdeaNode* idea = nullptr;
-        QList<Document::IdeaNode*> children;
+        int parent = -1;
+        // Its children's sections: childSections from firstChild on.
+        int firstChild = 0;
+        int childCount = 0;
         // The numbers of the climb from the idea, when that climb is sound.
         QList<int> numbers;
         bool numbered = false;
@@ -138,7 +141,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     sections.reserve(size_t(walk.size()));
     QHash<const Document::IdeaNode*, int> sectionOf;
     sectionOf.reserve(walk.size());
-    sections.push_back({ central, {}, {}, false, {}, {}, -1, central->level(m_layer) });
+    sections.push_back({ central, -1, 0, 0, {}, false, {}, {}, -1, central->level(m_layer) });
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
     for (qsizetype i = 1; i < walk.size(); ++i) {
@@ -150,9 +153,24 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         const int level = idea->level(m_layer);
         if (level != sections[size_t(*parent)].level + 1)
             continue;
-        sections[size_t(*parent)].children.append(idea);
+        ++sections[size_t(*parent)].childCount;
         sectionOf.insert(idea, int(sections.size()));
-        sections.push_back({ idea, {}, {}, false, {}, {}, -1, level });
+        sections.push_back({ idea, *parent, 0, 0, {}, false, {}, {}, -1, level });
+    }
+    // Each section's children side by side, in walk order: one list for the
+    // whole tree instead of one per parent.
+    std::vector<int> childSections(sections.size());
+    {
+        int next = 0;
+        for (Section& section : sections) {
+            section.firstChild = next;
+            next += section.childCount;
+        }
+        std::vector<int> placed(sections.size(), 0);
+        for (size_t at = 1; at < sections.size(); ++at) {
+            const Section& parent = sections[size_t(sections[at].parent)];
+            childSections[size_t(parent.firstChild + placed[size_t(sections[at].parent)]++)] = int(at);
+        }
     }
 
     // Every row shares its tree's totals: counting the whole tree again for
@@ -178,28 +196,36 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     m_rows.push_back(std::move(topRow));
 
     const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
+    const Document::ChildHeadingNumbers stored;
     for (const Section& parent : sections) {
-        if (parent.children.isEmpty())
+        if (parent.childCount == 0)
             continue;
+        const auto children = childSections.cbegin() + parent.firstChild;
         // Numbers stored and not stale are what headingId gives: children
         // that all hold one need no numbers found from the parent's.
-        const bool allStored = std::none_of(parent.children.cbegin(), parent.children.cend(),
-                                            [this](const Document::IdeaNode* child) {
-                                                return child->isHeadingIdStale(m_layer);
-                                            });
+        const bool allStored =
+            std::none_of(children, children + parent.childCount, [this, &sections](int child) {
+                return sections[size_t(child)].idea->isHeadingIdStale(m_layer);
+            });
         // Every child came by an up-link from the parent (the walk's parent).
-        const QList<Document::ChildHeadingNumbers> numbers =
-            allStored ? QList<Document::ChildHeadingNumbers>(parent.children.size())
-                      : Document::childHeadingNumbersFromParent(parent.idea, parent.children, m_layer,
-                                                                parent.numbers, parent.numbered);
+        QList<Document::ChildHeadingNumbers> numbers;
+        if (!allStored) {
+            QList<Document::IdeaNode*> ideas;
+            ideas.reserve(parent.childCount);
+            for (int i = 0; i < parent.childCount; ++i)
+                ideas.append(sections[size_t(children[i])].idea);
+            numbers = Document::childHeadingNumbersFromParent(parent.idea, ideas, m_layer, parent.numbers,
+                                                              parent.numbered);
+        }
         const int first = int(m_rows.size());
         m_rows[size_t(parent.row)].firstChild = first;
-        m_rows[size_t(parent.row)].childCount = int(parent.children.size());
-        for (qsizetype i = 0; i < parent.children.size(); ++i) {
-            Document::IdeaNode* child = parent.children.at(i);
-            Section& section = sections[size_t(sectionOf.value(child))];
-            section.numbers = numbers.at(i).numbers;
-            section.numbered = numbers.at(i).known;
+        m_rows[size_t(parent.row)].childCount = parent.childCount;
+        for (int i = 0; i < parent.childCount; ++i) {
+            Section& section = sections[size_t(children[i])];
+            Document::IdeaNode* child = section.idea;
+            const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
+            section.numbers = found.numbers;
+            section.numbered = found.known;
             // A number stored and not stale is what headingId gives.
             section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
                                                                                : child->headingId(m_layer);
