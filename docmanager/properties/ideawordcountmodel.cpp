@@ -6,6 +6,7 @@
 #include "core/util/numberstyle.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/node/destroyednodes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 
@@ -27,6 +28,34 @@ constexpr int headingLength = 50;
 QString percent(int part, int whole)
 {
     return QString::number(double(part) / double(whole) * 100.0, 'f', 2);
+}
+
+// A row's index carries its place in the rows scattered over the id's bits.
+// Qt keys persistent indexes (the view's expanded rows, selections, open
+// editors) by a hash of row, column and id that it does not mix: the plain
+// places of ten thousand rows fall onto one dense run of buckets, and every
+// row the view expands then searches along that run. Multiplying by an odd
+// number is undone by multiplying by its inverse modulo 2^bits.
+constexpr quintptr idSpread = quintptr(0x9E3779B97F4A7C15ull);
+constexpr quintptr inverseOf(quintptr odd)
+{
+    // Newton's steps: each doubles the bits that are right.
+    quintptr inverse = odd;
+    for (int step = 0; step < 6; ++step)
+        inverse *= quintptr(2) - odd * inverse;
+    return inverse;
+}
+constexpr quintptr idUnspread = inverseOf(idSpread);
+static_assert(idSpread * idUnspread == 1);
+
+constexpr quintptr idOfRow(size_t row)
+{
+    return quintptr(row) * idSpread;
+}
+
+constexpr size_t rowOfId(quintptr id)
+{
+    return size_t(id * idUnspread);
 }
 
 // A section's number as style.format(id, false, true) writes it, without
@@ -70,6 +99,8 @@ void IdeaWordCountModel::fill(Document::LayeredNode* map, int layer)
     m_top.clear();
     m_wordCountTexts.clear();
     m_requiredShareTexts.clear();
+    m_owners.clear();
+    m_destroyedSeen = Document::destroyedNodeCount();
     m_layer = layer;
     if (map) {
         for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
@@ -92,31 +123,54 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     struct Section
     {
         Document::IdeaNode* idea = nullptr;
-        QList<Document::IdeaNode*> children;
+        int parent = -1;
+        // Its children's sections: childSections from firstChild on.
+        int firstChild = 0;
+        int childCount = 0;
         // The numbers of the climb from the idea, when that climb is sound.
         QList<int> numbers;
         bool numbered = false;
         Util::HeadingId id;
+        // Its number as its row shows it, without the closing dot.
+        QString number;
         int row = -1;
+        int level = 0;
     };
     // In walk order, so that a parent comes before its children.
     std::vector<Section> sections;
     sections.reserve(size_t(walk.size()));
     QHash<const Document::IdeaNode*, int> sectionOf;
     sectionOf.reserve(walk.size());
-    sections.push_back({ central, {}, {}, false, {}, -1 });
+    sections.push_back({ central, -1, 0, 0, {}, false, {}, {}, -1, central->level(m_layer) });
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
     for (qsizetype i = 1; i < walk.size(); ++i) {
         Document::IdeaNode* idea = walk.at(i);
         // Only text ideas are sections; another kind leaves out its subtree.
         const auto parent = sectionOf.constFind(parents.value(i));
-        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text
-            || idea->level(m_layer) != parents.at(i)->level(m_layer) + 1)
+        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text)
             continue;
-        sections[size_t(*parent)].children.append(idea);
+        const int level = idea->level(m_layer);
+        if (level != sections[size_t(*parent)].level + 1)
+            continue;
+        ++sections[size_t(*parent)].childCount;
         sectionOf.insert(idea, int(sections.size()));
-        sections.push_back({ idea, {}, {}, false, {}, -1 });
+        sections.push_back({ idea, *parent, 0, 0, {}, false, {}, {}, -1, level });
+    }
+    // Each section's children side by side, in walk order: one list for the
+    // whole tree instead of one per parent.
+    std::vector<int> childSections(sections.size());
+    {
+        int next = 0;
+        for (Section& section : sections) {
+            section.firstChild = next;
+            next += section.childCount;
+        }
+        std::vector<int> placed(sections.size(), 0);
+        for (size_t at = 1; at < sections.size(); ++at) {
+            const Section& parent = sections[size_t(sections[at].parent)];
+            childSections[size_t(parent.firstChild + placed[size_t(sections[at].parent)]++)] = int(at);
+        }
     }
 
     // Every row shares its tree's totals: counting the whole tree again for
@@ -131,85 +185,130 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     if (m_rows.capacity() < needed)
         m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
     Row topRow;
-    topRow.idea = central;
-    topRow.title = central->title();
+    takeIdea(topRow, central);
     topRow.place = int(m_top.size());
     topRow.treeWords = treeWords;
     topRow.treeRequiredWords = treeRequiredWords;
-    takeCounts(topRow, central);
+    takeCounts(topRow, central, sections.front().level);
+    topRow.heading = heading(topRow.central, QString(), central->title());
     sections.front().row = int(m_rows.size());
     m_top.push_back(sections.front().row);
     m_rows.push_back(std::move(topRow));
 
     const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
+    const Document::ChildHeadingNumbers stored;
     for (const Section& parent : sections) {
-        if (parent.children.isEmpty())
+        if (parent.childCount == 0)
             continue;
+        const auto children = childSections.cbegin() + parent.firstChild;
         // Numbers stored and not stale are what headingId gives: children
         // that all hold one need no numbers found from the parent's.
-        const bool allStored = std::none_of(parent.children.cbegin(), parent.children.cend(),
-                                            [this](const Document::IdeaNode* child) {
-                                                return child->isHeadingIdStale(m_layer);
-                                            });
+        const bool allStored =
+            std::none_of(children, children + parent.childCount, [this, &sections](int child) {
+                return sections[size_t(child)].idea->isHeadingIdStale(m_layer);
+            });
         // Every child came by an up-link from the parent (the walk's parent).
-        const QList<Document::ChildHeadingNumbers> numbers =
-            allStored ? QList<Document::ChildHeadingNumbers>(parent.children.size())
-                      : Document::childHeadingNumbersFromParent(parent.idea, parent.children, m_layer,
-                                                                parent.numbers, parent.numbered);
+        QList<Document::ChildHeadingNumbers> numbers;
+        if (!allStored) {
+            QList<Document::IdeaNode*> ideas;
+            ideas.reserve(parent.childCount);
+            for (int i = 0; i < parent.childCount; ++i)
+                ideas.append(sections[size_t(children[i])].idea);
+            numbers = Document::childHeadingNumbersFromParent(parent.idea, ideas, m_layer, parent.numbers,
+                                                              parent.numbered);
+        }
         const int first = int(m_rows.size());
         m_rows[size_t(parent.row)].firstChild = first;
-        m_rows[size_t(parent.row)].childCount = int(parent.children.size());
-        for (qsizetype i = 0; i < parent.children.size(); ++i) {
-            Document::IdeaNode* child = parent.children.at(i);
-            Section& section = sections[size_t(sectionOf.value(child))];
-            section.numbers = numbers.at(i).numbers;
-            section.numbered = numbers.at(i).known;
+        m_rows[size_t(parent.row)].childCount = parent.childCount;
+        for (int i = 0; i < parent.childCount; ++i) {
+            Section& section = sections[size_t(children[i])];
+            Document::IdeaNode* child = section.idea;
+            const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
+            section.numbers = found.numbers;
+            section.numbered = found.known;
             // A number stored and not stale is what headingId gives.
             section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
                                                                                : child->headingId(m_layer);
             section.row = first + int(i);
+            section.number = sectionNumber(numbering, section.id, parent.id, parent.number);
             Row row;
-            row.idea = child;
-            row.title = child->title();
-            row.number = sectionNumber(numbering, section.id, parent.id, m_rows[size_t(parent.row)].number);
+            takeIdea(row, child);
             row.parent = parent.row;
             row.place = int(i);
             row.treeWords = treeWords;
             row.treeRequiredWords = treeRequiredWords;
-            takeCounts(row, child);
+            takeCounts(row, child, section.level);
+            row.heading = heading(row.central, section.number, child->title());
             m_rows.push_back(std::move(row));
         }
     }
 }
 
-void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea) const
+void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea, int level) const
 {
     row.central = idea->isCentral(m_layer);
-    row.level = row.central ? 1 : idea->level(m_layer);
+    row.level = level;
     row.words = idea->subtreeWordCount(m_layer);
     row.requiredWords = row.central ? idea->requiredWordCount(m_layer) : 0;
 }
 
-const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& index) const
+void IdeaWordCountModel::takeIdea(Row& row, Document::IdeaNode* idea)
 {
-    if (!index.isValid() || index.model() != this || index.internalId() >= m_rows.size())
-        return nullptr;
-    return &m_rows[index.internalId()];
+    row.idea = idea;
+    row.id = idea->id();
+    // Nearly always the map, for every row.
+    Document::Node* owner = idea->parentNode();
+    const int last = m_rows.empty() ? -1 : m_rows.back().owner;
+    qsizetype at = last >= 0 && m_owners.at(last) == owner ? last : m_owners.indexOf(owner);
+    if (at < 0) {
+        at = m_owners.size();
+        m_owners.append(owner);
+    }
+    row.owner = int(at);
 }
 
-QString IdeaWordCountModel::section(const Row& row) const
+Document::IdeaNode* IdeaWordCountModel::liveIdea(const Row& row) const
 {
-    if (row.central)
-        return row.title;
-    if (row.number.isEmpty())
-        return QLatin1Char(' ') % row.title;
-    return row.number % QLatin1String(". ") % row.title;
+    if (Document::destroyedNodeCount() != m_destroyedSeen)
+        forgetGoneIdeas();
+    return row.idea;
+}
+
+void IdeaWordCountModel::forgetGoneIdeas() const
+{
+    m_destroyedSeen = Document::destroyedNodeCount();
+    for (const Row& row : m_rows) {
+        if (!row.idea)
+            continue;
+        const Document::Node* owner = row.owner >= 0 ? m_owners.value(row.owner).data() : nullptr;
+        // Only the found node is read: the row's own may be gone.
+        Document::Node* found = owner ? owner->childById(row.id) : nullptr;
+        if (Document::ideaNodeCast(found) != row.idea)
+            row.idea = nullptr;
+    }
+}
+
+const IdeaWordCountModel::Row* IdeaWordCountModel::rowOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    const size_t at = rowOfId(index.internalId());
+    return at < m_rows.size() ? &m_rows[at] : nullptr;
+}
+
+QString IdeaWordCountModel::heading(bool central, const QString& number, const QString& title)
+{
+    if (central)
+        return title;
+    if (number.isEmpty())
+        return QLatin1Char(' ') % title;
+    return number % QLatin1String(". ") % title;
 }
 
 Document::IdeaNode* IdeaWordCountModel::idea(const QModelIndex& index) const
 {
     const Row* row = rowOf(index);
-    return row ? static_cast<Document::IdeaNode*>(row->idea.data()) : nullptr;
+    return row ? liveIdea(*row) : nullptr;
 }
 
 QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& parent) const
@@ -217,11 +316,11 @@ QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& pa
     if (row < 0 || column < 0 || column >= columns)
         return QModelIndex();
     if (!parent.isValid())
-        return row < int(m_top.size()) ? createIndex(row, column, quintptr(m_top[size_t(row)])) : QModelIndex();
+        return row < int(m_top.size()) ? createIndex(row, column, idOfRow(size_t(m_top[size_t(row)]))) : QModelIndex();
     const Row* above = rowOf(parent);
     if (!above || parent.column() != 0 || row >= above->childCount)
         return QModelIndex();
-    return createIndex(row, column, quintptr(above->firstChild + row));
+    return createIndex(row, column, idOfRow(size_t(above->firstChild + row)));
 }
 
 QModelIndex IdeaWordCountModel::sibling(int row, int column, const QModelIndex& index) const
@@ -237,7 +336,7 @@ QModelIndex IdeaWordCountModel::parent(const QModelIndex& child) const
     const Row* row = rowOf(child);
     if (!row || row->parent < 0)
         return QModelIndex();
-    return createIndex(m_rows[size_t(row->parent)].place, 0, quintptr(row->parent));
+    return createIndex(m_rows[size_t(row->parent)].place, 0, idOfRow(size_t(row->parent)));
 }
 
 int IdeaWordCountModel::rowCount(const QModelIndex& parent) const
@@ -264,9 +363,9 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     if (!row)
         return QVariant();
     const int column = index.column();
-    if (row->idea.isNull()) {
+    if (!liveIdea(*row)) {
         // The idea is gone: the row keeps its heading, shortened.
-        const QString shown = section(*row);
+        const QString& shown = row->heading;
         if (column == 0 && role == Qt::DisplayRole && !shown.isEmpty())
             return shown.size() > headingLength ? shown.left(headingLength) + QStringLiteral("...") : shown;
         if (column == 1 && role == Qt::TextAlignmentRole && !shown.isEmpty())
@@ -276,7 +375,7 @@ QVariant IdeaWordCountModel::data(const QModelIndex& index, int role) const
     switch (column) {
     case 0:
         if (role == Qt::DisplayRole)
-            return section(*row);
+            return row->heading;
         break;
     case 1:
         if (role == Qt::DisplayRole)
@@ -337,7 +436,7 @@ bool IdeaWordCountModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     if (index.column() != 2 || role != Qt::EditRole)
         return true;
-    auto* node = static_cast<Document::IdeaNode*>(row->idea.data());
+    Document::IdeaNode* node = liveIdea(*row);
     // Only a central idea's cell has the count to edit.
     if (node && node->isCentral(m_layer))
         node->setRequiredWordCount(m_layer, value.toInt());
@@ -347,10 +446,15 @@ bool IdeaWordCountModel::setData(const QModelIndex& index, const QVariant& value
 
 Qt::ItemFlags IdeaWordCountModel::flags(const QModelIndex& index) const
 {
-    if (!rowOf(index))
+    const Row* row = rowOf(index);
+    if (!row)
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
-           | Qt::ItemIsDropEnabled | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+                                | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemIsEditable;
+    // Said of a row without rows below it (the rows are made afresh on every
+    // fill, never added to), so that expanding the whole tree stores only
+    // the rows that can open: the view asks the first column.
+    return row->childCount == 0 && index.column() == 0 ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 QVariant IdeaWordCountModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -378,14 +482,15 @@ void IdeaWordCountModel::refreshRequiredWordCount(const QModelIndex& index)
 void IdeaWordCountModel::refreshRow(int at)
 {
     Row& row = m_rows[size_t(at)];
-    auto* node = static_cast<Document::IdeaNode*>(row.idea.data());
+    Document::IdeaNode* node = liveIdea(row);
     Document::IdeaNode* central = node ? node->centralIdea(m_layer) : nullptr;
     const int required = central ? central->requiredWordCount(m_layer) : 0;
     const int own = node && row.central ? node->requiredWordCount(m_layer) : row.requiredWords;
     if (required != row.treeRequiredWords || own != row.requiredWords) {
         row.treeRequiredWords = required;
         row.requiredWords = own;
-        emit dataChanged(createIndex(row.place, 0, quintptr(at)), createIndex(row.place, columns - 1, quintptr(at)));
+        emit dataChanged(createIndex(row.place, 0, idOfRow(size_t(at))),
+                         createIndex(row.place, columns - 1, idOfRow(size_t(at))));
     }
     const int first = row.firstChild;
     const int count = row.childCount;

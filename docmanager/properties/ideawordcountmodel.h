@@ -3,8 +3,8 @@
 // words and of the tree's required word count. What a row shows of its
 // idea (heading, counts, level) is read once, when the rows are made, so
 // that measuring and painting thousands of rows read the rows alone; the
-// texts are made when asked for. The required word count of a central idea
-// is edited in column 2.
+// heading's text is made then too, the counts' texts when asked for. The
+// required word count of a central idea is edited in column 2.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -12,12 +12,14 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 
 #include <vector>
 
 namespace Orbel::Document {
 class IdeaNode;
 class LayeredNode;
+class Node;
 }
 
 namespace Orbel::DocMan {
@@ -55,11 +57,15 @@ public:
 private:
     struct Row
     {
-        QPointer<QObject> idea; // the idea
-        // Its title and, below the central idea, its heading number without
-        // the closing dot, as the row was made.
-        QString title;
-        QString number;
+        // The idea, read through liveIdea: a weak pointer per row cost the
+        // fill of a large map more than its counts.
+        mutable Document::IdeaNode* idea = nullptr;
+        QUuid id;
+        int owner = -1; // the idea's parent node, in m_owners
+        // Column 0: its title and, below the central idea, its heading
+        // number, as the row was made (written once: measuring the column
+        // reads every row's).
+        QString heading;
         int parent = -1;
         int place = 0; // among its parent's rows
         int firstChild = 0;
@@ -75,9 +81,17 @@ private:
     };
 
     void addTree(Document::IdeaNode* central);
-    void takeCounts(Row& row, const Document::IdeaNode* idea) const;
+    // The level is the idea's, as the walk found it.
+    void takeCounts(Row& row, const Document::IdeaNode* idea, int level) const;
+    void takeIdea(Row& row, Document::IdeaNode* idea);
+    // The row's idea; null once it is gone.
+    Document::IdeaNode* liveIdea(const Row& row) const;
+    // Once any node was destroyed since the rows' ideas were last known to
+    // live: each row keeps its idea only while its owner still holds a
+    // living node of that id at that address.
+    void forgetGoneIdeas() const;
     const Row* rowOf(const QModelIndex& index) const;
-    QString section(const Row& row) const;
+    static QString heading(bool central, const QString& number, const QString& title);
     void refreshRow(int row);
 
     // Column 1's text (count and share) and column 3's (the share of the
@@ -91,6 +105,10 @@ private:
     mutable QHash<QPair<int, int>, QString> m_wordCountTexts;
     mutable QHash<QPair<int, int>, QString> m_requiredShareTexts;
     std::vector<int> m_top;
+    QList<QPointer<Document::Node>> m_owners;
+    // Document::destroyedNodeCount when the rows' ideas were last known
+    // to live.
+    mutable quint64 m_destroyedSeen = 0;
     int m_layer = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
+#include "model/node/destroyednodes.h"
 #include "model/node/keptchildcounts.h"
 #include "model/node/layerednodechild.h"
 #include "model/node/nodeactor.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 
@@ -268,6 +270,8 @@ struct SelectionClearHint
 };
 thread_local SelectionClearHint selectionClearHint;
 
+std::atomic<quint64> destroyedNodes{ 0 };
+
 } // namespace
 
 Node::Node(const QUuid& id)
@@ -277,6 +281,7 @@ Node::Node(const QUuid& id)
 
 Node::~Node()
 {
+    destroyedNodes.fetch_add(1, std::memory_order_relaxed);
     const QList<QPointer<Node>> selection = m_selection;
     for (const QPointer<Node>& entry : selection) {
         if (entry)
@@ -292,6 +297,11 @@ Node::~Node()
     KeptChildCounts::forget(this);
     if (Node* parent = m_parent.data())
         parent->removeFromSelection(this);
+}
+
+quint64 destroyedNodeCount()
+{
+    return destroyedNodes.load(std::memory_order_relaxed);
 }
 
 void Node::registerNodeClass(int typeCode, NodeCreator creator)

@@ -16,6 +16,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/node/destroyednodes.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
@@ -37,7 +38,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -107,11 +111,14 @@ private slots:
     void sectionNumbers_data();
     void sectionNumbers();
     void editingTheRequiredWordCount();
+    void rowsOfDestroyedIdeasKeepTheirHeadingAlone();
     void sharesOfTreesWithTheSameCounts();
     void wordCountColumnsFitTheirRows_data();
     void wordCountColumnsFitTheirRows();
     void childrenLinkedHeldShowAsLinkedOneByOne();
     void wordCountRowsOfAGeneratedMap();
+    void wordCountTreeLooksAsAPlainModelShowsIt_data();
+    void wordCountTreeLooksAsAPlainModelShowsIt();
     void languageBoxIsSizedToItsNames();
 
 private:
@@ -399,6 +406,22 @@ QStringList rowTitles(const QTreeView* tree)
     return titles;
 }
 
+// Every cell's shown text, row by row, depth first.
+QStringList shownCells(const QTreeView* view)
+{
+    QStringList cells;
+    const QAbstractItemModel* model = view->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (const QModelIndex& row : rowsBelow(model->index(i, 0))) {
+            QStringList columns;
+            for (int column = 0; column < model->columnCount(); ++column)
+                columns << text(row, column);
+            cells << columns.join(QLatin1Char('|'));
+        }
+    }
+    return cells;
+}
+
 } // namespace
 
 void TestDocumentProperties::wordCounts()
@@ -571,15 +594,7 @@ void TestDocumentProperties::childrenLinkedHeldShowAsLinkedOneByOne()
         }
         states[held] = ideaStates(QList<IdeaNode*>{ tree.central, tree.first, tree.second, tree.deeper } + more);
         DocumentPropertiesDialog dialog(doc, window);
-        const QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
-        for (int i = 0; i < view->model()->rowCount(); ++i) {
-            for (const QModelIndex& row : rowsBelow(view->model()->index(i, 0))) {
-                QStringList columns;
-                for (int column = 0; column < view->model()->columnCount(); ++column)
-                    columns << text(row, column);
-                rows[held] << columns.join(QLatin1Char('|'));
-            }
-        }
+        rows[held] = shownCells(dialog.propertiesWidget()->ideaWordCountTW);
     }
     QVERIFY(rows[0].size() > titles.size());
     QCOMPARE(states[1], states[0]);
@@ -626,6 +641,53 @@ void TestDocumentProperties::editingTheRequiredWordCount()
     QCOMPARE(doc->undoStack()->count(), before + 1);
     doc->undoStack()->undo();
     QCOMPARE(tree.central->requiredWordCount(0), 0);
+}
+
+// Nodes destroyed elsewhere leave every row as it was; a section whose idea
+// is destroyed keeps its heading and shows no counts, and has no idea.
+void TestDocumentProperties::rowsOfDestroyedIdeasKeepTheirHeadingAlone()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    DocumentPropertiesDialog dialog(doc, window);
+    const QTreeView* view = dialog.propertiesWidget()->ideaWordCountTW;
+    const auto* model = qobject_cast<const Orbel::DocMan::IdeaWordCountModel*>(view->model());
+    QVERIFY(model);
+    const QStringList before = shownCells(view);
+    const QModelIndex centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow.isValid() && model->rowCount(centralRow) == 2);
+    const QModelIndex secondRow = model->index(1, 0, centralRow);
+    QCOMPARE(model->idea(secondRow), tree.second);
+    const QString heading = text(secondRow, 0);
+    QVERIFY(heading.endsWith(QStringLiteral("Four")));
+
+    // A link that joins nothing is no row of the page.
+    LinkNode* loose = LinkNode::createLink(doc->documentNode());
+    QVERIFY(loose);
+    const quint64 destroyed = Orbel::Document::destroyedNodeCount();
+    doc->documentNode()->deleteChild(loose);
+    Orbel::Test::flushDeferredDeletes();
+    QVERIFY(Orbel::Document::destroyedNodeCount() > destroyed);
+    QCOMPARE(shownCells(view), before);
+    QCOMPARE(model->idea(secondRow), tree.second);
+
+    doc->documentNode()->deleteChild(tree.second);
+    Orbel::Test::flushDeferredDeletes();
+    QCOMPARE(model->idea(secondRow), nullptr);
+    QCOMPARE(text(secondRow, 0), heading);
+    for (int column = 1; column < model->columnCount(); ++column)
+        QCOMPARE(text(secondRow, column), QString());
+    QCOMPARE(model->idea(centralRow), tree.central);
+    QStringList others = before;
+    QStringList after = shownCells(view);
+    const qsizetype changed = before.indexOf(before.filter(heading).value(0));
+    QVERIFY(changed >= 0);
+    others.removeAt(changed);
+    after.removeAt(changed);
+    QCOMPARE(after, others);
 }
 
 // Sections with the same word count in two trees of different totals and
@@ -730,6 +792,119 @@ void TestDocumentProperties::wordCountRowsOfAGeneratedMap()
     for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i)
         QCOMPARE(got.at(i), expected.at(i));
     QCOMPARE(got.size(), expected.size());
+}
+
+namespace {
+
+// The cells below the parent copied into a plain model: what a delegate
+// paints of them (text, alignment, flags but the promise of no children).
+void copyCellsInto(const QAbstractItemModel* model, const QModelIndex& parent, QStandardItem* into)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        QList<QStandardItem*> cells;
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            auto* cell = new QStandardItem;
+            for (int role : { int(Qt::DisplayRole), int(Qt::TextAlignmentRole) }) {
+                const QVariant value = index.data(role);
+                if (value.isValid())
+                    cell->setData(value, role);
+            }
+            cell->setFlags(index.flags() & ~Qt::ItemNeverHasChildren);
+            cells << cell;
+        }
+        into->appendRow(cells);
+        copyCellsInto(model, model->index(row, 0, parent), cells.first());
+    }
+}
+
+// Every row that has rows below it, depth first, as expanded or not.
+void expandedRowLines(const QTreeView* view, const QModelIndex& parent, QStringList& lines)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->rowCount(index) > 0)
+            lines << index.data().toString() + (view->isExpanded(index) ? QStringLiteral(" +") : QStringLiteral(" -"));
+        expandedRowLines(view, index, lines);
+    }
+}
+
+// The view's rows page by page, from the top.
+QList<QImage> pagesOfRows(QTreeView* view)
+{
+    QList<QImage> shots;
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int value = 0;; value += bar->pageStep()) {
+        bar->setValue(value);
+        shots << view->viewport()->grab().toImage();
+        if (value >= bar->maximum())
+            break;
+    }
+    return shots;
+}
+
+} // namespace
+
+// The word-count tree, opened on a generated map, shows every row that has
+// rows below it expanded, and looks pixel for pixel as the same view does
+// with the same cells in a plain model, expanded whole and with the same
+// column widths.
+void TestDocumentProperties::wordCountTreeLooksAsAPlainModelShowsIt_data()
+{
+    QTest::addColumn<int>("layer");
+    QTest::newRow("first layer") << 0;
+    QTest::newRow("second layer") << 1;
+}
+
+void TestDocumentProperties::wordCountTreeLooksAsAPlainModelShowsIt()
+{
+    QFETCH(int, layer);
+    const QString path = QDir(m_services->documentsFolder()).filePath(QStringLiteral("generated.vlod"));
+    QVERIFY(Orbel::Test::writeFile(path, Orbel::Bench::generatedFile(300, 75)));
+    DocWindow* window = Orbel::Test::fileWindow(m_services->manager(), path);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* page = dialog.propertiesWidget();
+    page->layerCB->setCurrentIndex(layer);
+    dialog.show();
+    page->tabWidget->setCurrentWidget(page->IdeaWordCountTab);
+    QTreeView* view = page->ideaWordCountTW;
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QAbstractItemModel* shownModel = view->model();
+    QVERIFY(shownModel->rowCount() > 0);
+
+    QStringList opened;
+    expandedRowLines(view, QModelIndex(), opened);
+    QVERIFY(opened.size() > 10);
+    for (const QString& line : std::as_const(opened))
+        QVERIFY2(line.endsWith(QStringLiteral(" +")), qPrintable(line));
+    QList<int> widths;
+    for (int column = 0; column < shownModel->columnCount(); ++column)
+        widths << view->columnWidth(column);
+    const QList<QImage> shown = pagesOfRows(view);
+
+    QStandardItemModel plain;
+    plain.setColumnCount(shownModel->columnCount());
+    copyCellsInto(shownModel, QModelIndex(), plain.invisibleRootItem());
+    {
+        const QSignalBlocker quiet(view);
+        view->setModel(&plain);
+        view->expandAll();
+    }
+    for (int column = 0; column < widths.size(); ++column)
+        view->setColumnWidth(column, widths.at(column));
+    QStringList plainOpened;
+    expandedRowLines(view, QModelIndex(), plainOpened);
+    QCOMPARE(opened, plainOpened);
+    const QList<QImage> plainShown = pagesOfRows(view);
+    QCOMPARE(shown.size(), plainShown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QVERIFY2(shown.at(i) == plainShown.at(i), qPrintable(QStringLiteral("page %1").arg(i)));
+    // The dialog's model goes with the dialog; the view keeps none of the
+    // plain one.
+    view->setModel(shownModel);
 }
 
 // The language list measures its names once per run: its size is that of
