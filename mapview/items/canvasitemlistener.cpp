@@ -84,6 +84,7 @@ CanvasItemListener::~CanvasItemListener()
                 item->dropHearer(this);
         }
         setBlind(each, false);
+        leaveNode(each);
     }
 }
 
@@ -132,6 +133,32 @@ void CanvasItemListener::setBlind(Binding& binding, bool blind)
 {
     setChangeBlind(binding, blind);
     setPlaceBlind(binding, blind);
+}
+
+void CanvasItemListener::joinNode(Binding& binding)
+{
+    auto* node = qobject_cast<Document::Node*>(binding.sender.data());
+    if (!node || binding.countedAtNode)
+        return;
+    node->addEverySignalReceiver();
+    binding.countedAtNode = true;
+    if (!node->selectionFollower()) {
+        node->setSelectionFollower(this);
+        binding.followsSelection = true;
+    }
+}
+
+void CanvasItemListener::leaveNode(Binding& binding)
+{
+    // Only a node was told; a sender gone took what it was told with it.
+    if (!binding.countedAtNode || !binding.sender)
+        return;
+    auto* node = static_cast<Document::Node*>(binding.sender.data());
+    if (binding.followsSelection && node->selectionFollower() == this)
+        node->setSelectionFollower(nullptr);
+    node->removeEverySignalReceiver();
+    binding.countedAtNode = false;
+    binding.followsSelection = false;
 }
 
 bool CanvasItemListener::handsOnWhole(const QObject* sender, const Table* table)
@@ -248,6 +275,7 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
     }
     QMetaObject::connect(sender, -1, this, senderMethod, Qt::DirectConnection);
     noteConnectedSenders();
+    joinNode(binding);
     if (!routesChanges(table))
         setChangeBlind(binding, true);
     if (!routesPlaceDetails(table))
@@ -263,6 +291,7 @@ void CanvasItemListener::forget(QObject* sender)
             if (m_bindings[i].handedOn)
                 static_cast<CanvasItemListener*>(sender)->dropHearer(this);
             setBlind(m_bindings[i], false);
+            leaveNode(m_bindings[i]);
             m_bindings.remove(i);
             dropMoreTables(sender);
         }
@@ -310,6 +339,13 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
         m_hearers.removeAll(nullptr);
     }
     return -1;
+}
+
+void CanvasItemListener::followSelection(Document::Node* node, const QUuid& id, bool selected)
+{
+    static const int signal = QMetaMethod::fromSignal(&Document::Node::isSelectedChanged).methodIndex();
+    void* arguments[] = { nullptr, const_cast<QUuid*>(&id), &selected };
+    handOn(node, signal, arguments);
 }
 
 void CanvasItemListener::noteConnectedSenders()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/node/selectionfollower.h"
+
 #include <QGraphicsObject>
 #include <QPointer>
 #include <QVarLengthArray>
@@ -22,7 +24,12 @@ namespace Orbel::MMView {
 // heard through that item's own connection to itself, which hands its
 // signals on to the items that hear it in the order they started to: each
 // idea item so makes one connection for all the links that follow it.
-class CanvasItemListener : public QGraphicsObject
+//
+// The first listener of a model node is its selection follower: while no
+// other receiver could hear the node's isSelectedChanged(), the node calls
+// it instead of sending the signal, and it hands the change on as it would
+// the signal.
+class CanvasItemListener : public QGraphicsObject, public Document::SelectionFollower
 {
 public:
     // Slots of the item by the signal that reaches them: built once per
@@ -55,6 +62,7 @@ public:
     void forget(QObject* sender);
 
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
+    void followSelection(Document::Node* node, const QUuid& id, bool selected) override;
 
 private:
     struct Binding
@@ -76,6 +84,10 @@ private:
         // An idea told that this item has no use for its rectChanged() and
         // movedBy().
         bool placeBlind = false;
+        // A model node told of the connection to all its signals, and
+        // whether this item is its selection follower.
+        bool countedAtNode = false;
+        bool followsSelection = false;
     };
     // Whether a table routes the sender's nodeChanged() to a slot.
     static bool routesChanges(const Table* table);
@@ -89,6 +101,11 @@ private:
     // Tells the sender what this binding has no use for, or takes all of
     // it back.
     static void setBlind(Binding& binding, bool blind);
+    // Tells a model node sender of the connection to all its signals, and
+    // makes this item its selection follower when it has none.
+    void joinNode(Binding& binding);
+    // Takes back what joinNode told a sender still there.
+    void leaveNode(Binding& binding);
     // Hands the signal on to this item's slots that its tables name for
     // the sender; false when a slot deleted this item.
     bool handOn(QObject* from, int signal, void** arguments);

@@ -1281,6 +1281,10 @@ private:
 
     int m_kind;
     int m_placeBlindReceivers = 0;
+    // Next to the kind, which every walk over the ideas reads (the type and
+    // the title ask for it): a selection change asks whether the idea has a
+    // shape, for thousands of ideas at once after find all.
+    QPointer<ShapeLib::Shape> m_shape;
     // Per-layer lists, one entry per layer.
     QList<Util::HeadingId> m_headingIds;
     QList<bool> m_headingIdStale;
@@ -1326,8 +1330,7 @@ private:
     int m_printPageBreaks = 0;
     int m_remainingSeconds = 0;
     double m_pendingCircleCentreRotation = 0.0;
-    // Size and shape fitting.
-    QPointer<ShapeLib::Shape> m_shape;
+    // Size and shape fitting (the shape itself stands by the kind).
     double m_cachedShapeRadius = 0.0;
     // Content caches (ideanodecontent.cpp): filled on first use.
     mutable QString m_cachedTypeLabel;

@@ -10,6 +10,7 @@
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/node/selectionfollower.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodeblocksignalsop.h"
 #include "model/ops/nodeconnecttoop.h"
@@ -1165,6 +1166,9 @@ bool Node::mayBeHeard(int signalMethodIndex)
 void Node::connectNotify(const QMetaMethod& signal)
 {
     m_connectedSignalBits |= quint64(1) << (signal.methodIndex() & 63);
+    static const int selectionSignal = QMetaMethod::fromSignal(&Node::isSelectedChanged).methodIndex();
+    if (signal.methodIndex() == selectionSignal)
+        m_selectionSignalNamed = true;
     if (signal.methodIndex() == changeSignal().methodIndex())
         ++m_changeReceivers;
 }
@@ -1182,6 +1186,12 @@ void Node::removeChangeBlindReceiver()
 {
     if (m_changeBlindReceivers > 0)
         --m_changeBlindReceivers;
+}
+
+void Node::removeEverySignalReceiver()
+{
+    if (m_everySignalReceivers > 0)
+        --m_everySignalReceivers;
 }
 
 void Node::setStateRecursive(int state)
@@ -1255,6 +1265,14 @@ void Node::setSelected(bool selected, bool exclusive)
         } else {
             parent->removeFromSelection(this);
         }
+    }
+    if (SelectionFollower* follower = m_selectionFollower;
+        follower && m_everySignalReceivers == 1 && !m_selectionSignalNamed) {
+        // The follower is the one receiver there can be: it hears what the
+        // signal would have brought it.
+        if (!signalsBlocked())
+            follower->followSelection(this, id(), selected);
+        return;
     }
     emit isSelectedChanged(id(), selected);
 }

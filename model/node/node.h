@@ -32,6 +32,7 @@ class DocumentUndoStack;
 class NodeActor;
 class NodeOp;
 class NodeVectorIterator;
+class SelectionFollower;
 
 // The base of every object in a document's model. A document is one tree of
 // nodes; every change a user can undo goes through an operation: a public
@@ -146,6 +147,21 @@ public:
     // nodeChanged() by name too.
     void addChangeBlindReceiver() { ++m_changeBlindReceivers; }
     void removeChangeBlindReceiver();
+
+    // A receiver of all the node's signals (a connection of signal index
+    // -1) tells the node while it hears it: Qt tells a sender nothing of
+    // such connections. While the one such receiver is the node's selection
+    // follower and nothing ever connected to isSelectedChanged() by name, a
+    // selection change reaches the follower by a call instead of the signal:
+    // find all turns thousands of nodes, and Qt's delivery reads each node's
+    // and each receiver's connection data for the one receiver there is. A
+    // receiver of all signals that does not tell misses those changes while
+    // a follower is set.
+    void addEverySignalReceiver() { ++m_everySignalReceivers; }
+    void removeEverySignalReceiver();
+    // The follower is one of those receivers; none takes it back.
+    void setSelectionFollower(SelectionFollower* follower) { m_selectionFollower = follower; }
+    SelectionFollower* selectionFollower() const { return m_selectionFollower; }
 
     // Children. createChild_p makes the child without an operation; callers
     // find it by its id afterwards.
@@ -416,7 +432,13 @@ private:
     QString m_title;
     QString m_previousTitle;
     bool m_selected = false;
+    // Set once anything connects to isSelectedChanged() by name; never
+    // cleared (a receiver that dies is not told to the node).
+    bool m_selectionSignalNamed = false;
     int m_selectionOrder = 0;
+    // Beside the selection flag, which a selection change reads anyway.
+    SelectionFollower* m_selectionFollower = nullptr;
+    int m_everySignalReceivers = 0;
     // The signals receivers were connected to, a bit for each method index
     // modulo 64 (signals share bits); never cleared.
     quint64 m_connectedSignalBits = 0;

@@ -3,7 +3,9 @@
 // makes to itself: every other call into an item's meta-object (slots by
 // name, properties) still reaches it, every link of an idea follows it, a
 // link that takes other ends, or is taken away, hears its former ends no
-// more, and each signal reaches the slots its sender is heard through.
+// more, and each signal reaches the slots its sender is heard through; a
+// node's selection changes reach each listener once, also when the listener
+// hears them by the node's call rather than the signal.
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -20,9 +22,11 @@
 #include <QRectF>
 #include <QStringList>
 #include <QTest>
+#include <QUuid>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Orbel::Document;
 using Orbel::MMView::CanvasIdeaNode;
@@ -48,6 +52,43 @@ public slots:
     void first(const QString& name) { heard.append(QStringLiteral("first ") + name); }
     void second(const QString& name) { heard.append(QStringLiteral("second ") + name); }
     void third(const QString& name) { heard.append(QStringLiteral("third ") + name); }
+};
+
+// A listener that writes the selection changes of the nodes it hears into a
+// log that others write into as well.
+class SelectionNotingListener : public Orbel::MMView::CanvasItemListener
+{
+    Q_OBJECT
+
+public:
+    SelectionNotingListener(QString name, QStringList* log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+    // The table that routes a node's isSelectedChanged() to noteSelection.
+    static std::unique_ptr<Table> selectionTable()
+    {
+        auto table = std::make_unique<Table>();
+        table->add(QMetaMethod::fromSignal(&Node::isSelectedChanged).methodIndex(),
+                   staticMetaObject.indexOfSlot("noteSelection(QUuid,bool)"));
+        table->finish();
+        return table;
+    }
+
+public slots:
+    void noteSelection(const QUuid& id, bool selected)
+    {
+        m_log->append(QStringLiteral("%1 %2 %3").arg(m_name, id.toString(), selected ? "on" : "off"));
+    }
+
+private:
+    QString m_name;
+    QStringList* m_log;
 };
 
 } // namespace
@@ -179,6 +220,93 @@ private slots:
         a.setObjectName(QStringLiteral("a2"));
         b.setObjectName(QStringLiteral("b2"));
         QCOMPARE(listener.heard, QStringList({ "second a2", "third b2" }));
+    }
+
+    void selectionReachesEveryoneWhoHearsIt_data()
+    {
+        QTest::addColumn<QString>("others");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the listener alone") << QString() << QStringList({ "item on", "item off", "item on" });
+        QTest::newRow("a receiver by name too")
+            << QStringLiteral("named")
+            << QStringList({ "named on", "item on", "named off", "item off", "named on", "item on" });
+        QTest::newRow("a second listener too")
+            << QStringLiteral("listener")
+            << QStringList({ "item on", "other on", "item off", "other off", "item on", "other on" });
+        QTest::newRow("the second listener gone again")
+            << QStringLiteral("listener gone") << QStringList({ "item on", "item off", "item on" });
+        QTest::newRow("the listener forgot the node") << QStringLiteral("forgotten") << QStringList();
+        QTest::newRow("the node's signals blocked") << QStringLiteral("blocked") << QStringList();
+    }
+    // A node's selection changes reach the listener's slot once each, in
+    // the order Qt gives its receivers (by name first, then those of every
+    // signal as they connected), whoever else hears them; not at all while
+    // the node's signals are blocked or once the listener forgot it.
+    void selectionReachesEveryoneWhoHearsIt()
+    {
+        QFETCH(QString, others);
+        QFETCH(QStringList, expected);
+        QStringList log;
+        Node node(QUuid::createUuid());
+        const auto table = SelectionNotingListener::selectionTable();
+        SelectionNotingListener item(QStringLiteral("item"), &log);
+        item.listen(&node, table.get());
+        auto other = std::make_unique<SelectionNotingListener>(QStringLiteral("other"), &log);
+        if (others == "named") {
+            connect(&node, &Node::isSelectedChanged, this, [&log, &node](const QUuid& id, bool selected) {
+                log.append(QStringLiteral("named %1 %2").arg(id.toString(), selected ? "on" : "off"));
+                QCOMPARE(node.isSelected(), selected);
+            });
+        } else if (others.startsWith("listener")) {
+            other->listen(&node, table.get());
+            if (others == "listener gone")
+                other.reset();
+        } else if (others == "forgotten") {
+            item.forget(&node);
+        } else if (others == "blocked") {
+            node.blockSignals(true);
+        }
+        node.setSelected(true, false);
+        node.setSelected(true, false);
+        node.setSelected(false, false);
+        node.setSelected(true, false);
+        QStringList withIds;
+        for (QString line : expected)
+            withIds.append(line.replace(' ', QStringLiteral(" %1 ").arg(node.id().toString())));
+        QCOMPARE(log, withIds);
+    }
+
+    void selectionSafeWhenEitherSideGoesFirst_data()
+    {
+        QTest::addColumn<bool>("listenerFirst");
+        QTest::newRow("the listener goes first") << true;
+        QTest::newRow("the node goes first, selected") << false;
+    }
+    // A listener gone leaves its node able to select and to be heard by the
+    // next listener; a node gone while selected leaves its listener to go
+    // safely (both checked by the sanitizer).
+    void selectionSafeWhenEitherSideGoesFirst()
+    {
+        QFETCH(bool, listenerFirst);
+        QStringList log;
+        const auto table = SelectionNotingListener::selectionTable();
+        auto node = std::make_unique<Node>(QUuid::createUuid());
+        auto first = std::make_unique<SelectionNotingListener>(QStringLiteral("first"), &log);
+        first->listen(node.get(), table.get());
+        node->setSelected(true, false);
+        if (listenerFirst) {
+            first.reset();
+            node->setSelected(false, false);
+            SelectionNotingListener next(QStringLiteral("next"), &log);
+            next.listen(node.get(), table.get());
+            node->setSelected(true, false);
+            const QString id = node->id().toString();
+            QCOMPARE(log, QStringList({ "first " + id + " on", "next " + id + " on" }));
+        } else {
+            node.reset();
+            first.reset();
+            QCOMPARE(log.size(), 1);
+        }
     }
 
     // A link item given other ends follows the new ones only: an end it
