@@ -146,6 +146,7 @@ private slots:
     void hiddenNumberShowsAsItIsNow();
     void secondWindowGetsEveryBlock();
     void mapChangesReachTheBlocks();
+    void blockFollowsItsIdeasNewId();
     void retitleInsideTreeRebuildsNothing();
     void unseenViewMakesBlocksWhenSeen();
     void blocksLieOneBelowTheOther();
@@ -484,6 +485,46 @@ void tst_TextOrder::mapChangesReachTheBlocks()
     QVERIFY(view->findEditor(writeId));
     QVERIFY(view->orderedEditors().contains(view->findEditor(writeId)));
     QVERIFY(Test::blockText(view->findEditor(writeId)).endsWith(QLatin1String("Write")));
+}
+
+void tst_TextOrder::blockFollowsItsIdeasNewId()
+{
+    // An idea given another id keeps its block, found by the new id alone;
+    // deleted under that id, the block goes from every list, and an undo
+    // brings it back under it.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    TView::IdeaEditor* block = view->findEditor(write->id());
+    QVERIFY(block);
+    const QUuid oldId = write->id();
+    const QUuid newId = QUuid::createUuid();
+    write->setId(newId);
+    QCOMPARE(view->findEditor(newId), block);
+    QCOMPARE(view->findEditor(oldId), nullptr);
+    QCOMPARE(block->ideaId(), newId);
+
+    // Active, the view drops a block only when its idea's deletion is told.
+    view->setActive(true);
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(write->upLink(0));
+        Document::deleteLayeredNode(write);
+    }
+    QCOMPARE(view->findEditor(newId), nullptr);
+    QVERIFY(!view->editors().contains(block));
+    QVERIFY(!view->orderedEditors().contains(block));
+    QCOMPARE(Test::blockTexts(view), (QStringList{QStringLiteral("Plan"), QStringLiteral("1. Read")}));
+
+    document->undoStack()->undo();
+    TView::IdeaEditor* back = view->findEditor(newId);
+    QVERIFY(back);
+    QVERIFY(view->orderedEditors().contains(back));
+    QVERIFY(Test::blockText(back).endsWith(QLatin1String("Write")));
 }
 
 void tst_TextOrder::retitleInsideTreeRebuildsNothing()

@@ -434,7 +434,10 @@ void IdeaEditor::handleNodeTitleChanged(const QUuid&, const QString& title)
 
 bool IdeaEditor::handleNodeIdChanged(const QUuid&, const QUuid& newId)
 {
-    IdeaEditorWidget::handleNodeIdChanged(ideaId(), newId);
+    const QUuid oldId = ideaId();
+    IdeaEditorWidget::handleNodeIdChanged(oldId, newId);
+    if (oldId != newId)
+        emit ideaIdChanged(oldId, newId);
     return true;
 }
 

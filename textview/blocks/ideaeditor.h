@@ -90,6 +90,8 @@ signals:
     void partsMade(const QUuid& id);
     // A block without parts estimates another height now.
     void placedHeightChanged();
+    // The idea took another id; the block follows it.
+    void ideaIdChanged(const QUuid& oldId, const QUuid& newId);
 
 public slots:
     void refresh(int hint) override;
