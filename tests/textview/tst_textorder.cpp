@@ -816,6 +816,9 @@ void tst_TextOrder::estimatesFollowARefresh()
     Document::IdeaNode* last = nullptr;
     for (int i = 0; i < 80; ++i)
         last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+    // The only idea of its level, below the last step.
+    Document::IdeaNode* deep = Test::addSubIdea(last, QStringLiteral("Deep"));
+    QVERIFY(deep);
     // The view opens at the top, far from the last step.
     TView::TextEditImpl* view = settledViewAtTop(document, plan);
     QVERIFY(view);
@@ -840,6 +843,18 @@ void tst_TextOrder::estimatesFollowARefresh()
         bottom += place.height();
     }
     QCOMPARE(bottom, column->contentHeight());
+
+    // A font of a level that only a far block has: no part changes its size,
+    // and the column hears of the new estimate all the same.
+    TView::IdeaEditor* deepBlock = view->findEditor(deep->id());
+    QVERIFY(deepBlock && !deepBlock->hasParts());
+    const int deepBefore = column->placeOf(deepBlock).height();
+    QFont deepFont = style->textViewHeadingFont(2);
+    deepFont.setPointSize(deepFont.pointSize() * 3);
+    style->setTextViewHeadingFont(2, deepFont);
+    view->refresh(true);
+    QTRY_VERIFY(column->placeOf(deepBlock).height() > deepBefore);
+    QCOMPARE(column->placeOf(deepBlock).height(), deepBlock->estimatedHeight(column->width()));
 }
 
 void tst_TextOrder::estimatesMeasureEachFont()

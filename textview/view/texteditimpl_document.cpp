@@ -52,8 +52,13 @@ bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
 // cost more than the rest of the reading order).
 bool isLoneIdea(const IdeaNode* idea, int layer)
 {
-    for (const Document::LinkNode* link : idea->links(layer)) {
-        if (link->isReference())
+    // The links read in place: a copy of them for each of thousands of
+    // ideas, three times per layer switch, cost more than the test.
+    for (const QPointer<Document::DrawableNode>& entry : idea->neighbourEntries(layer)) {
+        const Document::DrawableNode* node = entry.data();
+        const Document::LinkNode* link
+            = Document::DrawableNode::isLivingNeighbour(node) ? Document::constLinkNodeCast(node) : nullptr;
+        if (!link || link->isReference())
             continue;
         for (const IdeaNode* end : {link->toIdea(), link->fromIdea()}) {
             if (end && end != idea)
