@@ -18,7 +18,7 @@
 //   cut from their trees, then deleted), with a text view of the same map
 //   shown beside it, against the same deletes on a map shown in a map view
 //   alone (the text view adds at most 10 %: goal 1.1), in processor time,
-//   until both views have settled.
+//   until both views have settled; twice each, the means.
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "editing/docui/ideatexteditwidget.h"
@@ -469,13 +469,21 @@ void BenchTextView::deleteOnTheMap()
         Bench::flushDeferredDeletes();
         return spent;
     };
+    // Alone, with, with, alone: the map's own time drifts with the machine's
+    // load over a run, and either kind of delete first or last would take
+    // that drift alone.
     double alone = 0;
     double withText = 0;
     QBENCHMARK_ONCE {
-        alone = deleteLeaves(false);
-        withText = deleteLeaves(true);
+        alone = 0;
+        withText = 0;
+        for (const bool text : {false, true, true, false}) {
+            const double spent = deleteLeaves(text);
+            QVERIFY(spent > 0);
+            std::printf("  %s %.1f ms\n", text ? "with a text view" : "map view alone  ", spent);
+            (text ? withText : alone) += spent / 2;
+        }
     }
-    QVERIFY(alone > 0 && withText > 0);
     std::printf("%d leaves deleted of %d ideas\n", leaves, Bench::ideaCount(10000));
     report("delete on the map, with a text view", withText, alone, 1.1);
 }

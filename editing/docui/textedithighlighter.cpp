@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -165,10 +166,10 @@ void TextEditHighlighter::connectSpelling(Document::SpellCheckerInterface* spell
         return;
     // The spelling library's highlighter tells when it is switched.
     if (m_spelling->metaObject()->indexOfSignal("enabledChanged()") >= 0)
-        connect(m_spelling, SIGNAL(enabledChanged()), this, SLOT(rehighlight()), Qt::UniqueConnection);
+        connect(m_spelling, SIGNAL(enabledChanged()), this, SLOT(markAgain()), Qt::UniqueConnection);
     if (!spellChecker)
         return;
-    connect(spellChecker, &Document::SpellCheckerInterface::changed, this, &QSyntaxHighlighter::rehighlight,
+    connect(spellChecker, &Document::SpellCheckerInterface::changed, this, &TextEditHighlighter::markAgain,
             Qt::UniqueConnection);
     connect(spellChecker, &Document::SpellCheckerInterface::syntaxHighlighterEnabledToggled, this,
             &TextEditHighlighter::setSpellCheckEnabled, Qt::UniqueConnection);
@@ -194,6 +195,7 @@ void TextEditHighlighter::rehighlightAll()
     if (m_heldBack || !m_edit || m_edit->document()->isEmpty())
         return;
     m_heldBack = true;
+    const QScopedValueRollback marking(m_marking, true);
     rehighlight();
     m_heldBack = false;
 }
@@ -203,8 +205,15 @@ void TextEditHighlighter::rehighlightOne(const QTextBlock& block)
     if (m_heldBack || !m_edit || !block.isValid() || block.document() != document())
         return;
     m_heldBack = true;
+    const QScopedValueRollback marking(m_marking, true);
     rehighlightBlock(block);
     m_heldBack = false;
+}
+
+void TextEditHighlighter::markAgain()
+{
+    const QScopedValueRollback marking(m_marking, true);
+    rehighlight();
 }
 
 void TextEditHighlighter::setLinkCheckLayer(int layer)

@@ -50,6 +50,10 @@ public:
     void setSpellChecker(Document::SpellCheckerInterface* spellChecker);
     void resumeRehighlighting();
     bool isHeldBack() const { return m_heldBack; }
+    // Whether the text is being marked again now. The edit reports a change
+    // of its text for every block marked again, although the text is the
+    // same: only its marks changed.
+    bool isMarking() const { return m_marking; }
 
     UIUtil::ParagraphStructureHighlighter* paragraphStructure() const;
     Document::LinkCheckHighlighter* linkCheck() const;
@@ -73,6 +77,10 @@ public slots:
 protected:
     void highlightBlock(const QString& text) override;
 
+private slots:
+    // The whole text again, also while held back (the spelling's switches).
+    void markAgain();
+
 private:
     class MapChangeRelay;
 
@@ -91,6 +99,7 @@ private:
     int m_textChangeLength = 0;
     QPointer<Document::LinkCheckHighlighter> m_linkCheck;
     bool m_heldBack = false;
+    bool m_marking = false;
     // The block the cursor was in at the last move, to rehighlight when it
     // leaves.
     QTextBlock m_cursorBlock;

@@ -4,9 +4,11 @@
 #include "app/base/container.h"
 #include "core/global/enums.h"
 #include "core/ops/operationhandle.h"
+#include "core/uiutil/vec2dlist.h"
 #include "model/document/documentobj.h"
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
@@ -21,6 +23,7 @@
 #include "textview/manager/textviewmanager.h"
 #include "textview/view/texteditimpl.h"
 #include "widgets/actions/action.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
 #include "windows/docwindow.h"
 
 #include <QApplication>
@@ -33,6 +36,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <utility>
 
 using namespace Orbel;
 using Test::TextWindowFixture;
@@ -106,6 +111,7 @@ private slots:
     void selectionsInOneTurnFocusTheLast();
     void selectionMadeWhilePaneClosedIsShownOnOpening();
     void selectionScrollOncePerTurn();
+    void bodyMarkedAgainLeavesTheViewWhereItIs();
     void shownBodiesFollowALinkedRetitle();
     void addSubIdea_data();
     void addSubIdea();
@@ -495,6 +501,54 @@ void tst_TextEditing::selectionScrollOncePerTurn()
     TView::IdeaEditor* shown = view->findEditor(ideas.at(30)->id());
     QTRY_VERIFY(qAbs(bar->value() - shown->y()) <= 2 || bar->value() == bar->maximum());
     QCOMPARE(view->selectionScrollCount(), scrolls + 1);
+}
+
+void tst_TextEditing::bodyMarkedAgainLeavesTheViewWhereItIs()
+{
+    // A change of the map's links marks every shown body again (a link to an
+    // idea may break or mend); the text is the same. The selected idea's
+    // body far down does not pull back the view the user scrolled to the
+    // top; a change of that body's text does.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    QList<Document::IdeaNode*> ideas;
+    for (int i = 0; i < 60; ++i)
+        ideas.append(Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i)));
+    Document::IdeaNode* far = ideas.at(50);
+    far->setText(QStringLiteral("<p>A few words of the body.</p>"));
+    document->documentNode()->clearSelection();
+    far->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    view->setActive(false);
+    TView::IdeaEditor* block = view->findEditor(far->id());
+    QVERIFY(block);
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    auto* animation = view->findChild<UIUtil::SmoothScrollAreaAnimation*>();
+    QVERIFY(animation);
+    // No move under way and no block placed since the last look.
+    auto still = [view, animation, last = qsizetype(-1)]() mutable {
+        const qsizetype placed = view->blocksPlaced();
+        return std::exchange(last, placed) == placed && !animation->isMoving();
+    };
+    QTRY_VERIFY(block->bodyTextEdit() && bar->value() > 0);
+    QTRY_VERIFY(still());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QTRY_VERIFY(still());
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(block->bodyTextEdit());
+    const int scrolls = view->selectionScrollCount();
+
+    // Two ideas of the tree linked on the map, far from the selected one.
+    QVERIFY(Document::addLinkBetween(document->documentNode(), 0, ideas.at(1)->id(), ideas.at(2)->id(),
+                                     UIUtil::Vec2DList(), ideas.at(1)->id()));
+    QCOMPARE(view->selectionScrollCount(), scrolls);
+    QTRY_VERIFY(still());
+    QCOMPARE(bar->value(), 0);
+
+    // The selected idea's text changed on the map: the view shows it.
+    far->setText(QStringLiteral("<p>Other words of the body.</p>"));
+    QTRY_VERIFY(bar->value() > 0);
 }
 
 void tst_TextEditing::shownBodiesFollowALinkedRetitle()

@@ -146,6 +146,7 @@ private slots:
     void hiddenNumberShowsAsItIsNow();
     void secondWindowGetsEveryBlock();
     void mapChangesReachTheBlocks();
+    void blockFollowsItsIdeasNewId();
     void retitleInsideTreeRebuildsNothing();
     void unseenViewMakesBlocksWhenSeen();
     void blocksLieOneBelowTheOther();
@@ -486,6 +487,46 @@ void tst_TextOrder::mapChangesReachTheBlocks()
     QVERIFY(Test::blockText(view->findEditor(writeId)).endsWith(QLatin1String("Write")));
 }
 
+void tst_TextOrder::blockFollowsItsIdeasNewId()
+{
+    // An idea given another id keeps its block, found by the new id alone;
+    // deleted under that id, the block goes from every list, and an undo
+    // brings it back under it.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    TView::IdeaEditor* block = view->findEditor(write->id());
+    QVERIFY(block);
+    const QUuid oldId = write->id();
+    const QUuid newId = QUuid::createUuid();
+    write->setId(newId);
+    QCOMPARE(view->findEditor(newId), block);
+    QCOMPARE(view->findEditor(oldId), nullptr);
+    QCOMPARE(block->ideaId(), newId);
+
+    // Active, the view drops a block only when its idea's deletion is told.
+    view->setActive(true);
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(write->upLink(0));
+        Document::deleteLayeredNode(write);
+    }
+    QCOMPARE(view->findEditor(newId), nullptr);
+    QVERIFY(!view->editors().contains(block));
+    QVERIFY(!view->orderedEditors().contains(block));
+    QCOMPARE(Test::blockTexts(view), (QStringList{QStringLiteral("Plan"), QStringLiteral("1. Read")}));
+
+    document->undoStack()->undo();
+    TView::IdeaEditor* back = view->findEditor(newId);
+    QVERIFY(back);
+    QVERIFY(view->orderedEditors().contains(back));
+    QVERIFY(Test::blockText(back).endsWith(QLatin1String("Write")));
+}
+
 void tst_TextOrder::retitleInsideTreeRebuildsNothing()
 {
     Document::DocumentObj* document = TextWindowFixture::newDocument();
@@ -775,6 +816,9 @@ void tst_TextOrder::estimatesFollowARefresh()
     Document::IdeaNode* last = nullptr;
     for (int i = 0; i < 80; ++i)
         last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+    // The only idea of its level, below the last step.
+    Document::IdeaNode* deep = Test::addSubIdea(last, QStringLiteral("Deep"));
+    QVERIFY(deep);
     // The view opens at the top, far from the last step.
     TView::TextEditImpl* view = settledViewAtTop(document, plan);
     QVERIFY(view);
@@ -799,6 +843,18 @@ void tst_TextOrder::estimatesFollowARefresh()
         bottom += place.height();
     }
     QCOMPARE(bottom, column->contentHeight());
+
+    // A font of a level that only a far block has: no part changes its size,
+    // and the column hears of the new estimate all the same.
+    TView::IdeaEditor* deepBlock = view->findEditor(deep->id());
+    QVERIFY(deepBlock && !deepBlock->hasParts());
+    const int deepBefore = column->placeOf(deepBlock).height();
+    QFont deepFont = style->textViewHeadingFont(2);
+    deepFont.setPointSize(deepFont.pointSize() * 3);
+    style->setTextViewHeadingFont(2, deepFont);
+    view->refresh(true);
+    QTRY_VERIFY(column->placeOf(deepBlock).height() > deepBefore);
+    QCOMPARE(column->placeOf(deepBlock).height(), deepBlock->estimatedHeight(column->width()));
 }
 
 void tst_TextOrder::estimatesMeasureEachFont()

@@ -6,6 +6,7 @@
 #include "editing/docui/ideatableeditwidget.h"
 #include "editing/docui/docuiwidget.h"
 #include "editing/docui/ideatexteditwidget.h"
+#include "editing/docui/textedithighlighter.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
@@ -226,6 +227,11 @@ void IdeaBodyEditor::handleIdeaNodeContentsChanged()
 void IdeaBodyEditor::handleContentsChanged()
 {
     IdeaNode* bound = idea();
+    // Marking the text again (a link mended or broken by a change on the
+    // map) changes no text: the view stays where the user has it.
+    if (const DocUI::TextEditHighlighter* marks = m_textBody ? m_textBody->highlighter() : nullptr;
+        marks && marks->isMarking())
+        return;
     if (m_textBody && bound && !m_textBody->hasFocus() && bound->isSelected())
         emit ensureVisible(m_textBody->cursorRect().translated(m_textBody->pos()));
 }

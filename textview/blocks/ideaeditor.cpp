@@ -4,6 +4,7 @@
 #include "media/markup/texteditstyle.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
+#include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaheadingidview.h"
@@ -41,15 +42,28 @@ struct FontMeasures
     Measures measures;
 };
 
+// A style's heading font is chosen by the idea's level alone.
+struct LevelMeasures
+{
+    const Document::TextViewStyle* style = nullptr;
+    int level = 0;
+    Measures measures;
+};
+
 struct MeasuredFonts
 {
     QList<FontMeasures> headings;
     QList<FontMeasures> texts;
+    QList<LevelMeasures> levels;
 };
 
 constexpr qsizetype maxMeasuredFonts = 16;
 MeasuredFonts* g_measured = nullptr;
 int g_passDepth = 0;
+// The column told in this pass that a block estimates another height: it
+// places its blocks once on a later turn however often it hears it, and a
+// refresh of every block told it thousands of times.
+const QWidget* g_toldColumn = nullptr;
 
 Measures measure(const QFont& font, bool withCharWidth)
 {
@@ -76,6 +90,25 @@ Measures measuresOf(const QFont& font, bool text)
     return measured;
 }
 
+// The measures of the idea's heading font on the layer; during a pass found
+// by the style and the level that choose it, without making the font.
+Measures headingMeasuresOf(const IdeaNode* idea, int layer)
+{
+    if (!g_measured)
+        return measure(idea->textViewHeadingFont(layer), false);
+    const Document::DocumentSettings* settings = idea->documentSettings();
+    const Document::TextViewStyle* style = settings ? settings->textViewStyle() : nullptr;
+    const int level = idea->level(layer);
+    for (const LevelMeasures& known : std::as_const(g_measured->levels)) {
+        if (known.level == level && known.style == style)
+            return known.measures;
+    }
+    const Measures measured = measuresOf(idea->textViewHeadingFont(layer), false);
+    if (g_measured->levels.size() < maxMeasuredFonts)
+        g_measured->levels.append({ style, level, measured });
+    return measured;
+}
+
 } // namespace
 
 IdeaEditor::EstimatePass::EstimatePass()
@@ -89,6 +122,7 @@ IdeaEditor::EstimatePass::~EstimatePass()
     if (--g_passDepth == 0) {
         delete g_measured;
         g_measured = nullptr;
+        g_toldColumn = nullptr;
     }
 }
 
@@ -116,7 +150,7 @@ int IdeaEditor::estimatedHeight(int width) const
     IdeaNode* bound = idea();
     if (!bound)
         return 0;
-    const Measures heading = measuresOf(bound->textViewHeadingFont(m_layer), false);
+    const Measures heading = headingMeasuresOf(bound, m_layer);
     int height = bound->showTitleInTextView(m_layer) ? heading.lineSpacing + 8 : 0;
     if (bound->ideaType() == 1) {
         const Measures text = measuresOf(Document::defaultTextFont(bound), true);
@@ -310,8 +344,11 @@ void IdeaEditor::refresh(int hint)
             const int before = m_keptHeight >= 0 ? m_keptHeight : m_estimateWidth >= 0 ? m_estimate : -1;
             m_keptHeight = -1;
             m_estimateWidth = -1;
-            if (placedHeight(width) != before)
+            if (placedHeight(width) != before && (g_passDepth == 0 || g_toldColumn != parentWidget())) {
+                if (g_passDepth > 0)
+                    g_toldColumn = parentWidget();
                 emit placedHeightChanged();
+            }
         }
         return;
     }
@@ -434,7 +471,10 @@ void IdeaEditor::handleNodeTitleChanged(const QUuid&, const QString& title)
 
 bool IdeaEditor::handleNodeIdChanged(const QUuid&, const QUuid& newId)
 {
-    IdeaEditorWidget::handleNodeIdChanged(ideaId(), newId);
+    const QUuid oldId = ideaId();
+    IdeaEditorWidget::handleNodeIdChanged(oldId, newId);
+    if (oldId != newId)
+        emit ideaIdChanged(oldId, newId);
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     // While one lives, blocks estimating their heights measure each font
     // once: a refresh of every block asks the same few fonts for each of
     // thousands of blocks. Made around one pass, so that no measure outlives
-    // a change of the screen's resolution.
+    // a change of the screen's resolution. Blocks of one column tell it of
+    // a new estimate once in a pass.
     class EstimatePass
     {
     public:
@@ -90,6 +91,8 @@ signals:
     void partsMade(const QUuid& id);
     // A block without parts estimates another height now.
     void placedHeightChanged();
+    // The idea took another id; the block follows it.
+    void ideaIdChanged(const QUuid& oldId, const QUuid& newId);
 
 public slots:
     void refresh(int hint) override;

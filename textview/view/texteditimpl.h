@@ -330,6 +330,10 @@ private:
     QList<QPointer<IdeaEditor>> m_editors;
     // Null slots of m_editors left by dropped blocks.
     qsizetype m_freeSlots = 0;
+    // Each block's slot in m_editors.
+    QHash<const IdeaEditor*, qsizetype> m_slotOf;
+    // Each block under its idea's id as it is now: every block is found
+    // here, also after its idea changed its id.
     QHash<QUuid, IdeaEditor*> m_editorsById;
     QList<IdeaEditor*> m_orderedEditors;
     // The blocks in the column, in the column's order.

@@ -52,8 +52,13 @@ bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
 // cost more than the rest of the reading order).
 bool isLoneIdea(const IdeaNode* idea, int layer)
 {
-    for (const Document::LinkNode* link : idea->links(layer)) {
-        if (link->isReference())
+    // The links read in place: a copy of them for each of thousands of
+    // ideas, three times per layer switch, cost more than the test.
+    for (const QPointer<Document::DrawableNode>& entry : idea->neighbourEntries(layer)) {
+        const Document::DrawableNode* node = entry.data();
+        const Document::LinkNode* link
+            = Document::DrawableNode::isLivingNeighbour(node) ? Document::constLinkNodeCast(node) : nullptr;
+        if (!link || link->isReference())
             continue;
         for (const IdeaNode* end : {link->toIdea(), link->fromIdea()}) {
             if (end && end != idea)
@@ -214,6 +219,7 @@ void TextEditImpl::deleteAllEditors()
     for (QPointer<IdeaEditor>& slot : m_editors)
         slot = nullptr;
     m_freeSlots = m_editors.size();
+    m_slotOf.clear();
     m_editorsById.clear();
     m_orderedEditors.clear();
     m_laidOutEditors.clear();
@@ -238,6 +244,11 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
             &TextEditImpl::handleEnsureVisible);
     connect(editor, qOverload<>(&IdeaEditor::selectionChanged), this, &TextEditImpl::selectionChanged);
     connect(editor, &IdeaEditor::placedHeightChanged, m_editorContainer, &BlockColumn::blockHeightChanged);
+    connect(editor, &IdeaEditor::ideaIdChanged, this, [this, editor](const QUuid& oldId, const QUuid& newId) {
+        if (m_editorsById.value(oldId) == editor)
+            m_editorsById.remove(oldId);
+        m_editorsById.insert(newId, editor);
+    });
     connect(editor, &IdeaEditor::partsMade, this, [this, editor] {
         ++m_partsMadeCount;
         m_blocksWithParts.append(editor);
@@ -253,6 +264,7 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
     } else {
         m_editors.append(editor);
     }
+    m_slotOf.insert(editor, freeSlot >= 0 ? freeSlot : m_editors.size() - 1);
     m_editorsById.insert(ideaId, editor);
     // Until the order places it, a block stays out of sight.
     editor->hide();
@@ -299,18 +311,13 @@ void TextEditImpl::dropEditor(IdeaEditor* editor)
     m_orderedEditors.removeAll(editor);
     m_laidOutEditors.removeAll(editor);
     m_editorContainer->removeBlock(editor);
-    for (auto it = m_editorsById.begin(); it != m_editorsById.end();) {
-        if (it.value() == editor)
-            it = m_editorsById.erase(it);
-        else
-            ++it;
+    if (m_editorsById.value(editor->ideaId()) == editor)
+        m_editorsById.remove(editor->ideaId());
+    if (const qsizetype slot = m_slotOf.value(editor, -1); slot >= 0 && m_editors.at(slot) == editor) {
+        m_editors[slot] = nullptr;
+        ++m_freeSlots;
     }
-    for (QPointer<IdeaEditor>& slot : m_editors) {
-        if (slot == editor) {
-            slot = nullptr;
-            ++m_freeSlots;
-        }
-    }
+    m_slotOf.remove(editor);
     disconnect(editor, nullptr, this, nullptr);
     editor->hide();
     editor->deleteLater();
@@ -667,13 +674,9 @@ void TextEditImpl::handleNodeDeleted(const QUuid& id)
 {
     if (m_blocksDeferred)
         return;
-    // Most deleted children are links: no list of every block per child.
-    QList<IdeaEditor*> gone;
-    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
-        if (editor && editor->ideaId() == id)
-            gone.append(editor.data());
-    }
-    for (IdeaEditor* editor : std::as_const(gone))
+    // Most deleted children are links: one look-up each, no walk over every
+    // block per child.
+    if (IdeaEditor* editor = m_editorsById.value(id); editor && editor->ideaId() == id)
         dropEditor(editor);
     scheduleRebuild();
 }
