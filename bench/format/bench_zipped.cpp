@@ -4,6 +4,7 @@
 // from the native benchmark's fixed seed, so runs compare.
 #include "bench/format/benchmeasure.h"
 #include "core/util/exception.h"
+#include "format/importerfactory.h"
 #include "format/xmldocimporter.h"
 #include "format/xmldocxexporter.h"
 #include "format/xmldocximporter.h"
@@ -161,8 +162,9 @@ private slots:
         }
     }
 
-    // The same open from a saved file, as the program opens one: the
-    // archive is read from the file rather than from bytes in memory.
+    // The same open from a saved file, as the program opens one: its type
+    // found from the file, then the archive read from the file rather than
+    // from bytes in memory.
     void openFile_data() { sizes(); }
     void openFile()
     {
@@ -184,12 +186,15 @@ private slots:
 
             processorAtStart = processorMilliseconds();
             ORBEL_CALLGRIND_START();
+            const int type = Orbel::Persistence::importerTypeForFile(
+                { Orbel::Persistence::DocImporter::XMLDoc, Orbel::Persistence::DocImporter::XMLDocX }, path);
             auto doc = std::make_unique<DocumentObj>();
             DocumentObj* target = doc.get();
             XMLDocXImporter importer;
             importer.importFile(path, target, false);
             ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             const double fileMs = processorMilliseconds() - processorAtStart;
+            QCOMPARE(type, int(Orbel::Persistence::DocImporter::XMLDocX));
             reportRow("zipped open from a file", ideas, fileMs, linearGoal(openGoal, ideas));
             qInfo("zipped open %d ideas from a file: %.1f ms against the open of the same bytes in memory %.1f ms, "
                   "ratio %.2f",

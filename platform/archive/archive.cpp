@@ -294,9 +294,10 @@ bool ArchivePrivate::walkZip(bool files)
         return false;
     // Every header is walked and, with the files, every file read, in the
     // order of the archive: from memory rather than a seek and a read each.
+    // Only listing, that pays where the entries are small.
     ZipDirectReader* const reader = direct.get();
     const auto release = qScopeGuard([reader] { reader->releaseBytes(); });
-    if (files)
+    if (files || reader->entriesSmallOnAverage())
         reader->holdBytes();
     if (!direct->walk(&listed) || listed.size() > MaxEntryCount)
         return false;

@@ -226,6 +226,15 @@ void ZipDirectReader::holdBytes()
         m_held = std::move(bytes);
 }
 
+bool ZipDirectReader::entriesSmallOnAverage() const
+{
+    // A read of a file's header after a seek fills the device's buffer of
+    // 16 kB and costs two system calls: about what reading 32 kB more of the
+    // archive at once costs.
+    constexpr qint64 bytesPerHeader = 32 * 1024;
+    return m_device && m_device->size() - m_base <= qint64(m_records.size()) * bytesPerHeader;
+}
+
 bool ZipDirectReader::readCentralDirectory(QIODevice* device, qint64 base)
 {
     m_held = QByteArray();

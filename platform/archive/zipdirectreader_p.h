@@ -75,6 +75,10 @@ public:
     // than it may unpack to; releaseBytes() lets go of them again.
     void holdBytes();
     void releaseBytes() { m_held = QByteArray(); }
+    // Whether the entries of the archive read last are small on average:
+    // then one read of the whole archive costs less than the seek and the
+    // read each header takes, even where only the headers are wanted.
+    bool entriesSmallOnAverage() const;
 
     // The CRC-32 of zip and gzip (zlib's crc32() with the same arguments),
     // sixty-four bytes a step with carry-less multiplication where the

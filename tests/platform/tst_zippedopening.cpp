@@ -200,18 +200,23 @@ private slots:
         }
     }
 
-    // An archive whose every file is read as it opens is read from its
-    // file in a few large reads, not a seek and a read per header and per
-    // file, wherever in the file it starts; its files read as from memory.
-    void fileReadAtOnceWhenEveryFileIsRead_data()
+    // An archive whose every file is read as it opens, or one of many small
+    // files only listed, is read from its file in a few large reads, not a
+    // seek and a read per header and per file, wherever in the file it
+    // starts; its files read as from memory.
+    void fileReadAtOnce_data()
     {
         QTest::addColumn<int>("before");
-        QTest::newRow("at the start") << 0;
-        QTest::newRow("after other bytes") << 777;
+        QTest::addColumn<bool>("filesWhenOpened");
+        QTest::newRow("at the start, files read") << 0 << true;
+        QTest::newRow("after other bytes, files read") << 777 << true;
+        QTest::newRow("at the start, listed") << 0 << false;
+        QTest::newRow("after other bytes, listed") << 777 << false;
     }
-    void fileReadAtOnceWhenEveryFileIsRead()
+    void fileReadAtOnce()
     {
         QFETCH(int, before);
+        QFETCH(bool, filesWhenOpened);
         QList<std::pair<QString, QByteArray>> files;
         for (int i = 0; i < 60; ++i)
             files.append({ QStringLiteral("part%1.xml").arg(i), QByteArray("<p>") + QByteArray::number(i * 7919) + "</p>" });
@@ -228,9 +233,10 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.seek(before));
         ZipArchive zip(&file);
-        zip.setReadsFilesWhenOpened(true);
+        zip.setReadsFilesWhenOpened(filesWhenOpened);
         QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
         QVERIFY2(file.reads <= 4, qPrintable(QStringLiteral("%1 reads").arg(file.reads)));
+        QCOMPARE(zip.directory()->entries().size(), files.size());
         for (const auto& [name, data] : std::as_const(files)) {
             QByteArray read;
             QVERIFY(zip.directory()->file(name)->readData(&read));
