@@ -2,7 +2,8 @@
 // while opening), as a (possibly compressed) tar and as a gzip stream; the
 // tree of each archive that opens is walked and every file entry read. A zip
 // must give the same entries, data and messages through the walk of plain
-// zips as through libarchive's walk alone: a difference aborts.
+// zips as through libarchive's walk alone, and from a device that is read as
+// a file is (no buffer) as from memory: a difference aborts.
 #include "fuzz/fuzzsupport.h"
 #include "platform/archive/archive_p.h"
 #include "platform/archive/archivedirectory.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Orbel;
 
@@ -40,6 +42,33 @@ void readDirectory(const Archive::ArchiveDirectory* directory, qint64& budget)
         }
     }
 }
+
+// Bytes in memory read as a file is: through reads at the device's
+// position, not in place as a buffer's.
+class MemoryFile : public QIODevice
+{
+public:
+    explicit MemoryFile(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 length = qMin(maxSize, m_bytes.size() - pos());
+        if (length <= 0)
+            return 0;
+        std::memcpy(data, m_bytes.constData() + pos(), std::size_t(length));
+        return length;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+};
 
 void readArchive(Archive::Archive& archive)
 {
@@ -88,6 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (walked != byLibarchive) {
             std::fprintf(stderr, "The two walks differ.\nWalked:\n%s\nBy libarchive:\n%s\n", qPrintable(walked),
                          qPrintable(byLibarchive));
+            std::abort();
+        }
+        MemoryFile file(bytes);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            std::abort();
+        const QString fromFile = Test::archiveListingOf(&file, readsFiles, 4 * maxEntryRead);
+        if (walked != fromFile) {
+            std::fprintf(stderr, "The file reads otherwise.\nFrom memory:\n%s\nFrom the file:\n%s\n",
+                         qPrintable(walked), qPrintable(fromFile));
             std::abort();
         }
     }

@@ -4,6 +4,7 @@
 // from the native benchmark's fixed seed, so runs compare.
 #include "bench/format/benchmeasure.h"
 #include "core/util/exception.h"
+#include "format/importerfactory.h"
 #include "format/xmldocimporter.h"
 #include "format/xmldocxexporter.h"
 #include "format/xmldocximporter.h"
@@ -18,6 +19,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,48 @@ private slots:
             qInfo("zipped open %d ideas: %.1f ms against the native read of the same document %.1f ms "
                   "(baseline), ratio %.2f; goal %.0f ms",
                   ideas, zippedMs, nativeMs, zippedMs / nativeMs, linearGoal(openGoal, ideas));
+            doc.reset();
+            flushDeferredDeletes();
+        }
+    }
+
+    // The same open from a saved file, as the program opens one: its type
+    // found from the file, then the archive read from the file rather than
+    // from bytes in memory.
+    void openFile_data() { sizes(); }
+    void openFile()
+    {
+        QFETCH(int, ideas);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bench.vlodx"));
+        XMLDocXExporter exporter;
+        exporter.exportToFile(path, document(ideas));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QBENCHMARK {
+            double processorAtStart = processorMilliseconds();
+            auto inMemory = opened(bytes);
+            const double memoryMs = processorMilliseconds() - processorAtStart;
+            inMemory.reset();
+            flushDeferredDeletes();
+
+            processorAtStart = processorMilliseconds();
+            ORBEL_CALLGRIND_START();
+            const int type = Orbel::Persistence::importerTypeForFile(
+                { Orbel::Persistence::DocImporter::XMLDoc, Orbel::Persistence::DocImporter::XMLDocX }, path);
+            auto doc = std::make_unique<DocumentObj>();
+            DocumentObj* target = doc.get();
+            XMLDocXImporter importer;
+            importer.importFile(path, target, false);
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
+            const double fileMs = processorMilliseconds() - processorAtStart;
+            QCOMPARE(type, int(Orbel::Persistence::DocImporter::XMLDocX));
+            reportRow("zipped open from a file", ideas, fileMs, linearGoal(openGoal, ideas));
+            qInfo("zipped open %d ideas from a file: %.1f ms against the open of the same bytes in memory %.1f ms, "
+                  "ratio %.2f",
+                  ideas, fileMs, memoryMs, fileMs / memoryMs);
             doc.reset();
             flushDeferredDeletes();
         }

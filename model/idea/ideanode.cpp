@@ -568,8 +568,16 @@ bool IdeaNode::isHeadingIdStale(int layer) const
 
 void IdeaNode::markHeadingIdStale(int layer)
 {
+    setHeadingIdStale(layer, true);
+}
+
+void IdeaNode::setHeadingIdStale(int layer, bool stale)
+{
+    // Through the shared one-layer lists: a renumbering turns the flag of
+    // every idea it reaches, and a write through the list's index would give
+    // each idea a list of its own for a value many hold.
     if (layer >= 0 && layer < m_headingIdStale.size())
-        storeValue(m_headingIdStale, layer, true);
+        storeValue(m_headingIdStale, layer, stale);
 }
 
 void IdeaNode::setPrintPageNo(int page)

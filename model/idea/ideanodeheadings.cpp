@@ -131,13 +131,6 @@ QString IdeaNode::lastHeadingNumberString(int layer) const
     return headingIdStyle(this).format(headingId(layer), false, false);
 }
 
-void IdeaNode::setHeadingIdStale(int layer, bool stale)
-{
-    if (layer < 0 || layer >= m_headingIdStale.size())
-        return;
-    m_headingIdStale[layer] = stale;
-}
-
 void IdeaNode::handleIncludeLabelNumbersInTextChanged(bool include)
 {
     if (!include)

@@ -1496,7 +1496,7 @@ void IdeaNode::refreshTreeHeadingIds(int layer)
         const bool renumbered = computed.levelsDiffer(idea->m_headingIds.at(layer));
         if (computed != idea->m_headingIds.at(layer))
             idea->m_headingIds[layer] = computed;
-        idea->m_headingIdStale[layer] = false;
+        idea->setHeadingIdStale(layer, false);
         if (renumbered && idea->state() == Active)
             emit idea->headingIdChanged(idea->id(), layer, computed.toString());
         path.push_back({ idea, std::move(numbers), true, false, {} });
@@ -1513,7 +1513,7 @@ void IdeaNode::updateHeadingId(int layer)
         return;
     ensureLayerCount(layer + 1);
     m_headingIds[layer] = computed;
-    m_headingIdStale[layer] = false;
+    setHeadingIdStale(layer, false);
     if (state() == Active)
         emit headingIdChanged(id(), layer, computed.toString());
 }

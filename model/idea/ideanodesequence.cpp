@@ -588,7 +588,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         // whatever its stored number says: a change is announced against
         // the stored number even where a read had left that one fresh.
         if (inLists)
-            child->m_headingIdStale[layer] = true;
+            child->setHeadingIdStale(layer, true);
         const Util::HeadingId computed = found.known && inLists ? Util::HeadingId(found.numbers)
                                                                 : child->headingId(layer);
         const Util::HeadingId stored =
@@ -597,7 +597,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             return false;
         child->ensureLayerCount(layer + 1);
         child->m_headingIds[layer] = computed;
-        child->m_headingIdStale[layer] = false;
+        child->setHeadingIdStale(layer, false);
         if (child->state() == Active)
             emit child->headingIdChanged(child->id(), layer, computed.toString());
         return true;

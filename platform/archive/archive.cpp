@@ -290,7 +290,16 @@ bool ArchivePrivate::walkZip(bool files)
 {
     auto direct = std::make_unique<ZipDirectReader>();
     QList<ZipDirectReader::Listed> listed;
-    if (!direct->readCentralDirectory(io, base) || !direct->walk(&listed) || listed.size() > MaxEntryCount)
+    if (!direct->readCentralDirectory(io, base))
+        return false;
+    // Every header is walked and, with the files, every file read, in the
+    // order of the archive: from memory rather than a seek and a read each.
+    // Only listing, that pays where the entries are small.
+    ZipDirectReader* const reader = direct.get();
+    const auto release = qScopeGuard([reader] { reader->releaseBytes(); });
+    if (files || reader->entriesSmallOnAverage())
+        reader->holdBytes();
+    if (!direct->walk(&listed) || listed.size() > MaxEntryCount)
         return false;
     // Whatever is refused, libarchive walks again and names.
     const auto decline = [this] {

@@ -1,5 +1,7 @@
 #include "platform/archive/zipdirectreader_p.h"
 
+#include "platform/archive/archive.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -193,9 +195,11 @@ const char* ZipDirectReader::bytesAt(qint64 offset, qint64 length, QByteArray* h
     const qint64 available = m_device->size() - m_base;
     if (offset < 0 || length < 0 || offset > available || length > available - offset)
         return nullptr;
-    // A buffer's bytes are looked at in place.
+    // A buffer's bytes are looked at in place, and so are those held.
     if (const auto* buffer = qobject_cast<const QBuffer*>(m_device))
         return buffer->data().constData() + m_base + offset;
+    if (length <= m_held.size() && offset <= m_held.size() - length)
+        return m_held.constData() + offset;
     const qint64 previous = m_device->pos();
     if (!m_device->seek(m_base + offset))
         return nullptr;
@@ -204,8 +208,36 @@ const char* ZipDirectReader::bytesAt(qint64 offset, qint64 length, QByteArray* h
     return holder->size() == length ? holder->constData() : nullptr;
 }
 
+void ZipDirectReader::holdBytes()
+{
+    m_held = QByteArray();
+    if (!m_device || qobject_cast<const QBuffer*>(m_device))
+        return;
+    const qint64 size = m_device->size() - m_base;
+    if (size <= 0 || size > MaxTotalSize)
+        return;
+    const qint64 previous = m_device->pos();
+    if (!m_device->seek(m_base))
+        return;
+    QByteArray bytes = m_device->read(size);
+    m_device->seek(previous);
+    // Short of the whole, the device is read piece by piece as before.
+    if (bytes.size() == size)
+        m_held = std::move(bytes);
+}
+
+bool ZipDirectReader::entriesSmallOnAverage() const
+{
+    // A read of a file's header after a seek fills the device's buffer of
+    // 16 kB and costs two system calls: about what reading 32 kB more of the
+    // archive at once costs.
+    constexpr qint64 bytesPerHeader = 32 * 1024;
+    return m_device && m_device->size() - m_base <= qint64(m_records.size()) * bytesPerHeader;
+}
+
 bool ZipDirectReader::readCentralDirectory(QIODevice* device, qint64 base)
 {
+    m_held = QByteArray();
     m_records.clear();
     m_byName.clear();
     m_listed.clear();

@@ -68,6 +68,18 @@ public:
     // then reads it and names the fault).
     bool readListed(qsizetype index, QByteArray* data) const;
 
+    // Reads the archive read last into memory at once, up to the end of the
+    // device, for a walk that reads every file: each header and each file's
+    // data would otherwise be a seek and a read of its own on a file. Not for
+    // a buffer, whose bytes are looked at in place, nor for an archive larger
+    // than it may unpack to; releaseBytes() lets go of them again.
+    void holdBytes();
+    void releaseBytes() { m_held = QByteArray(); }
+    // Whether the entries of the archive read last are small on average:
+    // then one read of the whole archive costs less than the seek and the
+    // read each header takes, even where only the headers are wanted.
+    bool entriesSmallOnAverage() const;
+
     // The CRC-32 of zip and gzip (zlib's crc32() with the same arguments),
     // sixty-four bytes a step with carry-less multiplication where the
     // processor has it.
@@ -111,6 +123,8 @@ private:
 
     QIODevice* m_device = nullptr;
     qint64 m_base = 0;
+    // The device's bytes from the archive's start, while held.
+    QByteArray m_held;
     // Where the central directory starts: file data ends before it.
     qint64 m_directoryStart = 0;
     // In directory order.

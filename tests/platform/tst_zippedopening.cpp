@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Orbel::Archive;
@@ -30,14 +31,30 @@ void walk(const ArchiveDirectory* folder, QStringList* out)
     }
 }
 
+// Where the archive's bytes are read from: memory, a file, or a file that
+// holds other bytes before them and stands at the archive's start.
+enum class Source { Buffer, File, FileAfterOtherBytes };
+
 // Everything a reader learns from the archive: whether it opens and why
 // not, its tree, and each file's data or failure, read in the given order,
 // the first file twice.
-QStringList readingOf(const QByteArray& bytes, bool filesWhenOpened, bool backwards)
+QStringList readingOf(const QByteArray& bytes, bool filesWhenOpened, bool backwards, Source source = Source::Buffer)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
-    ZipArchive zip(&buffer);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("archive.zip")));
+    QIODevice* device = &buffer;
+    if (source != Source::Buffer) {
+        const QByteArray before = source == Source::FileAfterOtherBytes ? QByteArray(777, 'x') : QByteArray();
+        if (!file.open(QIODevice::WriteOnly) || file.write(before + bytes) != before.size() + bytes.size())
+            return { QStringLiteral("no file written") };
+        file.close();
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(before.size()))
+            return { QStringLiteral("no file read") };
+        device = &file;
+    }
+    ZipArchive zip(device);
     zip.setReadsFilesWhenOpened(filesWhenOpened);
     QStringList log;
     if (!zip.open(QIODevice::ReadOnly))
@@ -90,6 +107,21 @@ QByteArray withDamagedFirstFile(QByteArray bytes)
     bytes[at] = char(bytes.at(at) ^ 0x5A);
     return bytes;
 }
+
+// A file that counts the reads asked of it.
+class CountingFile : public QFile
+{
+public:
+    using QFile::QFile;
+    int reads = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        ++reads;
+        return QFile::readData(data, maxSize);
+    }
+};
 
 } // namespace
 
@@ -152,6 +184,65 @@ private slots:
             const QStringList onDemand = readingOf(bytes, false, backwards);
             QCOMPARE(readingOf(bytes, true, backwards), onDemand);
         }
+    }
+
+    // An archive opened from a file, whose bytes are read into memory at
+    // once when every file is read at opening, reads as the same bytes in
+    // memory do, also where other bytes stand before it in the file.
+    void readsFromAFileAsFromMemory_data() { readsAsOnDemand_data(); }
+    void readsFromAFileAsFromMemory()
+    {
+        QFETCH(QByteArray, bytes);
+        for (const bool filesWhenOpened : { true, false }) {
+            const QStringList fromMemory = readingOf(bytes, filesWhenOpened, false);
+            QCOMPARE(readingOf(bytes, filesWhenOpened, false, Source::File), fromMemory);
+            QCOMPARE(readingOf(bytes, filesWhenOpened, false, Source::FileAfterOtherBytes), fromMemory);
+        }
+    }
+
+    // An archive whose every file is read as it opens, or one of many small
+    // files only listed, is read from its file in a few large reads, not a
+    // seek and a read per header and per file, wherever in the file it
+    // starts; its files read as from memory.
+    void fileReadAtOnce_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("filesWhenOpened");
+        QTest::newRow("at the start, files read") << 0 << true;
+        QTest::newRow("after other bytes, files read") << 777 << true;
+        QTest::newRow("at the start, listed") << 0 << false;
+        QTest::newRow("after other bytes, listed") << 777 << false;
+    }
+    void fileReadAtOnce()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, filesWhenOpened);
+        QList<std::pair<QString, QByteArray>> files;
+        for (int i = 0; i < 60; ++i)
+            files.append({ QStringLiteral("part%1.xml").arg(i), QByteArray("<p>") + QByteArray::number(i * 7919) + "</p>" });
+        const QByteArray zipped = written(files);
+        QVERIFY(!zipped.isEmpty());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("archive.zip"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(QByteArray(before, 'x') + zipped), qint64(before + zipped.size()));
+        }
+        CountingFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.seek(before));
+        ZipArchive zip(&file);
+        zip.setReadsFilesWhenOpened(filesWhenOpened);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        QVERIFY2(file.reads <= 4, qPrintable(QStringLiteral("%1 reads").arg(file.reads)));
+        QCOMPARE(zip.directory()->entries().size(), files.size());
+        for (const auto& [name, data] : std::as_const(files)) {
+            QByteArray read;
+            QVERIFY(zip.directory()->file(name)->readData(&read));
+            QCOMPARE(read, data);
+        }
+        QVERIFY(zip.close());
     }
 
     // Large files are read past libarchive when the archive opens: a byte

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -45,18 +46,24 @@ inline void listArchiveFolder(const Archive::Archive& archive, const Archive::Ar
 }
 
 // At most budget bytes of data are read; with readsFiles every file is read
-// while opening, as the zipped document reader opens.
-inline QString archiveListing(const QByteArray& bytes, bool readsFiles, qint64 budget = qint64(64) * 1024 * 1024)
+// while opening, as the zipped document reader opens. The device is open
+// and stands where the archive starts.
+inline QString archiveListingOf(QIODevice* device, bool readsFiles, qint64 budget = qint64(64) * 1024 * 1024)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    Archive::ZipArchive zip(&buffer);
+    Archive::ZipArchive zip(device);
     zip.setReadsFilesWhenOpened(readsFiles);
     if (!zip.open(QIODevice::ReadOnly))
         return QStringLiteral("refused: ") + zip.errorString();
     QStringList lines;
     listArchiveFolder(zip, zip.directory(), &budget, &lines);
     return lines.join(QLatin1Char('\n'));
+}
+
+inline QString archiveListing(const QByteArray& bytes, bool readsFiles, qint64 budget = qint64(64) * 1024 * 1024)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    return archiveListingOf(&buffer, readsFiles, budget);
 }
 
 } // namespace Orbel::Test
