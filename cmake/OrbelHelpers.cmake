@@ -123,7 +123,8 @@ function(_orbel_common_headers out share)
     set(${out} "${quoted}" PARENT_SCOPE)
 endfunction()
 
-# _orbel_pch_parts(<target> [CLUSTERS] PCH <headers>... FILES <files>...)
+# _orbel_pch_parts(<target> [CLUSTERS] PCH <headers>... FILES <files>...
+#                  [UNIT_SIZE <n> GROUPED <sources>...])
 #
 # <target>'s precompiled header, of PCH (as given to target_precompile_headers),
 # would hide a missing include from every file that does not include all of
@@ -135,14 +136,22 @@ endfunction()
 # _orbel_use_pch_part(). With CLUSTERS, groups of files that share more
 # headers than those, outside the calling folder, get parts of their own
 # (ORBEL_PCH_CLUSTERS at most); every line of a part is still one that each
-# of its files includes itself. tools/check-pch.py still proves every choice
-# with the real preprocessor.
+# of its files includes itself. The GROUPED sources compile in units of up
+# to UNIT_SIZE, which parse a part's headers once for the whole unit: a part
+# is weighed by the compiles it serves, not by its files. tools/check-pch.py
+# still proves every choice with the real preprocessor.
 function(_orbel_pch_parts target)
-    cmake_parse_arguments(ARG "CLUSTERS" "" "PCH;FILES" ${ARGN})
+    cmake_parse_arguments(ARG "CLUSTERS" "UNIT_SIZE" "PCH;FILES;GROUPED" ${ARGN})
     set(args "")
     foreach(header IN LISTS ARG_PCH)
         list(APPEND args --line "#include ${header}")
     endforeach()
+    if(ARG_UNIT_SIZE)
+        list(APPEND args --unit-size ${ARG_UNIT_SIZE})
+        foreach(source IN LISTS ARG_GROUPED)
+            list(APPEND args --grouped "${source}")
+        endforeach()
+    endif()
     if(ARG_CLUSTERS AND ORBEL_PCH_CLUSTERS)
         list(APPEND args --clusters ${ORBEL_PCH_CLUSTERS} --exclude "${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
@@ -354,7 +363,8 @@ function(orbel_add_library name)
         set(pch_headers <QtGlobal> ${ARG_PCH} ${common})
         list(REMOVE_DUPLICATES pch_headers)
         target_precompile_headers(${target} PRIVATE ${pch_headers})
-        _orbel_pch_parts(${target} CLUSTERS PCH ${pch_headers} FILES ${sources} ${headers})
+        _orbel_pch_parts(${target} CLUSTERS PCH ${pch_headers} FILES ${sources} ${headers}
+            UNIT_SIZE ${ORBEL_LIBRARY_UNIT_SIZE} GROUPED ${sources})
         # A unit is compiled with its sources' part: only sources of one
         # part share a unit.
         foreach(source name IN ZIP_LISTS sources names)
@@ -610,7 +620,8 @@ int main(int argc, char* argv[])
         target_precompile_headers(${target} PRIVATE ${pch_headers})
         # A source that does not include all of it compiles with the part it
         # includes, and shares a unit only with sources of the same part.
-        _orbel_pch_parts(${target} PCH ${pch_headers} FILES ${test_sources} ${helper_files})
+        _orbel_pch_parts(${target} PCH ${pch_headers} FILES ${test_sources} ${helper_files}
+            UNIT_SIZE 8 GROUPED ${test_sources})
         foreach(source IN LISTS test_sources)
             get_filename_component(name "${source}" NAME_WE)
             string(MAKE_C_IDENTIFIER "${source}" id)

@@ -31,7 +31,11 @@ unit, so that a group compiles to what its sources compile to alone:
   namespace too: the group has only one) is not spelled in another source
   of its group, unless both declare it the same way (a using-declaration, an
   alias);
-- the sources of a group have the same file-scope using-directives;
+- the file-scope using-directives of one source of a group are among
+  those of another, or the other way round; the unit holds its sources in
+  that order, fewer directives first, so that a directive reaches only the
+  sources after it, which have it themselves (as the same directives in two
+  sources did before);
 - no two sources of a group call one Q_DECLARE_ macro at namespace scope
   (Q_DECLARE_METATYPE(Command) and Q_DECLARE_METATYPE(Change) may declare
   one type under two aliases);
@@ -324,7 +328,7 @@ class UnitFacts:
         self.declared.setdefault(name, set()).add(key)
 
     def clashes_with(self, other):
-        if self.directives != other.directives:
+        if not (self.directives <= other.directives or other.directives <= self.directives):
             return True
         if self.specialising & other.specialising:
             # Each call specialises a template for a type, and two names
@@ -566,7 +570,9 @@ def units(sources, size, alone=(), parts=None, name_of=test_name):
                 break
         else:
             groups.append([facts])
-    return [[facts.path for facts in group] for group in groups]
+    # Fewer using-directives first (each group's are a chain of subsets); the
+    # order of the names otherwise.
+    return [[facts.path for facts in sorted(group, key=lambda facts: len(facts.directives))] for group in groups]
 
 
 def c_identifier(name):

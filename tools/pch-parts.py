@@ -15,13 +15,18 @@ a source may be taken to include more than it does: check-pch then compiles
 it again).
 
     tools/pch-parts.py --root DIR [--system DIR]... [--users N] [--clusters K --exclude DIR]
-                       --line LINE... -- FILE...
+                       [--unit-size N --grouped FILE...] --line LINE... -- FILE...
 
 --line gives each include line of the precompiled header (#include <QString>
 or #include "model/node/node.h"), --system the folders where <...> includes
-are found (Qt's), --users the least number of files for which a part is
-built (default 5: building a part costs about as much as compiling two
+are found (Qt's), --users the least number of compiles for which a part
+is built (default 5: building a part costs about as much as compiling two
 sources without any). FILE is a source, or a header checked on its own.
+
+Files are counted by the compiles that parse them: a source given with
+--grouped compiles in a unit of up to --unit-size sources of one part
+(tools/check-test-names.py), which parses the part's headers once for all
+of them, so it counts as that share of a compile; any other file as one.
 
 With --clusters, up to K more parts are chosen for groups of files that
 share more than the precompiled header: each holds lines of the header and
@@ -100,9 +105,10 @@ class Clusters:
     # A line is a candidate when this part of the files reach it.
     SHARE = 0.15
 
-    def __init__(self, scanner, excluded, lines, files, present_of, users):
+    def __init__(self, scanner, excluded, lines, files, present_of, users, weight_of):
         self.scanner = scanner
         self.users = users
+        self.weight_of = weight_of
         self.index = {}
         self.sizes = []
         closures = {path: scanner.closure(os.path.abspath(path)) for path in files}
@@ -131,14 +137,15 @@ class Clusters:
         for path in files:
             for reached in set(closures[path]):
                 if reached in entries:
-                    counts[reached] = counts.get(reached, 0) + 1
+                    counts[reached] = counts.get(reached, 0) + weight_of[path]
+        compiles = sum(weight_of[path] for path in files)
         # The precompiled header's lines first, as it names them.
         self.lines = list(lines)
         self.pch_lines = len(lines)
         self.line_paths = [self.resolve(line) for line in lines]
         known = set(self.line_paths)
         for path in entries:
-            if path in known or counts.get(path, 0) < max(self.users, self.SHARE * len(files)):
+            if path in known or counts.get(path, 0) < max(self.users, self.SHARE * compiles):
                 continue
             name = system_name(path) or '"' + os.path.relpath(path, scanner.root) + '"'
             self.lines.append("#include " + name)
@@ -212,7 +219,7 @@ class Clusters:
         for path in self.files:
             groups.setdefault(self.present[path], []).append(path)
         sets = list(groups)
-        counts = [len(groups[s]) for s in sets]
+        counts = [sum(self.weight_of[path] for path in groups[s]) for s in sets]
         current = [held(s) for s in sets]
         for _ in range(most):
             part, gain = self.best(sets, counts, current, weight)
@@ -271,6 +278,8 @@ def main(argv):
     excluded = []
     lines = []
     files = []
+    grouped = set()
+    unit_size = 1
     args = iter(argv)
     for arg in args:
         if arg == "--root":
@@ -285,6 +294,10 @@ def main(argv):
             clusters = int(next(args))
         elif arg == "--exclude":
             excluded.append(os.path.abspath(next(args)) + os.sep)
+        elif arg == "--unit-size":
+            unit_size = max(1, int(next(args)))
+        elif arg == "--grouped":
+            grouped.add(next(args))
         elif arg == "--":
             files.extend(args)
         else:
@@ -292,6 +305,12 @@ def main(argv):
     if not root or not lines:
         print(__doc__, file=sys.stderr)
         return 2
+    # What each file costs to parse, in compiles.
+    weight_of = {path: 1 / unit_size if path in grouped else 1 for path in files}
+
+    def compiles(paths):
+        return sum(weight_of[path] for path in paths)
+
     Scanner = load_scanner()
     scanner = Scanner(root, system)
     line_names = [names_of(line, scanner) for line in lines]
@@ -310,7 +329,7 @@ def main(argv):
     for path, present in present_of.items():
         if len(present) < len(lines) and present:
             groups.setdefault(present, []).append(path)
-    built = [present for present, group in groups.items() if len(group) >= users]
+    built = [present for present, group in groups.items() if compiles(group) >= users]
 
     def fits(part, present):
         return set(part) <= set(present)
@@ -321,25 +340,25 @@ def main(argv):
             continue
         core = tuple(line for line in present if "<" in line)
         if core:
-            cores[core] = cores.get(core, 0) + len(group)
+            cores[core] = cores.get(core, 0) + compiles(group)
     built += [core for core, count in cores.items() if count >= users and core not in built]
     # The files that still fit no part: those that include the line most of
     # them include share a part of the lines they all include, again until
     # too few are left (a header that includes only <QPointF> still reaches
     # <QtGlobal>, which every precompiled header names first).
     while True:
-        unfit = [present for present, group in groups.items()
-                 for _ in group if not any(fits(part, present) for part in built)]
+        unfit = [(present, weight_of[path]) for present, group in groups.items()
+                 for path in group if not any(fits(part, present) for part in built)]
         counts = {}
-        for present in unfit:
+        for present, weight in unfit:
             for line in present:
-                counts[line] = counts.get(line, 0) + 1
+                counts[line] = counts.get(line, 0) + weight
         if not counts:
             break
         line = max(lines, key=lambda candidate: counts.get(candidate, 0))
         if counts.get(line, 0) < users:
             break
-        sharing = [present for present in unfit if line in present]
+        sharing = [present for present, _ in unfit if line in present]
         common = tuple(other for other in lines if all(other in present for present in sharing))
         if common in built:
             break
@@ -356,7 +375,7 @@ def main(argv):
             # built is sorted largest first: the first that fits covers most.
             choices[path] = str(fitting[0]) if fitting else "none"
     if clusters:
-        Clusters(scanner, excluded, lines, files, present_of, users).choose(clusters, built, choices)
+        Clusters(scanner, excluded, lines, files, present_of, users, weight_of).choose(clusters, built, choices)
         # A part that the clusters left without files is not built.
         used = sorted({int(choice) for choice in choices.values() if choice.isdigit()})
         number = {str(old): str(new) for new, old in enumerate(used)}

@@ -276,10 +276,17 @@ class MenuWalk(ThirtyIdeaWalk):
     def close_menus(self):
         """Escape until no menu shows."""
         for _ in range(4):
-            if not self.popup_entries() and not self.popups():
+            showing = self.popups()
+            if not self.popup_entries() and not showing:
                 return
             self.key("Escape")
-            self.pump(5.0, lambda: not self.popups())
+
+            # Escape closes the innermost menu only: a submenu's goes first,
+            # its menu stays for the next Escape.
+            def one_closed():
+                now = self.popups()
+                return not now or not showing <= now
+            self.pump(5.0, one_closed)
         if self.popup_entries():
             raise WalkFailed("a menu stays open: %r" % sorted(self.popup_entries()))
 
