@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -237,20 +238,33 @@ void CanvasLinkTitle::paintAlong(QPainter* painter) const
     painter->setBrush(fillBrush());
     painter->drawPolygon(m_titleBand.translated(-origin), Qt::WindingFill);
     painter->restore();
+    // One state for all glyphs: each starts again from the item's transform,
+    // and the font and its metrics change only where the glyphs' fonts do
+    // (a graduated line or the 3D view give glyphs fonts of their own).
+    painter->save();
+    painter->setPen(defaultTextColor());
+    const QTransform base = painter->worldTransform();
+    const QFont itemFont = font();
+    const QFont* current = nullptr;
+    std::optional<QFontMetricsF> metrics;
     for (qsizetype i = 0; i < m_displayText.size(); ++i) {
-        const QFont glyphFont = i < m_glyphFonts.size() ? m_glyphFonts.at(i) : font();
+        const QFont& glyphFont = i < m_glyphFonts.size() ? m_glyphFonts.at(i) : itemFont;
+        if (!current || glyphFont != *current) {
+            painter->setFont(glyphFont);
+            metrics.emplace(glyphFont);
+            current = &glyphFont;
+        }
         const QPointF at = i < m_glyphPositions.size() ? m_glyphPositions.at(i) : QPointF();
         const double angle = i < m_glyphAngles.size() ? m_glyphAngles.at(i) : 0.0;
-        const QFontMetricsF metrics(glyphFont);
-        painter->save();
-        painter->setFont(glyphFont);
-        painter->setPen(defaultTextColor());
+        painter->setWorldTransform(base);
         painter->translate(at - origin);
         painter->rotate(angle);
-        const QRectF box(-metrics.maxWidth(), -metrics.height(), 2 * metrics.maxWidth(), 2 * metrics.height());
+        const double maxWidth = metrics->maxWidth();
+        const double height = metrics->height();
+        const QRectF box(-maxWidth, -height, 2 * maxWidth, 2 * height);
         painter->drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, QString(m_displayText.at(i)));
-        painter->restore();
     }
+    painter->restore();
 }
 
 } // namespace Orbel::MMView
