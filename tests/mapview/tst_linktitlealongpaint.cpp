@@ -119,20 +119,29 @@ private slots:
         QTest::addColumn<int>("lineStyle");
         QTest::addColumn<bool>("graduated");
         QTest::addColumn<double>("tilt");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("underline");
         const int star = Enums::Star;
         const int topDown = Enums::TopDown;
         const int polygon = Enums::LinePolygon;
         const int spline = Enums::LineSpline;
-        QTest::newRow("straight, rightward") << Vec2D(-300, 0) << Vec2D(300, 0) << star << spline << false << 0.0;
-        QTest::newRow("straight, leftward") << Vec2D(300, 40) << Vec2D(-300, -40) << star << spline << false << 0.0;
-        QTest::newRow("curve") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << false << 0.0;
-        QTest::newRow("curve, graduated") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << true << 0.0;
+        QTest::newRow("straight, rightward") << Vec2D(-300, 0) << Vec2D(300, 0) << star << spline << false << 0.0 << QString() << false;
+        QTest::newRow("straight, leftward") << Vec2D(300, 40) << Vec2D(-300, -40) << star << spline << false << 0.0 << QString() << false;
+        QTest::newRow("curve") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << false << 0.0 << QString() << false;
+        QTest::newRow("curve, graduated") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << true << 0.0 << QString() << false;
         QTest::newRow("bent, vertical last leg")
-            << Vec2D(-250, -250) << Vec2D(150, 250) << topDown << polygon << false << 0.0;
-        QTest::newRow("straight, graduated") << Vec2D(-300, 0) << Vec2D(300, 0) << star << spline << true << 0.0;
-        QTest::newRow("curve, 3D") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << false << 3000.0;
+            << Vec2D(-250, -250) << Vec2D(150, 250) << topDown << polygon << false << 0.0 << QString() << false;
+        QTest::newRow("straight, graduated") << Vec2D(-300, 0) << Vec2D(300, 0) << star << spline << true << 0.0 << QString() << false;
+        QTest::newRow("curve, 3D") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << false << 3000.0 << QString() << false;
         QTest::newRow("straight, 3D, graduated")
-            << Vec2D(-300, -100) << Vec2D(300, 100) << star << spline << true << 2500.0;
+            << Vec2D(-300, -100) << Vec2D(300, 100) << star << spline << true << 2500.0 << QString() << false;
+        // Characters of other scripts and fonts, a tab, a character outside
+        // the basic plane (two halves), and a font with a line under it.
+        QTest::newRow("curve, mixed characters") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << false
+                                                 << 0.0 << QStringLiteral("Tab\tand \u05D0\u05D1 \u6F22\u5B57 \u00E9 \U0001F600 end")
+                                                 << false;
+        QTest::newRow("curve, underlined") << Vec2D(-250, -200) << Vec2D(200, 250) << topDown << spline << false << 0.0
+                                           << QString() << true;
     }
     void paintsAsGlyphByGlyph()
     {
@@ -142,6 +151,8 @@ private slots:
         QFETCH(int, lineStyle);
         QFETCH(bool, graduated);
         QFETCH(double, tilt);
+        QFETCH(QString, text);
+        QFETCH(bool, underline);
         InputFixture& f = *m_fixture;
         IdeaNode* a = f.addIdea(QStringLiteral("from"), from);
         IdeaNode* b = f.addIdea(QStringLiteral("to"), to);
@@ -153,7 +164,12 @@ private slots:
             link->setLineWidth(12);
         }
         link->setTitleLocation(Enums::LinkTitleAlong);
-        link->setTitle(QStringLiteral("Wavy title, glyph by glyph: jq"));
+        if (underline) {
+            QFont font = link->font();
+            font.setUnderline(true);
+            link->setFont(font);
+        }
+        link->setTitle(text.isEmpty() ? QStringLiteral("Wavy title, glyph by glyph: jq") : text);
         f.centreOn(QPointF((from.x + to.x) / 2, (from.y + to.y) / 2));
         if (tilt != 0.0)
             f.canvas()->setTiltAndRotation(tilt, 700.0);
