@@ -43,6 +43,7 @@ CanvasLinkTitle::CanvasLinkTitle(Canvas* canvas, Document::LinkNode* link, int l
     if (QAbstractTextDocumentLayout* layout = document()->documentLayout())
         connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { CanvasHoverIndex::noteGeometry(this); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_fitStale = true; });
     if (!link || !canvas)
         return;
     m_titleLocation = link->titleLocation();
@@ -151,8 +152,16 @@ void CanvasLinkTitle::setTitleFont(const QFont& font)
 void CanvasLinkTitle::storeTitleSize()
 {
     // The link measures its own title for the layouts; the item only fits
-    // its text.
+    // its text. The fit lays the text out several times over; the same
+    // text in the same font at the width the last fit gave fits as it did.
+    const QFont shown = font();
+    if (!m_fitStale && textWidth() == m_fittedWidth && shown == m_fittedFont
+        && shown.resolveMask() == m_fittedFont.resolveMask())
+        return;
     adjustSize();
+    m_fittedFont = shown;
+    m_fittedWidth = textWidth();
+    m_fitStale = false;
 }
 
 void CanvasLinkTitle::updateColors()

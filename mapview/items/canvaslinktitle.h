@@ -154,6 +154,11 @@ private:
     QPolygonF m_glyphPositions;
     QList<double> m_glyphAngles;
     QList<QFont> m_glyphFonts;
+    // What the text was last fitted with (storeTitleSize): its font and the
+    // width the fit gave; stale once the text changes.
+    QFont m_fittedFont;
+    double m_fittedWidth = -1.0;
+    bool m_fitStale = true;
     bool m_selectionAnimationEnabled = true;
 };
 

@@ -10,11 +10,20 @@
 #include "model/idea/linknode.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -64,6 +73,162 @@ private:
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
 };
+
+// Characters laid out as QPainter::drawText(rect, flags, text) lays out a
+// text in a rectangle (left aligned lines, then placed by the flags), kept
+// per font for the glyphs and titles that follow: laying out a character
+// costs more than drawing it. One set per scene, made at its first along
+// title's paint and gone with it.
+class GlyphLayouts : public QObject
+{
+public:
+    struct Glyph
+    {
+        std::unique_ptr<QTextLayout> layout;
+        // The widest line's natural width; the lines' height with leading.
+        double width = 0.0;
+        double height = 0.0;
+    };
+
+    explicit GlyphLayouts(QObject* scene)
+        : QObject(scene)
+    {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("orbel-link-title-glyph-layouts"); }
+
+    static GlyphLayouts* of(QGraphicsScene* scene)
+    {
+        static thread_local QPointer<QGraphicsScene> lastScene;
+        static thread_local QPointer<GlyphLayouts> last;
+        if (!scene)
+            return nullptr;
+        if (lastScene == scene && last)
+            return last;
+        auto* found = static_cast<GlyphLayouts*>(scene->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+        if (!found)
+            found = new GlyphLayouts(scene);
+        lastScene = scene;
+        last = found;
+        return found;
+    }
+
+    // Whether drawing the character from a kept layout paints what drawText
+    // paints: a raster painter, one line of plain text, a font without
+    // lines (drawText draws those after its text).
+    static bool takes(const QPainter* painter, QChar ch)
+    {
+        const QPaintEngine* engine = painter->paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster)
+            return false;
+        const QFont& font = painter->font();
+        if (font.underline() || font.overline() || font.strikeOut())
+            return false;
+        const char16_t c = ch.unicode();
+        return c != u'\n' && c != u'\r' && c != u'\t' && c != u'\x9c' && c != QChar::LineSeparator
+            && c != QChar::ParagraphSeparator && !ch.isSurrogate();
+    }
+
+    // The layout of the character in the painter's font and direction.
+    const Glyph& glyph(const QPainter* painter, QChar ch)
+    {
+        const QFont& font = painter->font();
+        const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+        const Qt::LayoutDirection direction = painter->layoutDirection();
+        Face* face = nullptr;
+        for (const std::unique_ptr<Face>& f : m_faces) {
+            if (f->dpi == dpi && f->direction == direction && f->font == font) {
+                face = f.get();
+                break;
+            }
+        }
+        if (!face) {
+            if (m_faces.size() >= MaxFaces)
+                m_faces.erase(m_faces.begin());
+            m_faces.push_back(std::make_unique<Face>(font, dpi, direction));
+            face = m_faces.back().get();
+        }
+        const auto kept = face->glyphs.find(ch.unicode());
+        if (kept != face->glyphs.end())
+            return kept->second;
+        if (face->glyphs.size() >= MaxGlyphsPerFace)
+            face->glyphs.clear();
+        return face->glyphs.emplace(ch.unicode(), laidOut(ch, font, direction)).first->second;
+    }
+
+private:
+    static constexpr std::size_t MaxFaces = 32;
+    static constexpr std::size_t MaxGlyphsPerFace = 512;
+
+    struct Face
+    {
+        Face(const QFont& f, int d, Qt::LayoutDirection r)
+            : font(f)
+            , dpi(d)
+            , direction(r)
+        {
+        }
+        QFont font;
+        int dpi = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        std::unordered_map<char16_t, Glyph> glyphs;
+    };
+
+    static Glyph laidOut(QChar ch, const QFont& font, Qt::LayoutDirection direction)
+    {
+        Glyph glyph;
+        glyph.layout = std::make_unique<QTextLayout>(QString(ch), font);
+        QTextLayout& layout = *glyph.layout;
+        QTextOption option;
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignLeft);
+        option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        const double leading = QFontMetricsF(font).leading();
+        double height = -leading;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(0x01000000);
+            height += leading;
+            // Lines stand on whole pixels.
+            height = std::ceil(height);
+            line.setPosition(QPointF(0.0, height));
+            height += line.ascent() + line.descent();
+            glyph.width = std::max(glyph.width, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        glyph.height = height;
+        return glyph;
+    }
+
+    std::vector<std::unique_ptr<Face>> m_faces;
+};
+
+// Draws the character centred in the box, as drawText(box, AlignHCenter |
+// AlignVCenter, character) does.
+void drawGlyph(QPainter* painter, GlyphLayouts* layouts, const QRectF& box, QChar ch)
+{
+    if (!layouts || !GlyphLayouts::takes(painter, ch)) {
+        painter->drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, QString(ch));
+        return;
+    }
+    const GlyphLayouts::Glyph& glyph = layouts->glyph(painter, ch);
+    const double yoff = (box.height() - glyph.height) / 2;
+    const QRectF bounds(box.x() + (box.width() - glyph.width) / 2, box.y() + yoff, glyph.width, glyph.height);
+    const bool clip = !box.contains(bounds);
+    if (clip) {
+        painter->save();
+        painter->setClipRect(box, Qt::IntersectClip);
+    }
+    for (int i = 0; i < glyph.layout->lineCount(); ++i) {
+        const QTextLine line = glyph.layout->lineAt(i);
+        const double xoff = (box.width() - line.horizontalAdvance()) / 2;
+        line.draw(painter, QPointF(box.x() + xoff, box.y() + yoff));
+    }
+    if (clip)
+        painter->restore();
+}
 
 } // namespace
 
@@ -237,20 +402,34 @@ void CanvasLinkTitle::paintAlong(QPainter* painter) const
     painter->setBrush(fillBrush());
     painter->drawPolygon(m_titleBand.translated(-origin), Qt::WindingFill);
     painter->restore();
+    // One state for all glyphs: each starts again from the item's transform,
+    // and the font and its metrics change only where the glyphs' fonts do
+    // (a graduated line or the 3D view give glyphs fonts of their own).
+    painter->save();
+    painter->setPen(defaultTextColor());
+    const QTransform base = painter->worldTransform();
+    const QFont itemFont = font();
+    const QFont* current = nullptr;
+    std::optional<QFontMetricsF> metrics;
+    GlyphLayouts* layouts = GlyphLayouts::of(scene());
     for (qsizetype i = 0; i < m_displayText.size(); ++i) {
-        const QFont glyphFont = i < m_glyphFonts.size() ? m_glyphFonts.at(i) : font();
+        const QFont& glyphFont = i < m_glyphFonts.size() ? m_glyphFonts.at(i) : itemFont;
+        if (!current || glyphFont != *current) {
+            painter->setFont(glyphFont);
+            metrics.emplace(glyphFont);
+            current = &glyphFont;
+        }
         const QPointF at = i < m_glyphPositions.size() ? m_glyphPositions.at(i) : QPointF();
         const double angle = i < m_glyphAngles.size() ? m_glyphAngles.at(i) : 0.0;
-        const QFontMetricsF metrics(glyphFont);
-        painter->save();
-        painter->setFont(glyphFont);
-        painter->setPen(defaultTextColor());
+        painter->setWorldTransform(base);
         painter->translate(at - origin);
         painter->rotate(angle);
-        const QRectF box(-metrics.maxWidth(), -metrics.height(), 2 * metrics.maxWidth(), 2 * metrics.height());
-        painter->drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, QString(m_displayText.at(i)));
-        painter->restore();
+        const double maxWidth = metrics->maxWidth();
+        const double height = metrics->height();
+        const QRectF box(-maxWidth, -height, 2 * maxWidth, 2 * height);
+        drawGlyph(painter, layouts, box, m_displayText.at(i));
     }
+    painter->restore();
 }
 
 } // namespace Orbel::MMView

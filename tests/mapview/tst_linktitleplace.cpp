@@ -19,6 +19,7 @@
 #include <QGraphicsTextItem>
 #include <QLineF>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -436,6 +437,56 @@ private slots:
         title->setCentreLine(QPolygonF{ { -250, 0 }, { -250, 0 }, { 250, 0 }, { 250, 0 } });
         for (const QPointF& p : title->glyphPositions())
             QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
+    }
+
+    // A title along its link fits its text again on every zoom, from what
+    // it last fitted where nothing changed: whatever changed in between,
+    // its width is the one a fresh fit gives.
+    void fitAsAFreshFit_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("title") << "title";
+        QTest::newRow("font") << "font";
+        QTest::newRow("tilted: a font by its depth") << "tilt";
+        QTest::newRow("font set on the item alone") << "item font";
+        QTest::newRow("width set from outside") << "width";
+        QTest::newRow("text edited in place") << "edit";
+    }
+    void fitAsAFreshFit()
+    {
+        QFETCH(QString, change);
+        CanvasLinkTitle* title = titledLink(Vec2D(-300, 0), Vec2D(300, 0), QStringLiteral("a title of some words"),
+                                            Enums::LinkTitleAlong);
+        QVERIFY(title);
+        Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        canvas->setZoomAtOnce(canvas->zoom() * 1.1);
+        if (change == QLatin1String("title")) {
+            m_link->setTitle(QStringLiteral("another, much longer title than the one before"));
+        } else if (change == QLatin1String("font")) {
+            QFont font = m_link->font();
+            font.setPointSizeF(font.pointSizeF() * 2.5);
+            m_link->setFont(font);
+        } else if (change == QLatin1String("tilt")) {
+            const QFont flat = title->font();
+            canvas->setRotationCentre(0, -400);
+            canvas->setTiltAndRotation(3500, 0);
+            QVERIFY(title->font() != flat);
+        } else if (change == QLatin1String("item font")) {
+            QFont font = title->baseFont();
+            font.setPointSizeF(font.pointSizeF() * 2.5);
+            title->setTitleFont(font);
+        } else if (change == QLatin1String("width")) {
+            title->setTextWidth(23.0);
+        } else if (change == QLatin1String("edit")) {
+            title->document()->setPlainText(QStringLiteral("a different text, typed straight into the item"));
+        }
+        canvas->setZoomAtOnce(canvas->zoom() * 1.1);
+        const double fitted = title->textWidth();
+        const QRectF bounds = title->boundingRect();
+        title->adjustSize();
+        QCOMPARE(title->textWidth(), fitted);
+        QCOMPARE(title->boundingRect(), bounds);
     }
 
     // A title overlapping both ideas of its link is narrowed to the width
