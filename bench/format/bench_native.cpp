@@ -3,7 +3,8 @@
 // program opens a file (probe, parse, document read, centring, repair, then
 // making the document active), the activation alone, the whole round trip,
 // and what a process keeps resident once an opened document is closed. The
-// documents come from a fixed seed, so runs compare.
+// documents come from a fixed seed, so runs compare, and are saved as the
+// program saves a document made in it (every title's fit stored).
 #include "bench/format/benchmeasure.h"
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
@@ -36,6 +37,7 @@ using Orbel::Bench::processorMilliseconds;
 using Orbel::Bench::reportRow;
 using Orbel::Bench::residentKilobytes;
 using Orbel::Bench::openedNative;
+using Orbel::Bench::programMadeDocument;
 using Orbel::Bench::readNative;
 using Orbel::Persistence::XMLStreamDocExporter;
 
@@ -113,16 +115,26 @@ private slots:
     {
         QTest::addColumn<int>("ideas");
         QTest::addColumn<bool>("everyLayer");
-        QTest::newRow("1k") << 1000 << false;
-        QTest::newRow("10k") << 10000 << false;
-        QTest::newRow("50k") << 50000 << false;
-        QTest::newRow("10k, every layer") << 10000 << true;
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("1k") << 1000 << false << true;
+        QTest::newRow("10k") << 10000 << false << true;
+        QTest::newRow("50k") << 50000 << false << true;
+        QTest::newRow("10k, every layer") << 10000 << true << true;
+        // The input this row measured before it read what the program
+        // saves: the generated titles never fitted.
+        QTest::newRow("10k, titles unfitted") << 10000 << false << false;
     }
     void read()
     {
         QFETCH(int, ideas);
         QFETCH(bool, everyLayer);
-        const QByteArray bytes = saved(document(ideas), everyLayer);
+        QFETCH(bool, fitted);
+        std::unique_ptr<DocumentObj> unfitted;
+        if (!fitted)
+            unfitted = openedNative(generatedFile(ideas));
+        const QByteArray bytes = saved(fitted ? document(ideas) : unfitted.get(), everyLayer);
+        unfitted.reset();
+        flushDeferredDeletes();
         QVERIFY(bytes.size() > ideas * 100);
         const long before = residentKilobytes().first;
         QBENCHMARK {
@@ -181,7 +193,7 @@ private slots:
         // rounds leave behind counts.
         QByteArray bytes;
         {
-            auto source = openedNative(generatedFile(10000));
+            auto source = programMadeDocument(generatedFile(10000));
             bytes = saved(source.get());
         }
         flushDeferredDeletes();
@@ -238,7 +250,7 @@ private:
     {
         std::unique_ptr<DocumentObj>& doc = m_documents[ideas];
         if (!doc)
-            doc = openedNative(generatedFile(ideas));
+            doc = programMadeDocument(generatedFile(ideas));
         return doc.get();
     }
 

@@ -1,7 +1,8 @@
 // Saving and opening documents of 1,000, 10,000 and 50,000 ideas in the zipped form:
 // the native text split into parts and written as zip entries, and the
 // archive read, merged and read by the native reader. The documents come
-// from the native benchmark's fixed seed, so runs compare.
+// from the native benchmark's fixed seed, so runs compare, with every
+// title's fit stored as in a document made in the program.
 #include "bench/format/benchmeasure.h"
 #include "core/util/exception.h"
 #include "format/importerfactory.h"
@@ -34,7 +35,7 @@ using Orbel::Bench::generatedFile;
 using Orbel::Bench::linearGoal;
 using Orbel::Bench::processorMilliseconds;
 using Orbel::Bench::reportRow;
-using Orbel::Bench::openedNative;
+using Orbel::Bench::programMadeDocument;
 using Orbel::Persistence::XMLDocXExporter;
 using Orbel::Persistence::XMLDocXImporter;
 using Orbel::Persistence::XMLStreamDocExporter;
@@ -223,7 +224,7 @@ private:
     {
         std::unique_ptr<DocumentObj>& doc = m_documents[ideas];
         if (!doc)
-            doc = openedNative(generatedFile(ideas));
+            doc = programMadeDocument(generatedFile(ideas));
         return doc.get();
     }
 

@@ -3,6 +3,7 @@
 // The generated native documents the format benchmarks measure: a tree of
 // ideas from a fixed seed, so that runs compare, holding what people's
 // documents hold.
+#include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
 #include "format/xmldocimporter.h"
@@ -11,6 +12,8 @@
 #include "model/node/node.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
+#include "shapes/shape.h"
+#include "shapes/shapedrawdata.h"
 #include "tests/support/generatedcontent.h"
 
 #include <QBuffer>
@@ -195,6 +198,45 @@ inline QList<Document::IdeaNode*> imageIdeasOf(const Document::DocumentObj* doc)
             ideas.append(idea);
     }
     return ideas;
+}
+
+// Every title fitted into its shape and the fit stored, as the map stores a
+// fit when a title is typed: from the start the map shows (an axis shorter
+// than 10 drawn 10 long), a picture at its own proportions. A document made
+// in the program holds such fits; the generated file holds none ("id"), so
+// a read of it parses no matrix and a map shown from it fits from far.
+inline void fitTitlesAsTheMapStoresThem(Document::DocumentObj* doc)
+{
+    using namespace Global::Enums;
+    Document::NodeVectorIterator it = doc->documentNode()->childIterator();
+    for (bool found = it.toFirst(0); found; found = it.next(0)) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        const ShapeLib::Shape* shape = idea ? idea->shape() : nullptr;
+        if (!shape || (idea->fitTitle() != AdjustShape && idea->fitTitle() != AdjustSingleLine)
+            || idea->titleLocation() == TitleInvisible || idea->title().isEmpty())
+            continue;
+        // The stored matrix as the setter widens it, which is the start the
+        // map's item is given.
+        idea->setWMatrix(idea->wMatrix());
+        ShapeLib::ShapeDrawData data(idea->wMatrix(), idea->title(), idea->font(), idea->titleLocation());
+        data.setFitTitleOption(idea->fitTitle());
+        if (idea->ideaType() == Document::IdeaNodeTypes::Image)
+            data.setImage(idea->image());
+        if (shape->fitTitle(&data))
+            idea->setWMatrix(data.transform());
+    }
+    // Fitted as made, not as edited since.
+    doc->clearUndoStack();
+    doc->setClean();
+}
+
+// The generated document as the program saves it once made in it: read,
+// made active and every title fitted as the map stores it.
+inline std::unique_ptr<Document::DocumentObj> programMadeDocument(const QByteArray& generated)
+{
+    auto doc = openedNative(generated);
+    fitTitlesAsTheMapStoresThem(doc.get());
+    return doc;
 }
 
 } // namespace Orbel::Bench
