@@ -2,6 +2,7 @@
 
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/colorhelpers.h"
+#include "core/uiutil/plaindecimal.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
 
@@ -16,12 +17,17 @@
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QStringTokenizer>
+#include <QStringView>
 #include <QTransform>
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <clocale>
+#include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <locale.h>
 
 namespace Orbel::UIUtil {
@@ -292,17 +298,31 @@ QTransform stringToTransform(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String("id"))
         return QTransform();
-    const QList<QStringView> parts = QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
-    if (parts.size() >= 4) {
-        m11 = parts.at(0).toDouble();
-        m12 = parts.at(1).toDouble();
-        m21 = parts.at(2).toDouble();
-        m22 = parts.at(3).toDouble();
+    // Every fitted title stores its matrix: the parse is a good part of
+    // reading an idea. The parts are looked at in place; up to seven are
+    // counted, which tells four or more from exactly six.
+    const auto number = [](QStringView part) {
+        const std::optional<double> plain = plainDecimal(part);
+        return plain ? *plain : part.toDouble();
+    };
+    std::array<QStringView, 6> parts;
+    qsizetype count = 0;
+    for (const QStringView part : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (count < qsizetype(parts.size()))
+            parts[std::size_t(count)] = part;
+        if (++count > qsizetype(parts.size()))
+            break;
     }
-    if (parts.size() == 6) {
-        dx = parts.at(4).toDouble();
-        dy = parts.at(5).toDouble();
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+    if (count >= 4) {
+        m11 = number(parts[0]);
+        m12 = number(parts[1]);
+        m21 = number(parts[2]);
+        m22 = number(parts[3]);
+    }
+    if (count == 6) {
+        dx = number(parts[4]);
+        dy = number(parts[5]);
     }
     return QTransform(m11, m12, m21, m22, dx, dy);
 }

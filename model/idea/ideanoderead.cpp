@@ -5,6 +5,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/guivaluetext.h"
+#include "core/uiutil/plaindecimal.h"
 #include "core/uiutil/valuetext.h"
 #include "core/uiutil/xmlescape.h"
 #include "media/markup/htmltagfinders.h"
@@ -28,77 +29,21 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace Orbel::Document {
 
 namespace {
-
-// The plain decimal form the writer writes ("-1234.5", "7", "1e-05"), read
-// without the locale machinery of QStringView::toDouble, which cost more than
-// the rest of an idea's positions: both round correctly, so the value is the
-// same. Anything else (signs, spaces, "inf", zero, results at the edges of
-// double's range) is left to Qt.
-std::optional<double> plainDecimal(QStringView text)
-{
-    constexpr qsizetype maxLength = 48;
-    const qsizetype size = text.size();
-    if (size == 0 || size > maxLength)
-        return std::nullopt;
-    char latin[maxLength];
-    qsizetype at = 0;
-    bool nonZeroDigit = false;
-    const auto digits = [&](bool mantissa) {
-        const qsizetype from = at;
-        while (at < size && text[at] >= u'0' && text[at] <= u'9') {
-            if (mantissa && text[at] != u'0')
-                nonZeroDigit = true;
-            latin[at] = char(text[at].unicode());
-            ++at;
-        }
-        return at > from;
-    };
-    const auto take = [&](char16_t c) {
-        if (at < size && text[at] == c) {
-            latin[at++] = char(c);
-            return true;
-        }
-        return false;
-    };
-    const bool negative = take(u'-');
-    if (!digits(true))
-        return std::nullopt;
-    if (take(u'.') && !digits(true))
-        return std::nullopt;
-    if (take(u'e') || take(u'E')) {
-        if (!take(u'-'))
-            take(u'+');
-        if (!digits(false))
-            return std::nullopt;
-    }
-    if (at != size)
-        return std::nullopt;
-    if (!nonZeroDigit)
-        return negative ? std::nullopt : std::optional<double>(0.0);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(latin, latin + size, value);
-    if (error != std::errc() || end != latin + size || !std::isfinite(value)
-        || std::abs(value) < std::numeric_limits<double>::min())
-        return std::nullopt;
-    return value;
-}
 
 // A number from a file. What is no number, and what is not finite ("inf",
 // "nan", a value beyond double's range), reads as 0: such a position or
 // centre would break every layout and the canvas rectangle.
 double finiteNumber(QStringView text)
 {
-    if (const std::optional<double> plain = plainDecimal(text))
+    if (const std::optional<double> plain = UIUtil::plainDecimal(text))
         return *plain;
     bool ok = false;
     const double value = text.toDouble(&ok);

@@ -11,10 +11,14 @@
 #include <QPalette>
 #include <QPolygonF>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <QStringView>
 #include <QTransform>
 #include <QUuid>
 
+#include <bit>
 #include <clocale>
+#include <cstdint>
 #include <limits>
 
 using namespace Orbel::UIUtil;
@@ -454,6 +458,54 @@ private slots:
 
         QTransform nanOffset(1, 0, 0, 1, std::numeric_limits<double>::quiet_NaN(), 0);
         QCOMPARE(transformToString(nanOffset), QStringLiteral("1 0 0 1 nan 0"));
+    }
+
+    // A matrix's numbers are Qt's parse of each to the last bit, whatever the
+    // form: the writer's plain decimals take a quicker way, every other form
+    // Qt's parser.
+    void transformNumbersReadAsQtParsesThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("decimal") << QStringLiteral("-1234.5678");
+        QTest::newRow("fitted scale") << QStringLiteral("2.6666666666666665");
+        QTest::newRow("integer") << QStringLiteral("7");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("negative zero") << QStringLiteral("-0");
+        QTest::newRow("zeros with a fraction") << QStringLiteral("-0.000");
+        QTest::newRow("exponent") << QStringLiteral("1e-05");
+        QTest::newRow("signed upper-case exponent") << QStringLiteral("2.5E+3");
+        QTest::newRow("more digits than a double holds")
+            << QStringLiteral("3.14159265358979323846264338327950288419716939937510");
+        QTest::newRow("halfway between two doubles") << QStringLiteral("9007199254740993");
+        QTest::newRow("smallest normal") << QStringLiteral("2.2250738585072014e-308");
+        QTest::newRow("subnormal") << QStringLiteral("4e-320");
+        QTest::newRow("underflow") << QStringLiteral("1e-400");
+        QTest::newRow("overflow") << QStringLiteral("1e400");
+        QTest::newRow("plus sign") << QStringLiteral("+4.5");
+        QTest::newRow("leading point") << QStringLiteral(".5");
+        QTest::newRow("trailing point") << QStringLiteral("5.");
+        QTest::newRow("exponent without digits") << QStringLiteral("5e");
+        QTest::newRow("infinity") << QStringLiteral("inf");
+        QTest::newRow("not a number") << QStringLiteral("nan");
+        QTest::newRow("hexadecimal") << QStringLiteral("0x10");
+        QTest::newRow("word") << QStringLiteral("abc");
+        QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662");
+    }
+
+    void transformNumbersReadAsQtParsesThem()
+    {
+        QFETCH(QString, number);
+        const double expected = QStringView(number).toDouble();
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        const QTransform read = stringToTransform(QStringList(6, number).join(QLatin1Char(' ')));
+        for (const double part : { read.m11(), read.m12(), read.m21(), read.m22(), read.dx(), read.dy() }) {
+            const QString message = QStringLiteral("read %1 (bits %2), Qt parses %3 (bits %4)")
+                                        .arg(part, 0, 'g', 17)
+                                        .arg(bits(part), 16, 16, QLatin1Char('0'))
+                                        .arg(expected, 0, 'g', 17)
+                                        .arg(bits(expected), 16, 16, QLatin1Char('0'));
+            QVERIFY2(bits(part) == bits(expected), qPrintable(message));
+        }
     }
 
     void convertsDateTimes()
