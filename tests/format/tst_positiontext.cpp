@@ -12,6 +12,7 @@
 #include "model/node/rootnode.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
+#include "tests/support/numberforms.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -84,33 +85,9 @@ private slots:
 
     void numbersReadAsQtParsesThem_data()
     {
-        QTest::addColumn<QString>("number");
-        QTest::newRow("decimal") << QStringLiteral("-1234.5678");
-        QTest::newRow("integer") << QStringLiteral("7");
-        QTest::newRow("zero") << QStringLiteral("0");
-        QTest::newRow("negative zero") << QStringLiteral("-0");
-        QTest::newRow("zeros with a fraction") << QStringLiteral("-0.000");
-        QTest::newRow("exponent") << QStringLiteral("1e-05");
-        QTest::newRow("signed upper-case exponent") << QStringLiteral("2.5E+3");
-        QTest::newRow("more digits than a double holds")
-            << QStringLiteral("3.14159265358979323846264338327950288419716939937510");
-        QTest::newRow("halfway between two doubles") << QStringLiteral("9007199254740993");
-        QTest::newRow("smallest normal") << QStringLiteral("2.2250738585072014e-308");
-        QTest::newRow("subnormal") << QStringLiteral("4e-320");
-        QTest::newRow("underflow") << QStringLiteral("1e-400");
-        QTest::newRow("overflow") << QStringLiteral("1e400");
-        QTest::newRow("beyond single precision") << QStringLiteral("1e39");
-        QTest::newRow("plus sign") << QStringLiteral("+4.5");
+        Orbel::Test::addNumberFormRows();
         QTest::newRow("spaces") << QStringLiteral(" 6.25 ");
-        QTest::newRow("leading point") << QStringLiteral(".5");
-        QTest::newRow("trailing point") << QStringLiteral("5.");
-        QTest::newRow("exponent without digits") << QStringLiteral("5e");
-        QTest::newRow("infinity") << QStringLiteral("inf");
-        QTest::newRow("not a number") << QStringLiteral("nan");
-        QTest::newRow("hexadecimal") << QStringLiteral("0x10");
-        QTest::newRow("word") << QStringLiteral("abc");
         QTest::newRow("empty") << QString();
-        QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662");
     }
 
     void numbersReadAsQtParsesThem()
