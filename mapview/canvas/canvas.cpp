@@ -149,6 +149,11 @@ Canvas::~Canvas()
     m_tearingDown = true;
     delete m_hoverIndex;
     m_hoverIndex = nullptr;
+    // The same for what the items register with: the view state's holder
+    // list and the style relay are let go whole, not left item by item.
+    releaseStates();
+    delete m_styleRelay;
+    m_styleRelay = nullptr;
     if (m_grid)
         m_grid->leaveScene();
     clear();

@@ -42,16 +42,22 @@ CanvasStateRoot::CanvasStateRoot(OrbelBase::Container* container, const QUuid& c
 CanvasStateRoot::~CanvasStateRoot()
 {
     // Holders that outlive the root must not reach back into it.
-    for (CanvasState*& holder : m_states) {
+    releaseStates();
+    m_layerViewStates.clear();
+}
+
+void CanvasStateRoot::releaseStates()
+{
+    for (CanvasState* holder : std::as_const(m_states)) {
         if (!holder)
             continue;
         holder->m_root = nullptr;
         holder->m_slot = -1;
-        holder = nullptr;
     }
     m_states.clear();
     m_freeSlots.clear();
-    m_layerViewStates.clear();
+    m_keepingListenerSlots.clear();
+    m_keepingListenersKnown = false;
 }
 
 double CanvasStateRoot::toRadians(double angle)

@@ -302,6 +302,10 @@ protected:
     // notifyCanvasStateChanged for a change that leaves every point of the
     // picture where it was (see noticeKeepsPlaces).
     void notifyKeepingPlaces(int changes);
+    // Lets go of every holder at once, as the destructor does: each forgets
+    // this root and unregisters nothing when it goes. For a root about to
+    // delete its holders, which then need not leave one by one.
+    void releaseStates();
 };
 
 } // namespace Orbel::MMView
