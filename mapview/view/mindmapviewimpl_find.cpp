@@ -3,8 +3,7 @@
 #include "mapview/view/mindmapviewimpl.h"
 
 #include "mapview/canvas/canvas.h"
-#include "mapview/canvas/canvasview.h"
-#include "mapview/items/canvasideanode.h"
+#include "mapview/view/selectmany.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/subtreewalkorder.h"
@@ -12,7 +11,6 @@
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 
-#include <QGraphicsView>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -87,44 +85,6 @@ private:
     bool m_pattern;
     bool m_valid = false;
     QRegularExpression m_expression;
-};
-
-// Holds the scene's selection notices while many items are selected at
-// once: its listeners hear once at the end, and the views are told how many
-// changes that notice stands for.
-class HeldSceneSelectionNotices
-{
-public:
-    explicit HeldSceneSelectionNotices(Canvas* canvas)
-        : m_canvas(canvas)
-        , m_wereBlocked(canvas && canvas->blockSignals(true))
-    {
-    }
-    HeldSceneSelectionNotices(const HeldSceneSelectionNotices&) = delete;
-    HeldSceneSelectionNotices& operator=(const HeldSceneSelectionNotices&) = delete;
-
-    ~HeldSceneSelectionNotices()
-    {
-        Canvas* canvas = m_canvas.data();
-        if (!canvas)
-            return;
-        canvas->blockSignals(m_wereBlocked);
-        if (m_wereBlocked || m_changes == 0)
-            return;
-        // The notice below counts one.
-        for (QGraphicsView* view : canvas->views()) {
-            if (auto* canvasView = qobject_cast<CanvasView*>(view))
-                canvasView->noteSelectionChanges(m_changes - 1);
-        }
-        emit canvas->selectionChanged();
-    }
-
-    void addChanges(int changes) { m_changes += changes; }
-
-private:
-    QPointer<Canvas> m_canvas;
-    bool m_wereBlocked;
-    int m_changes = 0;
 };
 
 bool isIdeaOrLink(const Document::Node* node)
@@ -223,36 +183,15 @@ int MindmapViewImpl::find(const QString& what, int how)
             if (node && isIdeaOrLink(node) && matcher.matches(node->title()))
                 matches.append(node);
         }
-        // The editors are closed: unless a link stands at the top or over
-        // one of its ideas by other means, raising the matches moves no
-        // link, and their links need not hear of each raise.
-        constexpr qsizetype quietRaises = 32;
-        const bool many = m_canvas && matches.size() > quietRaises;
-        const bool quiet = many && !m_canvas->anyLinkOverAnIdea();
-        bool changed = false;
+        constexpr qsizetype manyMatches = 32;
         beginSelectionChange();
-        const bool wereBlocked = m_documentNode->blockSignals(true);
         {
-            const CanvasIdeaNode::QuietRaise raise(quiet ? m_canvas.data() : nullptr);
-            HeldSceneSelectionNotices held(many ? m_canvas.data() : nullptr);
-            int newlySelected = 0;
-            for (Document::Node* node : std::as_const(matches)) {
-                if (!node->isSelected())
-                    ++newlySelected;
-                node->setSelected(true, false);
-            }
-            changed = newlySelected > 0;
-            // An idea's or a link's item and its title.
-            held.addChanges(2 * newlySelected);
-        }
-        const int count = int(matches.size());
-        if (m_documentNode) {
-            m_documentNode->blockSignals(wereBlocked);
-            if (changed)
-                emit m_documentNode->selectionChanged();
+            SelectionBatch batch(m_documentNode.data(), m_canvas.data(), matches.size() > manyMatches);
+            for (Document::Node* node : std::as_const(matches))
+                batch.select(node);
         }
         endSelectionChange();
-        return count;
+        return int(matches.size());
     }
 
     const int layer = currentLayer();

@@ -7,6 +7,7 @@
 #include "core/ops/operationstack.h"
 #include "core/uiutil/mousecursorhandle.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/view/selectmany.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -58,11 +59,12 @@ void forEachLink(const Document::Node* parent, Visit visit)
 
 // Every idea reached from start over non-reference links on the layer,
 // start first: its whole tree in one walk, where asking isConnectedTo of
-// every idea of the map walks the tree once per idea.
-QList<Document::IdeaNode*> treeOf(Document::IdeaNode* start, int layer)
+// every idea of the map walks the tree once per idea. The ideas met are
+// added to met, which the caller may share between walks.
+QList<Document::IdeaNode*> treeOf(Document::IdeaNode* start, int layer, QSet<const Document::IdeaNode*>& met)
 {
     QList<Document::IdeaNode*> tree{ start };
-    QSet<const Document::IdeaNode*> met{ start };
+    met.insert(start);
     for (qsizetype at = 0; at < tree.size(); ++at) {
         // Read in place: a copy of every idea's links costs more than the walk.
         for (const QPointer<Document::DrawableNode>& entry : tree.at(at)->neighbourEntries(layer)) {
@@ -82,6 +84,15 @@ QList<Document::IdeaNode*> treeOf(Document::IdeaNode* start, int layer)
     return tree;
 }
 
+// Room for the ideas the canvas shows, which one tree may hold.
+QSet<const Document::IdeaNode*> metSet(const MindmapViewImpl* view)
+{
+    QSet<const Document::IdeaNode*> met;
+    if (const Canvas* canvas = view->canvas())
+        met.reserve(canvas->ideaItemSlots().size());
+    return met;
+}
+
 // The frame of the growing commands: one canvas update, one selection
 // notice, the wait cursor; no operation (selecting is not editing).
 template <typename Grow>
@@ -93,6 +104,17 @@ void growSelection(MindmapViewImpl* view, Grow grow)
     grow(view->currentLayer());
     view->endSelectionChange();
     view->endCanvasUpdate();
+}
+
+// The same frame for the commands that select ideas of their own walk, the
+// map and the canvas each telling once: grow selects through the batch.
+template <typename Grow>
+void growSelectionInBatch(MindmapViewImpl* view, Grow grow)
+{
+    growSelection(view, [view, &grow](int layer) {
+        SelectionBatch batch(view->documentNode(), view->canvas(), true);
+        grow(layer, batch);
+    });
 }
 
 } // namespace
@@ -149,7 +171,7 @@ void MindmapViewImpl::selectSameLevelIdeas()
 {
     if (!m_documentNode)
         return;
-    growSelection(this, [this](int layer) {
+    growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
         // Which tree a source lies in matters only when another source may
         // lie in it too.
@@ -163,7 +185,10 @@ void MindmapViewImpl::selectSameLevelIdeas()
             int tree = treeIndex.value(source.data(), -1);
             if (tree < 0) {
                 tree = int(trees.size());
-                trees.append(treeOf(source.data(), layer));
+                // Each tree's levels apply to what its own walk meets.
+                QSet<const Document::IdeaNode*> met = several ? QSet<const Document::IdeaNode*>()
+                                                              : metSet(this);
+                trees.append(treeOf(source.data(), layer, met));
                 levels.append(QSet<int>());
                 if (several) {
                     for (const Document::IdeaNode* idea : std::as_const(trees.last()))
@@ -175,7 +200,7 @@ void MindmapViewImpl::selectSameLevelIdeas()
         for (qsizetype tree = 0; tree < trees.size(); ++tree) {
             for (Document::IdeaNode* idea : std::as_const(trees.at(tree))) {
                 if (levels.at(tree).contains(idea->level(layer)))
-                    idea->setSelected(true, false);
+                    batch.select(idea);
             }
         }
     });
@@ -185,14 +210,14 @@ void MindmapViewImpl::selectSameTypeIdeas()
 {
     if (!m_documentNode || m_documentNode->selectionCount() != 1)
         return;
-    growSelection(this, [this](int layer) {
+    growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
         if (sources.isEmpty() || !sources.first())
             return;
         const int kind = sources.first()->ideaType();
-        forEachIdea(m_documentNode.data(), [kind](Document::IdeaNode* idea) {
+        forEachIdea(m_documentNode.data(), [kind, &batch](Document::IdeaNode* idea) {
             if (idea->ideaType() == kind)
-                idea->setSelected(true, false);
+                batch.select(idea);
         });
     });
 }
@@ -201,14 +226,14 @@ void MindmapViewImpl::selectSameColorIdeas()
 {
     if (!m_documentNode || m_documentNode->selectionCount() != 1)
         return;
-    growSelection(this, [this](int layer) {
+    growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
         if (sources.isEmpty() || !sources.first())
             return;
         const QColor colour = sources.first()->fillColor();
-        forEachIdea(m_documentNode.data(), [&colour](Document::IdeaNode* idea) {
+        forEachIdea(m_documentNode.data(), [&colour, &batch](Document::IdeaNode* idea) {
             if (idea->fillColor() == colour)
-                idea->setSelected(true, false);
+                batch.select(idea);
         });
     });
 }
@@ -217,7 +242,7 @@ void MindmapViewImpl::selectSameStatusIdeas()
 {
     if (!m_documentNode)
         return;
-    growSelection(this, [this](int layer) {
+    growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, false);
         QSet<std::pair<int, int>> wanted;
         for (const QPointer<Document::IdeaNode>& source : sources) {
@@ -226,9 +251,9 @@ void MindmapViewImpl::selectSameStatusIdeas()
         }
         if (wanted.isEmpty())
             return;
-        forEachIdea(m_documentNode.data(), [&wanted](Document::IdeaNode* idea) {
+        forEachIdea(m_documentNode.data(), [&wanted, &batch](Document::IdeaNode* idea) {
             if (wanted.contains({ idea->status(), idea->ideaType() }))
-                idea->setSelected(true, false);
+                batch.select(idea);
         });
     });
 }
@@ -237,7 +262,7 @@ void MindmapViewImpl::selectSameShapeIdeas()
 {
     if (!m_documentNode)
         return;
-    growSelection(this, [this](int layer) {
+    growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
         QSet<QUuid> wanted;
         for (const QPointer<Document::IdeaNode>& source : sources) {
@@ -246,9 +271,9 @@ void MindmapViewImpl::selectSameShapeIdeas()
         }
         if (wanted.isEmpty())
             return;
-        forEachIdea(m_documentNode.data(), [&wanted](Document::IdeaNode* idea) {
+        forEachIdea(m_documentNode.data(), [&wanted, &batch](Document::IdeaNode* idea) {
             if (wanted.contains(idea->shapeNodeId()))
-                idea->setSelected(true, false);
+                batch.select(idea);
         });
     });
 }
@@ -279,22 +304,22 @@ void MindmapViewImpl::selectSubtreeLinks()
     });
 }
 
-// One walk per tree: sources in a tree already selected add nothing.
+// One walk per tree: sources in a tree already selected add nothing. The
+// walks share what they met: every idea reached from one met before was
+// reached by that earlier walk, so the later walk selects the same ideas in
+// the same order without going through it again.
 void MindmapViewImpl::selectConnectedIdeas()
 {
     if (!m_documentNode)
         return;
-    growSelection(this, [this](int layer) {
+    growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, false);
-        QSet<const Document::IdeaNode*> reached;
+        QSet<const Document::IdeaNode*> reached = metSet(this);
         for (const QPointer<Document::IdeaNode>& source : sources) {
             if (!source || reached.contains(source.data()))
                 continue;
-            const QList<Document::IdeaNode*> tree = treeOf(source.data(), layer);
-            for (Document::IdeaNode* idea : tree) {
-                reached.insert(idea);
-                idea->setSelected(true, false);
-            }
+            for (Document::IdeaNode* idea : treeOf(source.data(), layer, reached))
+                batch.select(idea);
         }
     });
 }

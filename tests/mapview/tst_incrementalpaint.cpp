@@ -348,6 +348,9 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged_data()
         for (const auto& [name, zoom] : zooms)
             QTest::addRow("%s at %s", change, name) << QString::fromLatin1(change) << zoom;
     }
+    // Selects as find all does: one zoom flat and one tilted.
+    QTest::addRow("grow the selection at 0.6") << QStringLiteral("grow the selection") << 0.6;
+    QTest::addRow("grow the selection at tilted") << QStringLiteral("grow the selection") << Tilted;
 }
 
 void TestIncrementalPaint::changeRepaintsWhatItChanged()
@@ -442,24 +445,37 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
         m_fixture->select({ map.delta });
         settle();
         view->setFillColor(QColor(60, 200, 60));
-    } else if (change == QLatin1String("find all")) {
+    } else if (change == QLatin1String("find all") || change == QLatin1String("grow the selection")) {
         // Many items selected at once repaint the whole view in one paint,
         // not a region of every item's rectangle; then the view goes back
         // to repainting what changes.
+        QList<Orbel::Document::Node*> leaves;
         for (int i = 0; i < 100; ++i)
-            m_fixture->addIdea(QStringLiteral("Leaf %1").arg(i), Vec2D(-450 + 90 * (i % 10), 250 + 45 * (i / 10)));
+            leaves.append(m_fixture->addIdea(QStringLiteral("Leaf %1").arg(i),
+                                             Vec2D(-450 + 90 * (i % 10), 250 + 45 * (i / 10))));
         settle();
         compareWithFreshPicture("adding the leaves");
+        if (change == QLatin1String("grow the selection")) {
+            m_fixture->select({ leaves.at(37) });
+            settle();
+        }
         const QGraphicsView::ViewportUpdateMode mode = view->canvasView()->viewportUpdateMode();
         WholePaint paint;
         m_fixture->viewport()->installEventFilter(&paint);
-        constexpr int findAll = 0x08;
-        QCOMPARE(view->find(QStringLiteral("le*af"), findAll), 100);
+        if (change == QLatin1String("find all")) {
+            constexpr int findAll = 0x08;
+            QCOMPARE(view->find(QStringLiteral("le*af"), findAll), 100);
+        } else {
+            // The leaves share their shape.
+            view->selectSameShapeIdeas();
+            for (const Orbel::Document::Node* leaf : std::as_const(leaves))
+                QVERIFY(leaf->isSelected());
+        }
         settle();
         m_fixture->viewport()->removeEventFilter(&paint);
         QVERIFY(paint.whole);
         QCOMPARE(view->canvasView()->viewportUpdateMode(), mode);
-        compareWithFreshPicture("finding all");
+        compareWithFreshPicture(qPrintable(change));
         m_fixture->select({ map.delta });
     }
     compareWithFreshPicture(qPrintable(change));

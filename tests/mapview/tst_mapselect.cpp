@@ -4,6 +4,9 @@
 #include "core/global/ideanodetypes.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
 #include "mapview/view/mindmapview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
@@ -14,6 +17,8 @@
 #include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QGraphicsScene>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -92,6 +97,39 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// A central idea with 40 child ideas, more than a command selects one by
+// one; the children's ideas first, in the order made.
+struct Star
+{
+    QList<IdeaNode*> ideas;
+    QList<LinkNode*> links;
+
+    explicit Star(ViewFixture& fixture)
+    {
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("C"), Vec2D(0, 0));
+        centre->setCentral(0, true);
+        for (int i = 0; i < 40; ++i) {
+            IdeaNode* child = fixture.addIdea(QStringLiteral("N%1").arg(i), Vec2D(-800 + 40 * i, 300));
+            links.append(fixture.link(centre, child));
+            ideas.append(child);
+        }
+        ideas.append(centre);
+        fixture.clearHistory();
+    }
+};
+
+// The selected ideas in the order the map lists its selection, as places
+// in the star.
+QList<int> selectionOrder(const ViewFixture& fixture, const Star& star)
+{
+    QList<int> order;
+    for (const QPointer<Node>& entry : fixture.layers()->selectionEntries()) {
+        if (entry)
+            order.append(int(star.ideas.indexOf(ideaNodeCast(entry.data()))));
+    }
+    return order;
+}
+
 } // namespace
 
 class TestMapSelect : public QObject
@@ -105,6 +143,8 @@ private slots:
     void growing_data();
     void growing();
     void growingTellsOnce();
+    void growingManyAsOneByOne_data();
+    void growingManyAsOneByOne();
     void selectAllTellsPerItem();
     void lockCommands_data();
     void lockCommands();
@@ -178,6 +218,65 @@ void TestMapSelect::growingTellsOnce()
     fixture.view()->selectSameShapeIdeas();
     QCOMPARE(map.selected(), sorted({ "A", "A1", "A11", "A2", "B", "B1", "F" }));
     QCOMPARE(notices.count(), 1);
+}
+
+void TestMapSelect::growingManyAsOneByOne_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("grown");
+    QTest::newRow("same level") << Command(&MindmapView::selectSameLevelIdeas) << 40;
+    QTest::newRow("same status") << Command(&MindmapView::selectSameStatusIdeas) << 41;
+    QTest::newRow("connected") << Command(&MindmapView::selectConnectedIdeas) << 41;
+    const Command findAll = [](MindmapView* view) {
+        static_cast<MindmapViewImpl*>(view)->find(QStringLiteral("n*[0-9]"), 0x08);
+    };
+    QTest::newRow("find all") << findAll << 40;
+}
+
+// Many ideas selected at once: the map, the scene and the view each tell
+// once, and the items end as when the same ideas are selected one by one
+// in the same order on a twin map (selected, raised, titles selected, the
+// links' stacking).
+void TestMapSelect::growingManyAsOneByOne()
+{
+    QFETCH(Command, command);
+    QFETCH(int, grown);
+    ViewFixture fixture;
+    const Star star(fixture);
+    ViewFixture twin;
+    const Star twinStar(twin);
+    fixture.select({ star.ideas.at(5) });
+    twin.select({ twinStar.ideas.at(5) });
+
+    QSignalSpy viewNotices(fixture.view(), &MindmapViewImpl::selectionChanged);
+    QSignalSpy mapNotices(fixture.layers(), &Node::selectionChanged);
+    QSignalSpy sceneNotices(fixture.canvas(), &QGraphicsScene::selectionChanged);
+    command(fixture.view());
+    QCOMPARE(fixture.layers()->selectionCount(), grown);
+    QCOMPARE(viewNotices.count(), 1);
+    QCOMPARE(mapNotices.count(), 1);
+    QCOMPARE(sceneNotices.count(), 1);
+
+    const QList<int> order = selectionOrder(fixture, star);
+    QCOMPARE(order.first(), 5);
+    for (const int place : order)
+        twinStar.ideas.at(place)->setSelected(true, false);
+    QCOMPARE(selectionOrder(twin, twinStar), order);
+    for (qsizetype i = 0; i < star.ideas.size(); ++i) {
+        const Orbel::MMView::CanvasIdeaNode* item = fixture.canvas()->canvasItemForId(star.ideas.at(i));
+        const Orbel::MMView::CanvasIdeaNode* twinItem = twin.canvas()->canvasItemForId(twinStar.ideas.at(i));
+        QVERIFY(item && twinItem);
+        QCOMPARE(item->isSelected(), star.ideas.at(i)->isSelected());
+        QCOMPARE(item->isSelected(), twinItem->isSelected());
+        QCOMPARE(item->zValue(), twinItem->zValue());
+        QCOMPARE(item->titleItem()->isSelected(), twinItem->titleItem()->isSelected());
+    }
+    for (qsizetype i = 0; i < star.links.size(); ++i) {
+        const auto* link = fixture.canvas()->canvasLinkForNode(star.links.at(i));
+        const auto* twinLink = twin.canvas()->canvasLinkForNode(twinStar.links.at(i));
+        QVERIFY(link && twinLink);
+        QCOMPARE(link->zValue(), twinLink->zValue());
+    }
 }
 
 void TestMapSelect::selectAllTellsPerItem()
