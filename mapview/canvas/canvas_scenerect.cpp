@@ -67,6 +67,16 @@ constexpr qsizetype MaxTrackedChanges = 4096;
 // any changed item is looked at.
 constexpr qsizetype MaxSideItems = 8;
 
+// The watched items and their connections let go; the counts of changes
+// stay as they are.
+void dropWatches(QHash<const CanvasItem*, QMetaObject::Connection>& watched, QList<QPointer<CanvasItem>>& changed)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(watched))
+        QObject::disconnect(connection);
+    watched.clear();
+    changed.clear();
+}
+
 // Fewer moving ideas than this leave the scene's index one by one.
 constexpr qsizetype MinUnfiledMove = 16;
 
@@ -166,8 +176,15 @@ void Canvas::watchChangedItem(CanvasItem* item)
     if (!m_sidesValid || m_watchedItems.contains(item))
         return;
     if (m_changedSinceSides.size() >= MaxTrackedChanges) {
-        // The next measurement walks every item anyway.
+        // The next measurement walks every item anyway. The watches have
+        // nothing left to tell: with the sides given up, no report of theirs
+        // makes the extent valid again before that measurement, and what
+        // they would note (the changes they explain, the moved items) counts
+        // only toward an extent made valid so. While they hold, every change
+        // of a watched node goes through Qt to them: an arrangement of
+        // thousands of ideas paid for that until the next measurement.
         m_sidesValid = false;
+        dropWatches(m_watchedItems, m_changedSinceSides);
         return;
     }
     m_changedSinceSides.append(item);
@@ -234,10 +251,7 @@ void Canvas::handleWatchedNodeChanged(const QPointer<CanvasItem>& item, int flag
 
 void Canvas::resetExtentTracking()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(m_watchedItems))
-        disconnect(connection);
-    m_watchedItems.clear();
-    m_changedSinceSides.clear();
+    dropWatches(m_watchedItems, m_changedSinceSides);
     m_documentChanges = 0;
     m_watchedChanges = 0;
     m_extentValidBeforeChanges = false;

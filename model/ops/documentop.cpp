@@ -173,7 +173,10 @@ int DocumentOp::id() const
 
 bool DocumentOp::mergeWith(const QUndoCommand* other)
 {
-    return dynamic_cast<const NodeNopOp*>(other) != nullptr;
+    // The stack offers every operation pushed after one of its own class,
+    // thousands in a row in a command over many items: the type id rules
+    // them out before a failing cast walks the class tree.
+    return other && other->id() == NodeNopOp::TypeId && dynamic_cast<const NodeNopOp*>(other) != nullptr;
 }
 
 void DocumentOp::setDocumentId(const QUuid& id)

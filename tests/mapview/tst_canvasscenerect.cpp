@@ -18,6 +18,7 @@
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
 #include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/anim/coloranimation.h"
 #include "widgets/anim/variantanimation.h"
@@ -44,6 +45,7 @@ using Orbel::MMView::CanvasGridLine;
 using Orbel::MMView::CanvasState;
 using Orbel::MMView::CanvasStateRoot;
 using Orbel::Test::CanvasFixture;
+using Orbel::Test::GeneratedMap;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
@@ -609,6 +611,76 @@ private slots:
                 QCOMPARE(area, fresh);
             }
         }
+    }
+
+    // A step that changes more items than the canvas follows one by one
+    // (every idea of a map of 2,100 and its link moved at once, then one idea
+    // moved again, out of the map): the next measurement walks every item, and gives the
+    // rectangle a fresh canvas measures, after the step and after its undo.
+    void changesPastWhatIsFollowedKeepTheRectangleRight_data()
+    {
+        QTest::addColumn<int>("again");
+        // Moved early in the step, while the canvas still followed it.
+        QTest::newRow("then the first child of the centre past the right side") << 1;
+        // Moved after the canvas had given up following.
+        QTest::newRow("then the last idea past the top") << 2099;
+    }
+    void changesPastWhatIsFollowedKeepTheRectangleRight()
+    {
+        QFETCH(int, again);
+        // More ideas and links than the 4,096 changed items followed.
+        GeneratedMap map(QStringLiteral("bushy"), 2100, GeneratedMap::Content::TitlesOnly);
+        QVERIFY(map.isComplete());
+        LayeredNode* layers = map.document()->documentNode();
+        Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+        canvas.setDocumentNode(layers);
+        canvas.recalculateSceneRect(false);
+        const std::vector<IdeaNode*>& ideas = map.ideas();
+        const auto settled = [&canvas, &ideas] {
+            for (const IdeaNode* idea : ideas) {
+                if (canvas.canvasItemForId(idea)->isMoveAnimationRunning())
+                    return false;
+            }
+            return true;
+        };
+        const auto freshRect = [layers] {
+            Canvas fresh(nullptr, layers, nullptr, QUuid());
+            fresh.setDocumentNode(layers);
+            fresh.recalculateSceneRect(false);
+            return fresh.canvasRect();
+        };
+        const auto exactly = [](const QRectF& a, const QRectF& b) {
+            return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+        };
+        const auto moveTo = [](IdeaNode* idea, double x, double y) {
+            idea->moveTo(0, Vec2D(x, y), false, false, false);
+        };
+        const QRectF before = canvas.canvasRect();
+
+        const int walks = canvas.extentWalkCount();
+        map.stack()->beginMacro(QStringLiteral("move every idea"));
+        for (IdeaNode* idea : ideas) {
+            const Vec2D at = idea->position(0);
+            moveTo(idea, at.x + 37, at.y + 23);
+        }
+        IdeaNode* idea = ideas.at(size_t(again));
+        QVERIFY(again != 1 || idea->parentIdea(0) == map.root());
+        if (again == 1)
+            moveTo(idea, before.right() + 2600, idea->position(0).y);
+        else
+            moveTo(idea, idea->position(0).x, before.top() - 1900);
+        map.stack()->endMacro();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 60000);
+        QCoreApplication::processEvents();
+        // Past what is followed: the measurement walked every item.
+        QVERIFY(canvas.extentWalkCount() > walks);
+        QVERIFY(exactly(canvas.canvasRect(), freshRect()));
+        QVERIFY(canvas.canvasRect() != before);
+
+        map.stack()->undo();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 60000);
+        QCoreApplication::processEvents();
+        QVERIFY(exactly(canvas.canvasRect(), freshRect()));
     }
 
     // Hiding an idea on the current layer takes it out of the rectangle at
