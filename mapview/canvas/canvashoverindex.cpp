@@ -277,6 +277,28 @@ CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
 void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
                               FamilyHold* hold)
 {
+    // The free-spot run keeps its own bounds of the items, by what each one
+    // shows (the search reads the bounds of visible members only).
+    switch (change) {
+    case QGraphicsItem::ItemSceneChange:
+    case QGraphicsItem::ItemSceneHasChanged:
+    case QGraphicsItem::ItemParentChange:
+    case QGraphicsItem::ItemParentHasChanged:
+    case QGraphicsItem::ItemPositionHasChanged:
+    case QGraphicsItem::ItemTransformHasChanged:
+    case QGraphicsItem::ItemRotationHasChanged:
+    case QGraphicsItem::ItemScaleHasChanged:
+    case QGraphicsItem::ItemTransformOriginPointHasChanged:
+    case QGraphicsItem::ItemChildAddedChange:
+    case QGraphicsItem::ItemChildRemovedChange:
+    case QGraphicsItem::ItemVisibleHasChanged:
+    case QGraphicsItem::ItemOpacityHasChanged:
+    case QGraphicsItem::ItemFlagsHaveChanged:
+        Canvas::noteFreeSpotChange(item);
+        break;
+    default:
+        break;
+    }
     switch (change) {
     case QGraphicsItem::ItemSceneChange:
         // Leaving: the item is still in its old scene.
@@ -330,6 +352,7 @@ void CanvasHoverIndex::noteGeometry(QGraphicsItem* item, FamilyHold* hold)
 {
     if (!item)
         return;
+    Canvas::noteFreeSpotChange(item);
     if (CanvasHoverIndex* index = of(item->scene()))
         index->changed(item, hold);
 }
