@@ -278,29 +278,12 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
                               FamilyHold* hold)
 {
     // The free-spot run keeps its own bounds of the items, by what each one
-    // shows (the search reads the bounds of visible members only).
+    // shows: besides what the hover index follows, it hears of members
+    // leaving and of visibility and opacity (a move or new bounds reach it
+    // through noteGeometry).
     switch (change) {
     case QGraphicsItem::ItemSceneChange:
-    case QGraphicsItem::ItemSceneHasChanged:
-    case QGraphicsItem::ItemParentChange:
-    case QGraphicsItem::ItemParentHasChanged:
-    case QGraphicsItem::ItemPositionHasChanged:
-    case QGraphicsItem::ItemTransformHasChanged:
-    case QGraphicsItem::ItemRotationHasChanged:
-    case QGraphicsItem::ItemScaleHasChanged:
-    case QGraphicsItem::ItemTransformOriginPointHasChanged:
-    case QGraphicsItem::ItemChildAddedChange:
-    case QGraphicsItem::ItemChildRemovedChange:
-    case QGraphicsItem::ItemVisibleHasChanged:
-    case QGraphicsItem::ItemOpacityHasChanged:
-    case QGraphicsItem::ItemFlagsHaveChanged:
         Canvas::noteFreeSpotChange(item);
-        break;
-    default:
-        break;
-    }
-    switch (change) {
-    case QGraphicsItem::ItemSceneChange:
         // Leaving: the item is still in its old scene.
         if (item->scene() && value.value<QGraphicsScene*>() != item->scene()) {
             if (CanvasHoverIndex* index = of(item->scene()))
@@ -308,10 +291,18 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
         }
         break;
     case QGraphicsItem::ItemSceneHasChanged:
+        Canvas::noteFreeSpotChange(item);
         if (CanvasHoverIndex* index = of(item->scene()))
             index->entered(item, !item->parentItem(), hold);
         break;
+    case QGraphicsItem::ItemParentChange:
+    case QGraphicsItem::ItemChildRemovedChange:
+    case QGraphicsItem::ItemVisibleHasChanged:
+    case QGraphicsItem::ItemOpacityHasChanged:
+        Canvas::noteFreeSpotChange(item);
+        break;
     case QGraphicsItem::ItemParentHasChanged:
+        Canvas::noteFreeSpotChange(item);
         if (CanvasHoverIndex* index = of(item->scene()))
             index->entered(item, !item->parentItem(), hold);
         break;
@@ -328,6 +319,7 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
             index->stackingChanged(item, hold);
         break;
     case QGraphicsItem::ItemFlagsHaveChanged:
+        Canvas::noteFreeSpotChange(item);
         if (CanvasHoverIndex* index = of(item->scene())) {
             index->noteIdeaPlainness(item);
             index->stackingChanged(item, hold);

@@ -395,13 +395,27 @@ private slots:
                     idea->setCentral_p(0, true, false);
                     map->ideas << idea;
                 }
+                // Three ideas without a root whose tree links go round.
+                if (withLoops) {
+                    QList<IdeaNode*> ring;
+                    for (int i = 0; i < 3; ++i) {
+                        ring << addTreeIdea(map->layers, IdeaNodeTypes::Text);
+                        map->ideas << ring.last();
+                    }
+                    for (int i = 0; i < 3; ++i) {
+                        LinkNode* link = addTreeLink(map->layers, ring.at(i), ring.at((i + 1) % 3));
+                        link->setReference_p(false);
+                        map->addLink(link);
+                    }
+                }
             }
             QCOMPARE(slow.snapshot(), fast.snapshot());
             QRandomGenerator random(seed);
             for (int step = 0; step < 12; ++step) {
                 const int count = int(fast.ideas.size());
                 const int a = int(random.bounded(count));
-                const int b = int(random.bounded(count));
+                // The first link of a graph joins the ring.
+                const int b = withLoops && step == 0 ? count - 1 - int(random.bounded(3)) : int(random.bounded(count));
                 IdeaNode* from = fast.ideas.at(a);
                 if (a == b || from->isCentral(0) || !from->centralIdea(0))
                     continue;
