@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -398,6 +399,7 @@ private slots:
         }
         QList<IdeaNode*> keptIdeas;
         QList<IdeaNode*> askedIdeas;
+        QHash<InputFixture*, IdeaNode*> far;
         kept.canvas()->beginFreeSpotRun();
         int outward = 0;
         for (int step = 0; step < 30; ++step) {
@@ -436,13 +438,16 @@ private slots:
                         fixture->canvas()->deleteNode(made->at(last - 1));
                         made->removeAt(last - 1);
                     }
+                } else if (last == 0) {
+                    // Far off: the links to it cross the whole area.
+                    far.insert(fixture, fixture->addIdea(QStringLiteral("far"), Vec2D(2600, 2600)));
                 } else if (last >= 2) {
                     // The idea of the step before leaves its spot for one
-                    // over the idea before it, linked across the map.
-                    // The item itself: a move of the idea glides there.
+                    // over the idea before it (the item itself: a move of
+                    // the idea glides there), linked across the map.
                     const QPointF onto = fixture->itemOf(made->at(last - 2))->pos();
                     fixture->itemOf(made->at(last - 1))->setPos(onto + QPointF(30, 0));
-                    QVERIFY(fixture->link(made->at(last), made->at(0)));
+                    QVERIFY(fixture->link(made->at(last), far.value(fixture)));
                 }
             }
         }
