@@ -160,6 +160,7 @@ Canvas::~Canvas()
     delete m_grid.data();
     m_ideaItems.clear();
     m_linkItems.clear();
+    ++m_itemListEdits;
     m_ideaIndex.clear();
     m_linkIndex.clear();
     m_waitingLinks.clear();
@@ -220,6 +221,7 @@ void Canvas::removeAllItems()
         m_grid->clearLines();
     m_ideaItems.clear();
     m_linkItems.clear();
+    ++m_itemListEdits;
     m_ideaIndex.clear();
     m_linkIndex.clear();
     m_waitingLinks.clear();
@@ -366,12 +368,14 @@ void Canvas::handleNodeDeleted(const QUuid& id)
     m_extentValid = false;
     if (CanvasIdeaNode* item = m_ideaIndex.take(id).data()) {
         m_ideaItems.removeOne(item);
+        ++m_itemListEdits;
         removeItem(item);
         item->removeFromCanvas();
         return;
     }
     if (CanvasLinkNode* item = m_linkIndex.take(id).data()) {
         m_linkItems.removeOne(item);
+        ++m_itemListEdits;
         removeItem(item);
         item->removeFromCanvas();
     }

@@ -342,6 +342,18 @@ public:
     bool hasVisibleTitleEditor() const;
     // The free-spot search's random numbers; tests seed them.
     void setFreeSpotSeed(quint32 seed) { m_freeSpotRandom.seed(seed); }
+    // A run of many new ideas made in a row: between these, the free-spot
+    // searches test candidate points first against what stood in the scene
+    // at the first search, gathered once, and query the scene only for a
+    // point that was free then; the bounds of the ideas and links made since
+    // are kept for the run, each taken again when its item tells of a
+    // change. A new idea is selected but neither scrolled to nor given its
+    // title editor.
+    void beginFreeSpotRun();
+    void endFreeSpotRun();
+    // From the canvas's items: the item's bounds, place, visibility,
+    // opacity or members changed, or it goes.
+    static void noteFreeSpotChange(const QGraphicsItem* item);
     // Removes the empty idea the last brainstorm step made, when it is still
     // empty; true when something was removed.
     bool removeEmptyBrainstormIdea();
@@ -744,16 +756,11 @@ private:
     QPoint freeSpotOutward(const QPoint& from, int step) const;
     // The scene bounds of the items on a line that make a spot taken.
     QList<QRectF> spotBoundsOn(const QRectF& line) const;
-    // A run of many new ideas made in a row: between these, the free-spot
-    // searches test candidate points first against what stood in the scene
-    // at the first search, gathered once, and query the scene only for a
-    // point that was free then; a new idea is selected but neither scrolled
-    // to nor given its title editor.
-    void beginFreeSpotRun();
-    void endFreeSpotRun();
     bool isSpotTaken(const QPointF& scenePoint);
     struct SpotIndex;
     std::shared_ptr<SpotIndex> m_spotIndex;
+    // Counts the entries m_ideaItems and m_linkItems lost.
+    quint64 m_itemListEdits = 0;
     // The inserts need a document with an operation stack and a canvas that
     // takes edits.
     bool canInsert() const;

@@ -5,6 +5,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "mapview/canvas/axisray.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QHash>
 #include <QMimeData>
@@ -339,8 +341,6 @@ struct Canvas::SpotIndex
     // The items the canvas had when the bounds were gathered.
     qsizetype ideaItems = 0;
     qsizetype linkItems = 0;
-    // Bounds only, not filed by cell: a list read whole.
-    bool unfiled = false;
     QList<QRectF> bounds;
     QHash<qint64, QList<qsizetype>> cells;
     QList<qsizetype> wide;
@@ -356,14 +356,163 @@ struct Canvas::SpotIndex
     static qint64 cellOf(double coordinate) { return qint64(std::floor(coordinate / SpotCell)); }
     static qint64 key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
 
+    // The bounds of the items the canvas made after the gathering, kept for
+    // the whole run: each item's as addTree takes them now. An item is taken
+    // again where it told of a change (its own or a member's: bounds, place,
+    // visibility, opacity, a member come or gone, the item itself gone), and
+    // at every search while a member moves without telling or the item is
+    // outside this scene. The items are those the canvas's lists hold past
+    // the gathered ones; when a list lost an entry they are all taken again.
+    struct RunBounds
+    {
+        struct Item
+        {
+            QPointer<QGraphicsObject> item;
+            QList<qsizetype> held;
+            bool dirty = false;
+            bool always = false;
+        };
+        QList<Item> items;
+        QHash<const QGraphicsItem*, qsizetype> itemOf;
+        QList<qsizetype> dirty;
+        QList<qsizetype> always;
+        // The bounds by slot; a freed slot is used again.
+        QList<QRectF> rects;
+        QList<qsizetype> freeSlots;
+        QHash<qint64, QList<qsizetype>> cells;
+        QList<qsizetype> wide;
+        // The entries of the canvas's lists taken in, and the canvas's count
+        // of entries lost when that was so.
+        qsizetype ideas = 0;
+        qsizetype links = 0;
+        quint64 listEdits = 0;
+
+        void reset(qsizetype ideaCount, qsizetype linkCount, quint64 edits)
+        {
+            *this = RunBounds();
+            ideas = ideaCount;
+            links = linkCount;
+            listEdits = edits;
+        }
+        void take(QGraphicsObject* item)
+        {
+            const qsizetype index = items.size();
+            items.append({ item, {}, false, false });
+            // An item gone whose place a new one took is forgotten here;
+            // its entry was taken again as the old one went.
+            itemOf.insert(item, index);
+            markDirty(index);
+        }
+        void note(const QGraphicsItem* root)
+        {
+            const auto found = itemOf.constFind(root);
+            if (found != itemOf.cend())
+                markDirty(*found);
+        }
+        void markDirty(qsizetype index)
+        {
+            Item& entry = items[index];
+            if (entry.dirty)
+                return;
+            entry.dirty = true;
+            dirty.append(index);
+        }
+        // Every item as addTree would take it now.
+        void settle(const QGraphicsScene* scene)
+        {
+            for (qsizetype index : std::as_const(always))
+                markDirty(index);
+            for (qsizetype at = 0; at < dirty.size(); ++at)
+                refresh(dirty.at(at), scene);
+            dirty.clear();
+        }
+        void refresh(qsizetype index, const QGraphicsScene* scene)
+        {
+            Item& entry = items[index];
+            entry.dirty = false;
+            for (qsizetype slot : std::as_const(entry.held)) {
+                place(slot, false);
+                freeSlots.append(slot);
+            }
+            entry.held.clear();
+            bool tells = true;
+            if (const QGraphicsObject* item = entry.item.data()) {
+                gather(item, entry, tells);
+                tells = tells && item->scene() == scene;
+            }
+            if (entry.always != !tells) {
+                entry.always = !tells;
+                if (entry.always)
+                    always.append(index);
+                else
+                    always.removeOne(index);
+            }
+        }
+        void gather(const QGraphicsItem* item, Item& entry, bool& tells)
+        {
+            if (!item->isVisible())
+                return;
+            // Editors are laid out by their widgets without a word.
+            if (item->type() == QGraphicsProxyWidget::Type || !CanvasHoverIndex::isCanvasItem(item))
+                tells = false;
+            if (item->effectiveOpacity() > 0.001) {
+                const QRectF rect = item->sceneBoundingRect();
+                if (isFiled(rect)) {
+                    qsizetype slot = rects.size();
+                    if (freeSlots.isEmpty())
+                        rects.append(rect);
+                    else
+                        rects[slot = freeSlots.takeLast()] = rect;
+                    entry.held.append(slot);
+                    place(slot, true);
+                }
+            }
+            for (const QGraphicsItem* child : item->childItems())
+                gather(child, entry, tells);
+        }
+        // Files the slot's bounds by the cells they meet, or takes them out.
+        // A unit more each way: a step whose point the bounds hold, as
+        // heldSteps counts it, stands in one of those cells however the
+        // division rounds.
+        void place(qsizetype slot, bool filing)
+        {
+            const QRectF reach = rects.at(slot).adjusted(-1, -1, 1, 1);
+            const qint64 left = cellOf(reach.left());
+            const qint64 right = cellOf(reach.right());
+            const qint64 top = cellOf(reach.top());
+            const qint64 bottom = cellOf(reach.bottom());
+            if ((right - left + 1) * (bottom - top + 1) > MaxSpotCells) {
+                if (filing)
+                    wide.append(slot);
+                else
+                    wide.removeOne(slot);
+                return;
+            }
+            for (qint64 column = left; column <= right; ++column) {
+                for (qint64 row = top; row <= bottom; ++row) {
+                    if (filing) {
+                        cells[key(column, row)].append(slot);
+                        continue;
+                    }
+                    const auto found = cells.find(key(column, row));
+                    if (found == cells.end())
+                        continue;
+                    found->removeOne(slot);
+                    if (found->isEmpty())
+                        cells.erase(found);
+                }
+            }
+        }
+    };
+    RunBounds run;
+
     void add(const QRectF& rect)
     {
         if (!isFiled(rect))
             return;
         const qsizetype index = bounds.size();
         bounds.append(rect);
-        if (!unfiled)
-            file(rect, index, cells, wide);
+        file(rect, index, cells, wide);
     }
     static bool isFiled(const QRectF& rect)
     {
@@ -413,12 +562,13 @@ struct Canvas::SpotIndex
         file(reach, index, recentCells, recentWide);
     }
     // Whether an item made since holds the point now, as the scene's point
-    // query would find it.
-    bool recentHolds(const QPointF& point) const
+    // query would find it: an item taken out of the scene (a deleted idea's
+    // until it goes) holds none.
+    bool recentHolds(const QPointF& point, const QGraphicsScene* scene) const
     {
         const auto holds = [&](qsizetype index) {
             const QGraphicsObject* item = recentItems.at(index);
-            return item && treeHolds(item, point);
+            return item && item->scene() == scene && treeHolds(item, point);
         };
         const auto found = recentCells.constFind(key(cellOf(point.x()), cellOf(point.y())));
         if (found != recentCells.cend() && std::any_of(found->cbegin(), found->cend(), holds))
@@ -436,17 +586,18 @@ struct Canvas::SpotIndex
                            [&](const QGraphicsItem* child) { return treeHolds(child, point); });
     }
     // The first free step of the ray: from step to step, each point tested
-    // against the bounds filed in its cell and those not filed by cell,
-    // leaping past the last step a bound holds. A ray that cannot come
-    // nearer than `limit` (when not negative), or whose steps leave the
-    // scene, is left with a step no nearer than the free one.
-    qint64 firstFreeStep(const AxisRay& ray, int step, const QList<QRectF>& others, qint64 limit) const
+    // against the bounds filed in its cell, here and in the run's kept
+    // bounds, and those not filed by cell, leaping past the last step a
+    // bound holds. A ray that cannot come nearer than `limit` (when not
+    // negative), or whose steps leave the scene, is left with a step no
+    // nearer than the free one.
+    qint64 firstFreeStep(const AxisRay& ray, int step, const RunBounds& run, qint64 limit) const
     {
         QList<QPair<qint64, qint64>> crossing;
         qint64 first = 0;
         qint64 last = 0;
-        for (const QRectF& rect : others) {
-            if (ray.heldSteps(rect, step, first, last))
+        for (qsizetype slot : run.wide) {
+            if (ray.heldSteps(run.rects.at(slot), step, first, last))
                 crossing.append({ first, last });
         }
         for (qsizetype index : wide) {
@@ -463,10 +614,18 @@ struct Canvas::SpotIndex
                 if (from <= k && to >= k)
                     next = std::max(next, to + 1);
             };
-            const auto cell = cells.constFind(key(cellOf(point.x()), cellOf(point.y())));
+            const qint64 cellKey = key(cellOf(point.x()), cellOf(point.y()));
+            const auto cell = cells.constFind(cellKey);
             if (cell != cells.cend()) {
                 for (qsizetype index : *cell) {
                     if (ray.heldSteps(bounds.at(index), step, first, last))
+                        cover(first, last);
+                }
+            }
+            const auto runCell = run.cells.constFind(cellKey);
+            if (runCell != run.cells.cend()) {
+                for (qsizetype slot : *runCell) {
+                    if (ray.heldSteps(run.rects.at(slot), step, first, last))
                         cover(first, last);
                 }
             }
@@ -489,13 +648,25 @@ struct Canvas::SpotIndex
     }
 };
 
+namespace {
+
+// Canvases in a free-spot run: outside runs an item's change costs no look
+// at its scene.
+int freeSpotRuns = 0;
+
+} // namespace
+
 void Canvas::beginFreeSpotRun()
 {
+    if (!m_spotIndex)
+        ++freeSpotRuns;
     m_spotIndex = std::make_shared<SpotIndex>();
 }
 
 void Canvas::endFreeSpotRun()
 {
+    if (m_spotIndex)
+        --freeSpotRuns;
     m_spotIndex.reset();
 }
 
@@ -533,7 +704,7 @@ bool Canvas::isSpotTaken(const QPointF& scenePoint)
             if (CanvasLinkNode* item = m_linkItems.at(index.filedLinks))
                 index.fileRecent(item);
         }
-        if (index.recentHolds(scenePoint))
+        if (index.recentHolds(scenePoint, this))
             return true;
     }
     return isSpotOccupied(scenePoint);
@@ -612,23 +783,26 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
 {
     // Candidates stand every step along each axis from the point, and the
     // bounds of the items on the line say which steps they cover; past the
-    // last item a step is free. In a run the gathered bounds and the items
-    // made since give them without a query of the scene, which the one
-    // point found is checked against.
+    // last item a step is free. In a run the gathered bounds and those kept
+    // of the items made since give them without a query of the scene, which
+    // the one point found is checked against.
     static constexpr QPoint directions[] = { QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1) };
     const bool fromRun = m_spotIndex && m_spotIndex->built && m_ideaItems.size() >= m_spotIndex->ideaItems
         && m_linkItems.size() >= m_spotIndex->linkItems;
-    SpotIndex recent;
-    recent.unfiled = true;
     if (fromRun) {
-        for (qsizetype index = m_spotIndex->ideaItems; index < m_ideaItems.size(); ++index) {
-            if (const CanvasIdeaNode* item = m_ideaItems.at(index))
-                recent.addTree(item);
+        SpotIndex::RunBounds& run = m_spotIndex->run;
+        if (run.listEdits != m_itemListEdits || run.ideas < m_spotIndex->ideaItems
+            || run.links < m_spotIndex->linkItems || run.ideas > m_ideaItems.size() || run.links > m_linkItems.size())
+            run.reset(m_spotIndex->ideaItems, m_spotIndex->linkItems, m_itemListEdits);
+        for (; run.ideas < m_ideaItems.size(); ++run.ideas) {
+            if (CanvasIdeaNode* item = m_ideaItems.at(run.ideas))
+                run.take(item);
         }
-        for (qsizetype index = m_spotIndex->linkItems; index < m_linkItems.size(); ++index) {
-            if (const CanvasLinkNode* item = m_linkItems.at(index))
-                recent.addTree(item);
+        for (; run.links < m_linkItems.size(); ++run.links) {
+            if (CanvasLinkNode* item = m_linkItems.at(run.links))
+                run.take(item);
         }
+        run.settle(this);
     }
     const auto nearestOnAxes = [&](bool gathered, QPoint& best) {
         qint64 nearest = -1;
@@ -638,7 +812,7 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
                 continue;
             qint64 free = 0;
             if (gathered) {
-                free = m_spotIndex->firstFreeStep(ray, step, recent.bounds, nearest);
+                free = m_spotIndex->firstFreeStep(ray, step, m_spotIndex->run, nearest);
             } else {
                 const QList<QRectF> taken = spotBoundsOn(ray.line());
                 free = ray.firstFreeStep({ &taken }, step);
@@ -656,6 +830,15 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
     best = from;
     nearestOnAxes(false, best);
     return best;
+}
+
+void Canvas::noteFreeSpotChange(const QGraphicsItem* item)
+{
+    if (freeSpotRuns == 0)
+        return;
+    auto* canvas = qobject_cast<Canvas*>(item->scene());
+    if (canvas && canvas->m_spotIndex)
+        canvas->m_spotIndex->run.note(item->topLevelItem());
 }
 
 bool Canvas::addIdeaAtFreeSpot(int x, int y, int size)

@@ -245,6 +245,7 @@ void Canvas::handleSelectionChanged()
         if (!item || !stale(item))
             continue;
         m_ideaItems.removeAt(i);
+        ++m_itemListEdits;
         m_extentValid = false;
         if (m_ideaIndex.value(item->nodeId()) == item)
             m_ideaIndex.remove(item->nodeId());
@@ -257,6 +258,7 @@ void Canvas::handleSelectionChanged()
         if (!item || !stale(item))
             continue;
         m_linkItems.removeAt(i);
+        ++m_itemListEdits;
         m_extentValid = false;
         if (m_linkIndex.value(item->nodeId()) == item)
             m_linkIndex.remove(item->nodeId());

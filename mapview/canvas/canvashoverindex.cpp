@@ -277,8 +277,13 @@ CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
 void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
                               FamilyHold* hold)
 {
+    // The free-spot run keeps its own bounds of the items, by what each one
+    // shows: besides what the hover index follows, it hears of members
+    // leaving and of visibility and opacity (a move or new bounds reach it
+    // through noteGeometry).
     switch (change) {
     case QGraphicsItem::ItemSceneChange:
+        Canvas::noteFreeSpotChange(item);
         // Leaving: the item is still in its old scene.
         if (item->scene() && value.value<QGraphicsScene*>() != item->scene()) {
             if (CanvasHoverIndex* index = of(item->scene()))
@@ -286,10 +291,18 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
         }
         break;
     case QGraphicsItem::ItemSceneHasChanged:
+        Canvas::noteFreeSpotChange(item);
         if (CanvasHoverIndex* index = of(item->scene()))
             index->entered(item, !item->parentItem(), hold);
         break;
+    case QGraphicsItem::ItemParentChange:
+    case QGraphicsItem::ItemChildRemovedChange:
+    case QGraphicsItem::ItemVisibleHasChanged:
+    case QGraphicsItem::ItemOpacityHasChanged:
+        Canvas::noteFreeSpotChange(item);
+        break;
     case QGraphicsItem::ItemParentHasChanged:
+        Canvas::noteFreeSpotChange(item);
         if (CanvasHoverIndex* index = of(item->scene()))
             index->entered(item, !item->parentItem(), hold);
         break;
@@ -306,6 +319,7 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
             index->stackingChanged(item, hold);
         break;
     case QGraphicsItem::ItemFlagsHaveChanged:
+        Canvas::noteFreeSpotChange(item);
         if (CanvasHoverIndex* index = of(item->scene())) {
             index->noteIdeaPlainness(item);
             index->stackingChanged(item, hold);
@@ -330,6 +344,7 @@ void CanvasHoverIndex::noteGeometry(QGraphicsItem* item, FamilyHold* hold)
 {
     if (!item)
         return;
+    Canvas::noteFreeSpotChange(item);
     if (CanvasHoverIndex* index = of(item->scene()))
         index->changed(item, hold);
 }

@@ -140,6 +140,9 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
 
 CanvasItem::~CanvasItem()
 {
+    // Still in its scene: a free-spot run forgets its bounds.
+    if (scene())
+        Canvas::noteFreeSpotChange(this);
     if (m_styleRelay)
         m_styleRelay->remove(this);
 }

@@ -719,7 +719,9 @@ public:
     // orientTreeLinks for the ideas below this one only, after a link was
     // made to a child: 0 nothing changed, 1 something changed, -1 when it
     // cannot tell (this idea is central, its up-link is not its first
-    // entry, or the tree links may form a loop), and nothing was done.
+    // entry, or the tree links below it may form a loop, also with the rest
+    // of the tree through a way other than the up-link), and nothing was
+    // done. The tree above the up-link is not walked.
     int orientTreeLinksBelow(int layer);
     // Whether this idea or one below it carries an image or table number,
     // which run across the whole tree.

@@ -86,8 +86,11 @@ void storeCounts(const QHash<int, int>& counts, QList<int>& counters)
 // path of tree links joins the two ends of any of them but the link itself,
 // and none of them closes a loop. Empty when they may form a loop (or leave
 // this layer), so that each link is asked in turn. One walk of the tree
-// instead of one walk per link.
-QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer)
+// instead of one walk per link. With a cut, the walk does not cross that
+// link of the idea's, and the links met count only when the cut's other end
+// is not among their ideas: then the cut is the one way between them and
+// the rest, whose own links cannot join them in a loop.
+QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer, const LinkNode* cut = nullptr)
 {
     QSet<const IdeaNode*> met{ start };
     QSet<const LinkNode*> links;
@@ -96,7 +99,7 @@ QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer)
         const IdeaNode* idea = pending.takeLast();
         const QList<LinkNode*> own = idea->links(layer);
         for (const LinkNode* link : own) {
-            if (link->isReference())
+            if (link->isReference() || link == cut)
                 continue;
             if (link->linkLayer() != layer)
                 return {};
@@ -120,6 +123,13 @@ QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer)
     // Joined ideas with one link fewer than ideas: a tree.
     if (links.size() != met.size() - 1)
         return {};
+    if (cut) {
+        const IdeaNode* from = cut->constFromIdea();
+        const IdeaNode* to = cut->constToIdea();
+        const IdeaNode* far = from == start ? to : from;
+        if (!from || !to || from == to || (from != start && to != start) || met.contains(far))
+            return {};
+    }
     return links;
 }
 
@@ -848,10 +858,15 @@ int IdeaNode::orientTreeLinksBelow(int layer)
     const LinkNode* up = upLink(layer);
     if (isCentral(layer) || !up || neighbourAt(layer, 0) != up)
         return -1;
-    // Only the whole walk asks every link of a tree that may hold a loop.
-    const QSet<const LinkNode*> freeOfLoops = linksOfSimpleTree(this, layer);
+    // The walk stays below the up-link. Where the up-link is the one way
+    // between the ideas below and the rest of the tree and they form a tree
+    // of their own, none of their links, nor the up-link, closes a loop
+    // whatever the rest holds: the rest is not walked. Otherwise only the
+    // whole walk asks every link of a tree that may hold a loop.
+    QSet<const LinkNode*> freeOfLoops = linksOfSimpleTree(this, layer, up);
     if (freeOfLoops.isEmpty())
         return -1;
+    freeOfLoops.insert(up);
     Util::UuidSet visited;
     return orientFrom(this, layer, visited, freeOfLoops) ? 0 : 1;
 }

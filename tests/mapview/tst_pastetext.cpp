@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using Orbel::Document::IdeaNode;
 using Orbel::Document::LinkNode;
@@ -352,6 +354,105 @@ private slots:
             found.append(QStringLiteral("%1,%2").arg(qRound(idea->position(0).x)).arg(qRound(idea->position(0).y)));
         QCOMPARE(QSet<QString>(found.cbegin(), found.cend()).size(), found.size());
         QCOMPARE(found.join(QLatin1Char(' ')), spots);
+    }
+
+    // Two maps alike, one searched in a run, the other asking the scene at
+    // every search: over the run each spot the run's kept bounds give is the
+    // one the scene gives, while the ideas the run made grow and shrink, go,
+    // hide, stand over each other and are linked across, on a flat and a
+    // turned map whose shown part is full, so that every search walks
+    // outward.
+    void keptRunSpotsAsAskingTheScene_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("turned");
+
+        QTest::newRow("ideas growing and shrinking") << QStringLiteral("titles") << false;
+        QTest::newRow("ideas removed") << QStringLiteral("remove") << false;
+        QTest::newRow("ideas over each other") << QStringLiteral("overlap") << false;
+        QTest::newRow("ideas hidden and shown") << QStringLiteral("hide") << false;
+        QTest::newRow("turned map") << QStringLiteral("titles") << true;
+        QTest::newRow("turned map, ideas removed") << QStringLiteral("remove") << true;
+    }
+    void keptRunSpotsAsAskingTheScene()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, turned);
+        InputFixture& kept = *m_fixture;
+        InputFixture asked;
+        for (InputFixture* fixture : { &kept, &asked }) {
+            for (int column = 0; column < 5; ++column) {
+                for (int row = 0; row < 5; ++row)
+                    fixture->addIdea(QStringLiteral("old %1 %2").arg(column).arg(row),
+                                     Vec2D((column - 2) * 90.0, (row - 2) * 90.0));
+            }
+            if (turned) {
+                fixture->canvas()->set3DMode(true);
+                fixture->canvas()->setTiltAndRotation(2000.0, 30.0);
+            }
+            QTRY_VERIFY(fixture->settled());
+            fixture->centreOn(QPointF(0, 0));
+            // Hidden, the view shows the scene rectangle, which the middle
+            // idea covers whole.
+            fixture->view()->hide();
+            fixture->canvas()->setSceneRect(QRectF(-20, -20, 40, 40));
+        }
+        QList<IdeaNode*> keptIdeas;
+        QList<IdeaNode*> askedIdeas;
+        QHash<InputFixture*, IdeaNode*> far;
+        kept.canvas()->beginFreeSpotRun();
+        int outward = 0;
+        for (int step = 0; step < 30; ++step) {
+            QPoint keptSpot;
+            QPoint askedSpot;
+            // The scene rectangle stays full as the ideas come.
+            for (InputFixture* fixture : { &kept, &asked }) {
+                fixture->canvas()->setSceneRect(QRectF(-20, -20, 40, 40));
+                fixture->canvas()->setFreeSpotSeed(quint32(step));
+            }
+            QVERIFY(kept.canvas()->findFreeSpot(0, 0, 100, keptSpot));
+            QVERIFY(asked.canvas()->findFreeSpot(0, 0, 100, askedSpot));
+            QCOMPARE(keptSpot, askedSpot);
+            outward += keptSpot.x() == 0 || keptSpot.y() == 0 ? 1 : 0;
+            for (auto [fixture, made] : { std::pair(&kept, &keptIdeas), std::pair(&asked, &askedIdeas) }) {
+                const QPointF flat = fixture->canvas()->mapFrom3D(QPointF(keptSpot));
+                const QString title = change == QLatin1String("titles") && step % 2 == 0
+                    ? QStringLiteral("a title long enough to cover the next spots %1").arg(step)
+                    : QStringLiteral("new %1").arg(step);
+                made->append(fixture->addIdea(title, Vec2D(flat.x(), flat.y())));
+                QVERIFY(made->last());
+                const qsizetype last = made->size() - 1;
+                if (change == QLatin1String("titles")) {
+                    // The long title of the step before shrinks; one made
+                    // short two steps before grows.
+                    if (step % 2 == 1)
+                        made->at(last - 1)->setTitle(QStringLiteral("s"));
+                    else if (last >= 2)
+                        made->at(last - 1)->setTitle(QStringLiteral("grown to reach over the spots %1").arg(step));
+                } else if (change == QLatin1String("hide")) {
+                    // As a collapse hides them.
+                    if (last >= 1)
+                        fixture->itemOf(made->at(last - 1))->setVisible(step % 4 == 3);
+                } else if (change == QLatin1String("remove")) {
+                    if (step % 3 == 2) {
+                        fixture->canvas()->deleteNode(made->at(last - 1));
+                        made->removeAt(last - 1);
+                    }
+                } else if (last == 0) {
+                    // Far off: the links to it cross the whole area.
+                    far.insert(fixture, fixture->addIdea(QStringLiteral("far"), Vec2D(2600, 2600)));
+                } else if (last >= 2) {
+                    // The idea of the step before leaves its spot for one
+                    // over the idea before it (the item itself: a move of
+                    // the idea glides there), linked across the map.
+                    const QPointF onto = fixture->itemOf(made->at(last - 2))->pos();
+                    fixture->itemOf(made->at(last - 1))->setPos(onto + QPointF(30, 0));
+                    QVERIFY(fixture->link(made->at(last), far.value(fixture)));
+                }
+            }
+        }
+        kept.canvas()->endFreeSpotRun();
+        QVERIFY(outward > 20);
     }
 
     // Text beyond the bounds is refused with a message and makes nothing.

@@ -365,6 +365,76 @@ private slots:
         }
     }
 
+    // A link made from an idea below a root turns only what hangs below
+    // that idea: on random forests, and on graphs whose trees without a
+    // root hold loops, their trees with a root turned first, links are made
+    // from ideas inside the trees to new ideas, to ideas of other trees, to
+    // roots and within one tree. After every link, turning every tree by
+    // the walk that asks each link finds nothing left to do.
+    void linkBelowAsTheWholeWalk_data()
+    {
+        QTest::addColumn<bool>("withLoops");
+        QTest::addColumn<quint32>("firstSeed");
+        QTest::newRow("forests") << false << 2001u;
+        QTest::newRow("graphs with loops") << true << 3001u;
+    }
+    void linkBelowAsTheWholeWalk()
+    {
+        QFETCH(bool, withLoops);
+        QFETCH(quint32, firstSeed);
+        int below = 0;
+        for (quint32 seed = firstSeed; seed < firstSeed + 25; ++seed) {
+            Map fast;
+            Map slow;
+            for (Map* map : { &fast, &slow }) {
+                buildRandomGraph(*map, seed, withLoops);
+                for (IdeaNode* central : map->centralIdeas())
+                    slowOrient(central, 0);
+                for (int i = 0; i < 4; ++i) {
+                    IdeaNode* idea = addTreeIdea(map->layers, IdeaNodeTypes::Text);
+                    idea->setCentral_p(0, true, false);
+                    map->ideas << idea;
+                }
+                // Three ideas without a root whose tree links go round.
+                if (withLoops) {
+                    QList<IdeaNode*> ring;
+                    for (int i = 0; i < 3; ++i) {
+                        ring << addTreeIdea(map->layers, IdeaNodeTypes::Text);
+                        map->ideas << ring.last();
+                    }
+                    for (int i = 0; i < 3; ++i) {
+                        LinkNode* link = addTreeLink(map->layers, ring.at(i), ring.at((i + 1) % 3));
+                        link->setReference_p(false);
+                        map->addLink(link);
+                    }
+                }
+            }
+            QCOMPARE(slow.snapshot(), fast.snapshot());
+            QRandomGenerator random(seed);
+            for (int step = 0; step < 12; ++step) {
+                const int count = int(fast.ideas.size());
+                const int a = int(random.bounded(count));
+                // The first link of a graph joins the ring.
+                const int b = withLoops && step == 0 ? count - 1 - int(random.bounded(3)) : int(random.bounded(count));
+                IdeaNode* from = fast.ideas.at(a);
+                if (a == b || from->isCentral(0) || !from->centralIdea(0))
+                    continue;
+                below += from->upLink(0) && from->neighbourAt(0, 0) == from->upLink(0) ? 1 : 0;
+                for (Map* map : { &fast, &slow }) {
+                    map->addLink(addLinkBetween(map->layers, 0, map->ideas.at(a)->id(), map->ideas.at(b)->id(),
+                                                Orbel::UIUtil::Vec2DList(), map->ideas.at(a)->id()));
+                }
+                for (IdeaNode* central : slow.centralIdeas())
+                    slowOrient(central, 0);
+                const QStringList made = fast.snapshot();
+                if (slow.snapshot() != made)
+                    qWarning("seed %u, step %d differs", seed, step);
+                QCOMPARE(slow.snapshot(), made);
+            }
+        }
+        QVERIFY(below > 50);
+    }
+
     // Links added at random (joining trees, or only referring within one),
     // and in the deletion rows also deleted, which leaves the cut-off end
     // central in a tree of its own: undone one step at a time and redone,
