@@ -32,6 +32,25 @@ using Orbel::Test::DocumentFixture;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
 
+namespace {
+
+// Equal to the bit, not within QRectF's fuzzy comparison.
+bool fitsEqualToTheBit(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+QString fitText(const QRectF& rect)
+{
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(rect.x(), 0, 'g', 17)
+        .arg(rect.y(), 0, 'g', 17)
+        .arg(rect.width(), 0, 'g', 17)
+        .arg(rect.height(), 0, 'g', 17);
+}
+
+} // namespace
+
 class TestCanvasPlacement : public QObject
 {
     Q_OBJECT
@@ -224,18 +243,10 @@ private slots:
             m_canvas->fitCanvasRectToIdeas(layer);
             const QRectF scratch = m_canvas->canvasRect(layer);
             const QRectF& rect = grown.at(layer);
-            QVERIFY2(rect.x() == scratch.x() && rect.y() == scratch.y() && rect.width() == scratch.width()
-                         && rect.height() == scratch.height(),
-                     qPrintable(QStringLiteral("layer %1: (%2, %3, %4, %5), from scratch (%6, %7, %8, %9)")
+            QVERIFY2(fitsEqualToTheBit(rect, scratch),
+                     qPrintable(QStringLiteral("layer %1: %2, from scratch %3")
                                     .arg(layer)
-                                    .arg(rect.x(), 0, 'g', 17)
-                                    .arg(rect.y(), 0, 'g', 17)
-                                    .arg(rect.width(), 0, 'g', 17)
-                                    .arg(rect.height(), 0, 'g', 17)
-                                    .arg(scratch.x(), 0, 'g', 17)
-                                    .arg(scratch.y(), 0, 'g', 17)
-                                    .arg(scratch.width(), 0, 'g', 17)
-                                    .arg(scratch.height(), 0, 'g', 17)));
+                                    .arg(fitText(rect), fitText(scratch))));
         }
     }
 
@@ -282,7 +293,8 @@ private slots:
         } else if (change == QLatin1String("added")) {
             stored(addIdea(60, 60, Vec2D(1200.45, -700.05)));
         } else if (change == QLatin1String("positions set")) {
-            far->setPositionList({ IdeaLayerPosition{ 800.5F, 800.25F, 0.0F }, IdeaLayerPosition{ -5.0F, 5.0F, 0.0F } });
+            far->setPositionList(
+                { IdeaLayerPosition{ 800.5F, 800.25F, 0.0F }, IdeaLayerPosition{ -5.0F, 5.0F, 0.0F } });
         } else if (change == QLatin1String("visibility set")) {
             far->setVisibleList({ true, false });
         } else if (change == QLatin1String("folding set")) {
@@ -317,20 +329,12 @@ private slots:
                 if (idea->state() != Node::Zombie && idea->isVisible(layer) && !idea->isCollapsed(layer))
                     around = around.united(idea->rect(layer, false));
             }
-            const QRectF fresh = around.adjusted(-100, -100, 100, 100);
+            const QRectF expected = around.adjusted(-100, -100, 100, 100);
             const QRectF& rect = merging.at(layer);
-            QVERIFY2(rect.x() == fresh.x() && rect.y() == fresh.y() && rect.width() == fresh.width()
-                         && rect.height() == fresh.height(),
-                     qPrintable(QStringLiteral("layer %1: (%2, %3, %4, %5), around the ideas shown (%6, %7, %8, %9)")
+            QVERIFY2(fitsEqualToTheBit(rect, expected),
+                     qPrintable(QStringLiteral("layer %1: %2, around the ideas shown %3")
                                     .arg(layer)
-                                    .arg(rect.x(), 0, 'g', 17)
-                                    .arg(rect.y(), 0, 'g', 17)
-                                    .arg(rect.width(), 0, 'g', 17)
-                                    .arg(rect.height(), 0, 'g', 17)
-                                    .arg(fresh.x(), 0, 'g', 17)
-                                    .arg(fresh.y(), 0, 'g', 17)
-                                    .arg(fresh.width(), 0, 'g', 17)
-                                    .arg(fresh.height(), 0, 'g', 17)));
+                                    .arg(fitText(rect), fitText(expected))));
         }
     }
 
