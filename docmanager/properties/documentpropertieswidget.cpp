@@ -43,6 +43,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace Orbel::DocMan {
 
 namespace {
@@ -180,13 +182,28 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
     tree->clear();
     Document::LayeredNode* map = doc->documentNode();
     Document::Node* resources = doc->resourcesNode();
+    // The rows of linked files and of text pictures come from one walk of
+    // the map: on a large one, reaching every child costs more than what
+    // the rows read of the few ideas they show. Making rows changes no
+    // idea, so the texts' pictures are counted as the walk passes.
+    QList<Document::IdeaNode*> linkedFiles;
+    QList<std::pair<Document::IdeaNode*, qsizetype>> textPictures;
     if (map) {
         for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
             Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-            if (idea && idea->ideaType() == Document::IdeaNodeTypes::Hyperlink && idea->url().isLocalFile())
-                EmbeddedHyperlinkItem::create(tree, idea);
+            if (!idea)
+                continue;
+            const int kind = idea->ideaType();
+            if (kind == Document::IdeaNodeTypes::Hyperlink && idea->url().isLocalFile()) {
+                linkedFiles.append(idea);
+            } else if (kind == Document::IdeaNodeTypes::Text) {
+                if (const qsizetype tags = UIUtil::findImgTags(idea->text()).size(); tags > 0)
+                    textPictures.append({ idea, tags });
+            }
         }
     }
+    for (Document::IdeaNode* idea : std::as_const(linkedFiles))
+        EmbeddedHyperlinkItem::create(tree, idea);
     if (resources) {
         const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
         const int maxIconSize = options ? options->ideaMaxIconSize() : 0;
@@ -196,14 +213,10 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
                 EmbeddedShapeImageItem::create(tree, image, maxIconSize, doc);
         }
     }
-    if (map) {
+    {
         // A picture shown in several texts is one blob: decoded once.
         const EmbeddedTextImageItem::DecodeOnce decodeOnce;
-        for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
-            Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-            if (!idea || idea->ideaType() != Document::IdeaNodeTypes::Text)
-                continue;
-            const qsizetype tags = UIUtil::findImgTags(idea->text()).size();
+        for (const auto& [idea, tags] : std::as_const(textPictures)) {
             for (int index = 0; index < tags; ++index)
                 EmbeddedTextImageItem::create(tree, idea, index, resources);
         }

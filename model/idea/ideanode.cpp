@@ -9,6 +9,7 @@
 #include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
+#include "model/node/placementchanges.h"
 #include "model/node/sharedlayerlists.h"
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/valuetext.h"
@@ -276,6 +277,7 @@ void IdeaNode::initialise(bool standAlone)
     m_listOfTablesTables = first.tables;
     m_tableNumbers = first.zeros;
     m_imageNumbers = first.zeros;
+    notePlacementChange();
     if (standAlone) {
         m_cachedTitleShapeSize = QSizeF(0, 0);
         setLineColor(Qt::transparent);
@@ -337,6 +339,7 @@ void IdeaNode::growIdeaLists(int count)
               m_requiredWordCounts, m_connectedRefIds, m_bibTables, m_listOfImagesTables, m_listOfTablesTables,
               m_tableNumbers, m_imageNumbers))
         return;
+    notePlacementChange();
     // A list still sharing the untouched values of its size takes the
     // shared values of the larger size; the others grow as growTo grows
     // them. The shared sets are looked up once, for the size most lists
@@ -1093,6 +1096,7 @@ void IdeaNode::setPositionList(const QList<IdeaLayerPosition>& positions)
 {
     noteIdeaDeparting(this);
     m_positions = capped(positions);
+    notePlacementChange();
     ensureLayerCount(layerCount());
 }
 

@@ -14,6 +14,7 @@
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/node/placementchanges.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/ideanodexyop.h"
 
@@ -853,6 +854,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 IdeaLayerPosition& stored = idea->m_positions[layer];
                 stored.x = float(targetX);
                 stored.y = float(targetY);
+                notePlacementChange();
                 if (settles)
                     placeLayoutPosition(idea, double(stored.x), double(stored.y));
             }
@@ -888,6 +890,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                     placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
                     stored.x = start.x;
                     stored.y = start.y;
+                    notePlacementChange();
                 }
             }
             if (layer < idea->m_circleCentres.size()) {

@@ -9,6 +9,7 @@
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/node/placementchanges.h"
 
 #include <QHash>
 #include <QList>
@@ -96,6 +97,7 @@ void IdeaNode::arrangeCircularChain(int layer, int layout, bool skipCollapsed, d
                     IdeaLayerPosition& stored = idea->m_positions[layer];
                     stored.x = place.storedX;
                     stored.y = place.storedY;
+                    notePlacementChange();
                 }
                 if (UIUtil::Vec2D* centre = idea->circleCentrePlace(layer)) {
                     centre->x = place.centreX;

@@ -11,6 +11,7 @@
 #include "model/idea/sidemoves.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/ideanodeneighbouriterator.h"
+#include "model/node/placementchanges.h"
 
 #include <QList>
 #include <QMetaMethod>
@@ -199,6 +200,7 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
 
     m_positions[layer].x = float(point.x);
     m_positions[layer].y = float(point.y);
+    notePlacementChange();
     if (state() == Active) {
         if (!autoArrange && moveSignalsMayBeHeard()) {
             const bool details = placeDetailsMayBeHeard();

@@ -16,6 +16,7 @@
 #include "model/node/lastreading.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodetreereader.h"
+#include "model/node/placementchanges.h"
 #include "model/ops/storedvaluetext.h"
 #include "model/tableinterface.h"
 
@@ -501,6 +502,7 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     }
 
     m_cachedTitleShapeSize = titleShapeSize(0, true);
+    notePlacementChange();
     m_cachedShapeRadius = shapeRadius(true);
 
     if (readList)

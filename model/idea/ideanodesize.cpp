@@ -2,6 +2,7 @@
 // fitting the shape to the title.
 #include "model/idea/ideanode.h"
 
+#include "model/node/placementchanges.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 #include "shapes/shape.h"
@@ -124,12 +125,14 @@ void IdeaNode::adjustShapeToFitTitle()
         return;
     setWMatrix(data.transform());
     sizeAndRadius(this, m_shape.data(), &m_cachedTitleShapeSize, &m_cachedShapeRadius);
+    notePlacementChange();
 }
 
 void IdeaNode::afterLoad()
 {
     DrawableNode::afterLoad();
     sizeAndRadius(this, m_shape.data(), &m_cachedTitleShapeSize, &m_cachedShapeRadius);
+    notePlacementChange();
 }
 
 } // namespace Orbel::Document

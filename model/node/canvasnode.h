@@ -261,6 +261,19 @@ private:
         bool dropped = false;
     };
     std::unique_ptr<MergeFit> m_mergeFit;
+    // The fit of every layer that the last walk of all the parent's ideas
+    // found, taken again while nothing that could move it has happened
+    // since (placementChangeCount). Kept only when every idea shown had its
+    // title shape size stored: a size worked out from the title, font and
+    // shape would follow changes that are not counted.
+    struct KeptFit
+    {
+        const Node* parent = nullptr;
+        quint64 changes = 0;
+        QList<QRectF> fitted;
+    };
+    std::unique_ptr<KeptFit> m_keptFit;
+    QList<QRectF> fitsOfEveryLayer(const Node* parent);
 };
 
 // A merge's fit (CanvasNode::startMergeFit) for its lifetime; a canvas gone

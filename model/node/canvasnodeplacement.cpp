@@ -6,6 +6,7 @@
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "model/idea/ideanode.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/node/placementchanges.h"
 #include "model/settings/documentoptionscontainer.h"
 
 #include <QList>
@@ -74,8 +75,9 @@ QVector2D toVector(const UIUtil::Vec2D& point)
 }
 
 // An idea's rect on each of the layers where it shows, united with what is
-// fitted so far.
-void uniteShown(const IdeaNode* idea, const QList<int>& layers, QList<QRectF>& fitted)
+// fitted so far. sized turns false for an idea shown without a stored title
+// shape size.
+void uniteShown(const IdeaNode* idea, const QList<int>& layers, QList<QRectF>& fitted, bool* sized = nullptr)
 {
     if (!idea || idea->state() == Node::Zombie)
         return;
@@ -83,6 +85,11 @@ void uniteShown(const IdeaNode* idea, const QList<int>& layers, QList<QRectF>& f
         const int layer = layers.at(i);
         if (!isShownOn(idea, layer))
             continue;
+        if (sized) {
+            const QSizeF stored = idea->cachedTitleShapeSize();
+            if (!(stored.width() > 0 && stored.height() > 0))
+                *sized = false;
+        }
         const QRectF rect = idea->rect(layer, false);
         // An idea at a position that is no number would stretch the
         // canvas without end.
@@ -95,11 +102,11 @@ void uniteShown(const IdeaNode* idea, const QList<int>& layers, QList<QRectF>& f
 // The layers' fits in one walk over the ideas: on a large map the walk's
 // cost is reaching each idea at all, far more than reading its rect once
 // more. Not yet widened by the margin.
-QList<QRectF> shownIdeasRects(const Node* parent, const QList<int>& layers)
+QList<QRectF> shownIdeasRects(const Node* parent, const QList<int>& layers, bool* sized = nullptr)
 {
     QList<QRectF> fitted(layers.size());
     for (Node* child : parent->childNodesOfType(Node::IdeaNodeType))
-        uniteShown(constIdeaNodeCast(child), layers, fitted);
+        uniteShown(constIdeaNodeCast(child), layers, fitted, sized);
     return fitted;
 }
 
@@ -157,6 +164,12 @@ void CanvasNode::fitLayers(const QList<int>& layers)
             fitted.append(m_mergeFit->fitted.at(layer));
         for (const IdeaNode* idea : std::as_const(*added))
             uniteShown(idea, layers, fitted);
+    } else if (std::all_of(layers.cbegin(), layers.cend(),
+                           [this](int layer) { return layer >= 0 && layer < layerCount(); })) {
+        const QList<QRectF> every = fitsOfEveryLayer(parent);
+        fitted.reserve(layers.size());
+        for (const int layer : layers)
+            fitted.append(every.at(layer));
     } else {
         fitted = shownIdeasRects(parent, layers);
     }
@@ -171,7 +184,7 @@ void CanvasNode::startMergeFit(int layer)
     if (!parent)
         return;
     auto fit = std::make_unique<MergeFit>();
-    fit->fitted = shownIdeasRects(parent, layersUpTo(layerCount()));
+    fit->fitted = fitsOfEveryLayer(parent);
     NodeVectorIterator it = parent->childIterator();
     it.toLast();
     fit->lastPlace = it.position();
@@ -181,6 +194,24 @@ void CanvasNode::startMergeFit(int layer)
         setCanvasRect_p(layer, m_mergeFit->fitted.at(layer).adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
     else
         fitCanvasRectToIdeas(layer);
+}
+
+QList<QRectF> CanvasNode::fitsOfEveryLayer(const Node* parent)
+{
+    // Read before the walk: a change made meanwhile (on another thread)
+    // leaves what is kept stale.
+    const quint64 changes = placementChangeCount();
+    const int layers = layerCount();
+    if (m_keptFit && m_keptFit->parent == parent && m_keptFit->changes == changes
+        && m_keptFit->fitted.size() == layers)
+        return m_keptFit->fitted;
+    bool sized = true;
+    QList<QRectF> fitted = shownIdeasRects(parent, layersUpTo(layers), &sized);
+    if (sized)
+        m_keptFit.reset(new KeptFit{ parent, changes, fitted });
+    else
+        m_keptFit.reset();
+    return fitted;
 }
 
 void CanvasNode::addMergedIdeas(const QList<Node*>& nodes)

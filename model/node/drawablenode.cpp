@@ -17,6 +17,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodetreereader.h"
+#include "model/node/placementchanges.h"
 #include "model/node/sharedlayerlists.h"
 #include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
@@ -453,6 +454,7 @@ void DrawableNode::ensureLayerCount(int count)
     if (m_visible.size() >= count && m_collapsed.size() >= count && m_neighbours.size() >= count
         && m_pendingNeighbourIds.size() >= count && m_showInTextView.size() >= count)
         return;
+    notePlacementChange();
     growFlags(m_visible, count, true);
     growFlags(m_collapsed, count, false);
     growTo(m_neighbours, count, QList<QPointer<DrawableNode>>());
@@ -474,6 +476,7 @@ void DrawableNode::insertLayer(int before, int templateLayer)
     if (before > m_visible.size())
         ensureLayerCount(before);
     const int at = before == -1 ? int(m_visible.size()) : before;
+    notePlacementChange();
     insertAt(m_visible, at, visible);
     insertAt(m_collapsed, at, false);
     insertAt(m_neighbours, at, QList<QPointer<DrawableNode>>());
@@ -486,6 +489,7 @@ void DrawableNode::insertLayer(int before, int templateLayer)
 
 void DrawableNode::removeLayer(int layer)
 {
+    notePlacementChange();
     removeAt(m_visible, layer);
     removeAt(m_collapsed, layer);
     removeAt(m_neighbours, layer);
@@ -578,6 +582,7 @@ void DrawableNode::updateOnlyOnLayer()
 void DrawableNode::setVisibleList(const QList<bool>& list)
 {
     m_visible = capped(list);
+    notePlacementChange();
     ensureLayerCount(layerCount());
     updateOnlyOnLayer();
 }
@@ -585,6 +590,7 @@ void DrawableNode::setVisibleList(const QList<bool>& list)
 void DrawableNode::setCollapsedList(const QList<bool>& list)
 {
     m_collapsed = capped(list);
+    notePlacementChange();
     ensureLayerCount(layerCount());
     KeptChildCounts::follow(this);
 }
@@ -865,6 +871,7 @@ void DrawableNode::copyFrom(const DrawableNode* other)
     setFillStyle(other->m_fillStyle);
     setPenStyle(other->m_penStyle);
     m_visible = other->m_visible;
+    notePlacementChange();
     ensureLayerCount(layerCount());
     updateOnlyOnLayer();
     setCollapsedList(other->m_collapsed);
@@ -989,6 +996,7 @@ void DrawableNode::setVisible_p(int layer, bool visible)
         return;
     ensureLayerCount(layer + 1);
     m_visible[layer] = visible;
+    notePlacementChange();
     updateOnlyOnLayer();
     if (state() == Active) {
         announceVisibility(this, layer);
@@ -1010,6 +1018,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
         return;
     ensureLayerCount(layer + 1);
     m_collapsed[layer] = collapsed;
+    notePlacementChange();
     KeptChildCounts::follow(this);
     if (state() == Active) {
         announceCollapsed(this, layer);

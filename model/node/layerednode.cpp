@@ -11,6 +11,7 @@
 #include "model/modellog.h"
 #include "model/node/layerednodechild.h"
 #include "model/node/nodeactor.h"
+#include "model/node/placementchanges.h"
 #include "model/notifiersingleton.h"
 #include "model/ops/ideanodecentralideaop.h"
 #include "model/ops/layerednodedeletelayerop.h"
@@ -203,6 +204,8 @@ void LayeredNode::ensureLayerCount(int count)
         qCWarning(lcModel, "LayeredNode::ensureLayerCount() refused %d layers", count);
         count = MaxLayerCount;
     }
+    if (m_layerNames.size() < count)
+        notePlacementChange();
     while (m_layerNames.size() < count)
         m_layerNames.append(tr("Unnamed Layer"));
     while (m_layerTypes.size() < count)
@@ -228,6 +231,7 @@ void LayeredNode::insertLayer_p(int before, int templateLayer)
         return;
     }
     const qsizetype at = before == -1 ? m_layerNames.size() : before;
+    notePlacementChange();
     m_layerNames.insert(at, tr("Unnamed Layer"));
     // The two lists have the same length, but a stored history may differ.
     m_layerTypes.insert(qMin(at, m_layerTypes.size()), Global::Enums::NormalLayer);
@@ -242,6 +246,7 @@ void LayeredNode::deleteLayer_p(int index)
 {
     if (m_layerNames.size() <= 1 || index < 0 || index >= m_layerNames.size())
         return;
+    notePlacementChange();
     m_layerNames.removeAt(index);
     if (index < m_layerTypes.size())
         m_layerTypes.removeAt(index);

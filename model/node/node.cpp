@@ -10,6 +10,7 @@
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/node/placementchanges.h"
 #include "model/node/selectionfollower.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodeblocksignalsop.h"
@@ -272,6 +273,7 @@ struct SelectionClearHint
 thread_local SelectionClearHint selectionClearHint;
 
 std::atomic<quint64> destroyedNodes{ 0 };
+std::atomic<quint64> placementChanges{ 0 };
 
 } // namespace
 
@@ -283,6 +285,7 @@ Node::Node(const QUuid& id)
 Node::~Node()
 {
     destroyedNodes.fetch_add(1, std::memory_order_relaxed);
+    notePlacementChange();
     const QList<QPointer<Node>> selection = m_selection;
     for (const QPointer<Node>& entry : selection) {
         if (entry)
@@ -303,6 +306,16 @@ Node::~Node()
 quint64 destroyedNodeCount()
 {
     return destroyedNodes.load(std::memory_order_relaxed);
+}
+
+quint64 placementChangeCount()
+{
+    return placementChanges.load(std::memory_order_relaxed);
+}
+
+void notePlacementChange()
+{
+    placementChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Node::registerNodeClass(int typeCode, NodeCreator creator)
@@ -453,6 +466,7 @@ void Node::replaceReferences(Node* old, Node* replacement)
     for (QPointer<Node>& entry : m_children) {
         if (entry && entry.data() == old) {
             KeptChildCounts::lost(this);
+            notePlacementChange();
             entry = replacement;
             if (replacement && replacement->type() == PlainNodeType)
                 m_mayHavePlainChild = true;
@@ -474,6 +488,7 @@ void Node::setParentNode(Node* parent)
         for (QPointer<Node>& entry : old->m_children) {
             if (entry.data() == this) {
                 entry.clear();
+                notePlacementChange();
                 KeptChildCounts::left(old, type());
             }
         }
@@ -637,6 +652,7 @@ void Node::createChild_p(int type, const QUuid& id)
     Node* child = made.release();
     const QUuid childId = child->id();
     m_children.append(child);
+    notePlacementChange();
     KeptChildCounts::joined(this, child->type());
     if (child->type() == PlainNodeType)
         m_mayHavePlainChild = true;
@@ -722,6 +738,7 @@ void Node::removeChild_p(Node* child)
     for (QPointer<Node>& entry : m_children) {
         if (entry.data() == child) {
             entry.clear();
+            notePlacementChange();
             KeptChildCounts::left(this, child->type());
         }
     }
@@ -1102,6 +1119,7 @@ void Node::setState(int state)
         return;
     const int oldState = m_state;
     m_state = state;
+    notePlacementChange();
     // A deleted idea no longer counts as folded or as a style item.
     if (state == Zombie || oldState == Zombie) {
         KeptChildCounts::follow(this);

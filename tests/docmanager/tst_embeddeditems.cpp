@@ -155,6 +155,7 @@ private slots:
     void rowsAndButtons_data();
     void rowsAndButtons();
     void pageMadeWhenFirstShown();
+    void rowsGoByKindThenMapOrder();
     void loadAndReplaceFollowTheOption();
     void emptyDocument();
     void savePicture_data();
@@ -270,6 +271,47 @@ void TestEmbeddedItems::pageMadeWhenFirstShown()
     w->tabWidget->setCurrentWidget(w->SummaryTab);
     w->tabWidget->setCurrentWidget(w->EmbeddedFilesTab);
     QCOMPARE(w->embeddedFilesTW->topLevelItemCount(), 8);
+}
+
+// Linked and held files first, then idea icons, text pictures and
+// backgrounds; within a kind the rows follow the map, whatever the kinds'
+// order among the map's ideas.
+void TestEmbeddedItems::rowsGoByKindThenMapOrder()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(addText(doc, QStringLiteral("First text"), { QStringLiteral("a.png"), QStringLiteral("b.png") }));
+    QVERIFY(addLink(doc, QStringLiteral("First link"), docsPath(QStringLiteral("one.txt"))));
+    QVERIFY(addText(doc, QStringLiteral("Plain text"), {}));
+    QVERIFY(addLink(doc, QStringLiteral("Second link"), docsPath(QStringLiteral("two.txt"))));
+    QVERIFY(addText(doc, QStringLiteral("Last text"), { QStringLiteral("c.png") }));
+    ShapeImage icon;
+    icon.setImage(picture(40, 30, Qt::white));
+    Orbel::Document::createShapeNode(doc->resourcesNode(), QString())->setShape(&icon);
+    doc->canvasNode()->setImage(0, picture(30, 30, Qt::yellow));
+
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
+    QStringList rows;
+    for (int i = 0; i < w->embeddedFilesTW->topLevelItemCount(); ++i) {
+        const EmbeddedListViewItem* item = row(w, i);
+        QVERIFY(item);
+        const QString kind = item->text(EmbeddedListViewItem::FileTypeColumn);
+        rows.append(kind == QLatin1String("Idea Icon") ? kind
+                                                        : kind + QLatin1String(": ")
+                                                              + item->text(EmbeddedListViewItem::TitleColumn));
+    }
+    const QStringList expected = {
+        QStringLiteral("File: First link"),
+        QStringLiteral("File: Second link"),
+        QStringLiteral("Idea Icon"),
+        QStringLiteral("Text Image: First text (Image #1)"),
+        QStringLiteral("Text Image: First text (Image #2)"),
+        QStringLiteral("Text Image: Last text (Image #1)"),
+        QStringLiteral("Background Image: Image"),
+    };
+    QCOMPARE(rows, expected);
 }
 
 void TestEmbeddedItems::rowsAndButtons()

@@ -32,6 +32,25 @@ using Orbel::Test::DocumentFixture;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
 
+namespace {
+
+// Equal to the bit, not within QRectF's fuzzy comparison.
+bool fitsEqualToTheBit(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+QString fitText(const QRectF& rect)
+{
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(rect.x(), 0, 'g', 17)
+        .arg(rect.y(), 0, 'g', 17)
+        .arg(rect.width(), 0, 'g', 17)
+        .arg(rect.height(), 0, 'g', 17);
+}
+
+} // namespace
+
 class TestCanvasPlacement : public QObject
 {
     Q_OBJECT
@@ -224,18 +243,98 @@ private slots:
             m_canvas->fitCanvasRectToIdeas(layer);
             const QRectF scratch = m_canvas->canvasRect(layer);
             const QRectF& rect = grown.at(layer);
-            QVERIFY2(rect.x() == scratch.x() && rect.y() == scratch.y() && rect.width() == scratch.width()
-                         && rect.height() == scratch.height(),
-                     qPrintable(QStringLiteral("layer %1: (%2, %3, %4, %5), from scratch (%6, %7, %8, %9)")
+            QVERIFY2(fitsEqualToTheBit(rect, scratch),
+                     qPrintable(QStringLiteral("layer %1: %2, from scratch %3")
                                     .arg(layer)
-                                    .arg(rect.x(), 0, 'g', 17)
-                                    .arg(rect.y(), 0, 'g', 17)
-                                    .arg(rect.width(), 0, 'g', 17)
-                                    .arg(rect.height(), 0, 'g', 17)
-                                    .arg(scratch.x(), 0, 'g', 17)
-                                    .arg(scratch.y(), 0, 'g', 17)
-                                    .arg(scratch.width(), 0, 'g', 17)
-                                    .arg(scratch.height(), 0, 'g', 17)));
+                                    .arg(fitText(rect), fitText(scratch))));
+        }
+    }
+
+    // A fit found by a walk of every idea is taken again while nothing that
+    // could move it happened: after each kind of change, the fit a merge
+    // starts from equals, to the bit, the rect around the ideas shown. The
+    // ideas store their title shape sizes as read ones do; without that no
+    // fit is kept.
+    void aKeptFitFollowsEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             { "nothing", "moved", "hidden", "folded", "deleted", "added", "positions set", "visibility set",
+               "folding set", "stored size changed", "a new layer", "a layer deleted", "arranged" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void aKeptFitFollowsEveryChange()
+    {
+        QFETCH(QString, change);
+        const auto stored = [](IdeaNode* idea) {
+            idea->afterLoad();
+            return idea;
+        };
+        setLayerCount(2);
+        IdeaNode* top = stored(addIdea(40, 40, Vec2D(10.3, -7.1)));
+        QList<IdeaNode*> children;
+        for (const Vec2D& at : { Vec2D(-250.7, 120.2), Vec2D(330.1, -80.4), Vec2D(20.9, 410.6) }) {
+            children.append(stored(addIdea(50, 30, at)));
+            Orbel::Test::addTreeLink(m_layers, top, children.last());
+        }
+        IdeaNode* far = stored(addIdea(100, 50, Vec2D(-400.7, 300.2)));
+        far->moveTo_p(1, Vec2D(250.1, 80.9), false, true, false);
+        for (int layer = 0; layer < 2; ++layer)
+            m_canvas->fitCanvasRectToIdeas(layer);
+
+        if (change == QLatin1String("moved")) {
+            far->moveTo_p(0, Vec2D(-900.2, 10.1), false, true, false);
+        } else if (change == QLatin1String("hidden")) {
+            far->setVisible_p(0, false);
+        } else if (change == QLatin1String("folded")) {
+            far->setCollapsed_p(1, true);
+        } else if (change == QLatin1String("deleted")) {
+            m_layers->deleteChild_p(far);
+        } else if (change == QLatin1String("added")) {
+            stored(addIdea(60, 60, Vec2D(1200.45, -700.05)));
+        } else if (change == QLatin1String("positions set")) {
+            far->setPositionList(
+                { IdeaLayerPosition{ 800.5F, 800.25F, 0.0F }, IdeaLayerPosition{ -5.0F, 5.0F, 0.0F } });
+        } else if (change == QLatin1String("visibility set")) {
+            far->setVisibleList({ true, false });
+        } else if (change == QLatin1String("folding set")) {
+            far->setCollapsedList({ true, false });
+        } else if (change == QLatin1String("stored size changed")) {
+            far->setWMatrix_p(QTransform(700, 0, 0, 30, 0, 0));
+            far->afterLoad();
+        } else if (change == QLatin1String("a new layer")) {
+            setLayerCount(3);
+            far->moveTo_p(2, Vec2D(-3000.1, 40.7), false, true, false);
+        } else if (change == QLatin1String("a layer deleted")) {
+            m_layers->deleteLayer_p(0);
+        } else if (change == QLatin1String("arranged")) {
+            const Vec2D before = children.first()->position(0);
+            top->autoArrange(0, -1, false, 0.0, false);
+            QVERIFY(children.first()->position(0).x != before.x || children.first()->position(0).y != before.y);
+        }
+
+        QList<QRectF> merging;
+        {
+            const CanvasMergeFit merge(m_canvas, 0);
+            for (int layer = 0; layer < m_canvas->layerCount(); ++layer) {
+                m_canvas->fitCanvasRectToIdeas(layer);
+                merging.append(m_canvas->canvasRect(layer));
+            }
+        }
+        for (int layer = 0; layer < m_canvas->layerCount(); ++layer) {
+            // The rect around the ideas shown now, widened by the margin.
+            QRectF around;
+            for (Node* child : m_layers->childNodesOfType(Node::IdeaNodeType)) {
+                const auto* idea = static_cast<const IdeaNode*>(child);
+                if (idea->state() != Node::Zombie && idea->isVisible(layer) && !idea->isCollapsed(layer))
+                    around = around.united(idea->rect(layer, false));
+            }
+            const QRectF expected = around.adjusted(-100, -100, 100, 100);
+            const QRectF& rect = merging.at(layer);
+            QVERIFY2(fitsEqualToTheBit(rect, expected),
+                     qPrintable(QStringLiteral("layer %1: %2, around the ideas shown %3")
+                                    .arg(layer)
+                                    .arg(fitText(rect), fitText(expected))));
         }
     }
 
