@@ -473,8 +473,8 @@ bool LayeredNode::canPasteOnLayer(int layer, const QMimeData* data) const
     }
 }
 
-void LayeredNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bool allLayers, bool, bool,
-                          QList<Node*>*)
+void LayeredNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bool allLayers, bool skipMetaData,
+                          bool, QList<Node*>*)
 {
     // Node's reading of title, id and children follows the layer data.
     if (!allLayers)
@@ -503,6 +503,15 @@ void LayeredNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bo
         names.append(tr("Unnamed Layer"));
     while (types.size() < count)
         types.append(Global::Enums::NormalLayer);
+    // A file merged into an open map brings its ideas into the layers the
+    // map already has: those keep the names and types the user gave them;
+    // only the layers the file adds take the file's.
+    if (skipMetaData) {
+        for (int i = 0; i < count && i < documentLayers->layerCount(); ++i) {
+            names[i] = documentLayers->layerName(i);
+            types[i] = documentLayers->layerType(i);
+        }
+    }
 
     while (documentLayers->layerCount() < count) {
         const int before = documentLayers->layerCount();

@@ -35,7 +35,9 @@ public:
     int type() const override;
     // Reads the layer list of the element ("layernames", "layertype") when
     // allLayers is set; the node must belong to a document with a document
-    // node. Throws Util::Exception for more than MaxLayerCount layers.
+    // node. A merge (skipMetaData) keeps the names and types of the layers
+    // the document already has. Throws Util::Exception for more than
+    // MaxLayerCount layers.
     void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
                  bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
     // Node's, then a layered parent becomes the master.

@@ -636,6 +636,63 @@ private slots:
         QCOMPARE(digest, expected);
     }
 
+    // A file merged into an open map brings its ideas into the map's layers:
+    // those keep the names and types the user gave them; a layer the file
+    // adds comes with the file's name and type.
+    void aMergeKeepsTheMapsLayers_data()
+    {
+        QTest::addColumn<QByteArray>("fileLayers");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("types");
+        const int normal = Orbel::Global::Enums::NormalLayer;
+        const int slides = Orbel::Global::Enums::PresentationLayer;
+        QTest::newRow("one layer") << QByteArray("layernames=\"Theirs\" layertype=\"normal\"")
+                                   << QStringList({ "Ours", "Slides" }) << QList<int>({ normal, slides });
+        QTest::newRow("two layers named otherwise")
+            << QByteArray("layernames=\"Theirs;Other\" layertype=\"presentation;normal\"")
+            << QStringList({ "Ours", "Slides" }) << QList<int>({ normal, slides });
+        QTest::newRow("no layer list") << QByteArray() << QStringList({ "Ours", "Slides" })
+                                       << QList<int>({ normal, slides });
+        QTest::newRow("a layer new to the map")
+            << QByteArray("layernames=\"Theirs;Other;Third\" layertype=\"normal;normal;presentation\"")
+            << QStringList({ "Ours", "Slides", "Third" }) << QList<int>({ normal, slides, slides });
+    }
+
+    void aMergeKeepsTheMapsLayers()
+    {
+        QFETCH(QByteArray, fileLayers);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, types);
+        QByteArray file = generatedFile(40, 2);
+        const QByteArray generated("layernames=\"Map;Second\" layertype=\"normal;normal\"");
+        QVERIFY(file.contains(generated));
+        file.replace(generated, fileLayers);
+        {
+            std::unique_ptr<DocumentObj> open = read(generatedFile(60, 1));
+            open->setState(Node::Active);
+            LayeredNode* layers = open->documentNode();
+            layers->setLayerName_p(0, QStringLiteral("Ours"));
+            layers->setLayerName_p(1, QStringLiteral("Slides"));
+            layers->setLayerType_p(1, Orbel::Global::Enums::PresentationLayer);
+            const qsizetype ideasBefore = ideasOf(open.get()).size();
+            QBuffer buffer;
+            buffer.setData(file);
+            Orbel::Persistence::XMLDocImporter importer;
+            DocumentObj* target = open.get();
+            QVERIFY(importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
+            QVERIFY(ideasOf(open.get()).size() > ideasBefore);
+            QCOMPARE(open->documentNode()->layerNames(), names);
+            QCOMPARE(open->documentNode()->layerTypes(), types);
+            // The canvas shows the same layers.
+            QCOMPARE(layersOf(open.get()), int(names.size()));
+            // And the saved map keeps them.
+            const std::unique_ptr<DocumentObj> again = read(save(open.get()));
+            QCOMPARE(again->documentNode()->layerNames(), names);
+            QCOMPARE(again->documentNode()->layerTypes(), types);
+        }
+        flushDeferredDeletes();
+    }
+
     // A merge is a change of the open map: it keeps no history, but the
     // map's version rises as for a change of its structure, and its time is
     // the merge's.
