@@ -9,6 +9,7 @@
 #include "core/util/singleton.h"
 #include "format/nodewriterregistration.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/canvas/minicanvasview.h"
 #include "model/document/nodeclipboard.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -91,17 +92,22 @@ private slots:
             Document::LayeredNode* layers = document->documentNode();
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             auto scratch = std::make_unique<Document::Node>();
             QVERIFY(Document::readNodesFromMimeData(data.get(), scratch.get(), nullptr, 2));
+            ORBEL_CALLGRIND_STOP("baseline read");
             readMs = elapsedMs(timer);
             timer.restart();
             QList<QUuid> ids;
+            ORBEL_CALLGRIND_START();
             {
                 const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste"));
                 ids = document->mergeNodes(scratch.get(), 0, 0, 0);
             }
+            ORBEL_CALLGRIND_STOP("baseline merge");
             mergeMs = elapsedMs(timer);
             timer.restart();
+            ORBEL_CALLGRIND_START();
             auto* canvas = new MMView::Canvas(nullptr, layers, nullptr, QUuid::createUuid());
             auto view = std::make_unique<MMView::CanvasView>(canvas, nullptr);
             view->setFitOnNextShow(false);
@@ -109,10 +115,13 @@ private slots:
             canvas->setDocumentNode(layers);
             view->show();
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP("baseline items");
             itemsMs = elapsedMs(timer);
             timer.restart();
+            ORBEL_CALLGRIND_START();
             layers->selectNodesById(ids, true);
             QCoreApplication::processEvents();
+            ORBEL_CALLGRIND_STOP("baseline selection");
             selectMs = elapsedMs(timer);
             view->setScene(nullptr);
             view.reset();
@@ -126,20 +135,50 @@ private slots:
         Orbel::Bench::ShownMap shown;
         QVERIFY(shown.show(target));
         target.document()->clearUndoStack();
+        // The overview's first picture and its refresh after the showing are
+        // the showing's, not the paste's.
+        if (MMView::MiniCanvasViewWidget* mini = shown.view()->canvasView()->miniCanvasView()) {
+            const MMView::MiniCanvasView* overview = mini->miniView();
+            QVERIFY(QTest::qWaitFor(
+                [overview] { return !overview->firstPicturePending() && !overview->pictureRefreshPending(); },
+                60000));
+        }
         QApplication::clipboard()->setMimeData(copyOf(*data));
         const int before = shown.view()->visibleIdeaCount();
+        Orbel::Bench::PaintMeter meter;
+        QWidget* viewport = shown.view()->canvasView()->viewport();
+        meter.viewportSize = viewport->size();
+        viewport->installEventFilter(&meter);
+        // The repaints the showing still owes (the map beneath the
+        // overview's new picture) come before the paste.
+        for (int round = 0; round < 20; ++round) {
+            meter.painted = 0;
+            QCoreApplication::processEvents();
+            if (meter.painted == 0)
+                break;
+        }
+        meter.painted = 0;
+        meter.fullViewport = false;
+        const MMView::MiniCanvasViewWidget* mini = shown.view()->canvasView()->miniCanvasView();
+        const int picturesBefore = mini ? mini->miniView()->picturesDrawn() : 0;
         QElapsedTimer timer;
         timer.start();
         ORBEL_CALLGRIND_START();
         shown.view()->editPasteAtPos(QPoint(0, 0));
+        const double callMs = elapsedMs(timer);
         QCoreApplication::processEvents();
         ORBEL_CALLGRIND_STOP("paste");
         const double measured = elapsedMs(timer);
+        viewport->removeEventFilter(&meter);
         QCOMPARE(shown.view()->selectedIdeaCount(), shown.view()->visibleIdeaCount() - before);
 
         qInfo("baseline split: read %.1f ms, merge %.1f ms, items %.1f ms, selection %.1f ms", readMs, mergeMs,
               itemsMs, selectMs);
-        qInfo("%d ideas pasted", shown.view()->selectedIdeaCount());
+        qInfo("%d ideas pasted; split: the paste %.1f ms, its events %.1f ms (the map painted %s, the overview "
+              "drew %d pictures)",
+              shown.view()->selectedIdeaCount(), callMs, measured - callMs,
+              meter.fullViewport ? "whole" : (meter.painted > 0 ? "in part" : "not at all"),
+              mini ? mini->miniView()->picturesDrawn() - picturesBefore : 0);
         Orbel::Bench::reportAgainstBaseline("paste of copied ideas", measured, baseline, 1.25);
         QApplication::clipboard()->clear();
     }

@@ -164,14 +164,27 @@ void CanvasView::refreshScene()
 void CanvasView::repaintWhole()
 {
     viewport()->update();
-    if (viewportUpdateMode() == FullViewportUpdate)
+    // Whole for its own reason (a turned map): nothing to go back from.
+    if (viewportUpdateMode() == FullViewportUpdate && m_wholeRepaintsOwed == 0)
         return;
     // Until the scene has handed over the items it marked changed (a queued
     // step, asked for when the first of them changed), each is part of the
     // whole: otherwise thousands of them are added to a region one
-    // rectangle at a time, which costs more than the paint.
-    setViewportUpdateMode(FullViewportUpdate);
-    QMetaObject::invokeMethod(this, [this] { chooseUpdateMode(); }, Qt::QueuedConnection);
+    // rectangle at a time, which costs more than the paint. The scene may
+    // have asked for its step after an earlier whole repaint asked to go
+    // back (a batch that changed nothing, ending before one that changed
+    // thousands of items): the view goes back only after the last whole
+    // repaint's turn, and so after every step queued before it.
+    if (viewportUpdateMode() != FullViewportUpdate)
+        setViewportUpdateMode(FullViewportUpdate);
+    ++m_wholeRepaintsOwed;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_wholeRepaintsOwed > 0 && --m_wholeRepaintsOwed == 0)
+                chooseUpdateMode();
+        },
+        Qt::QueuedConnection);
 }
 
 void CanvasView::setDocumentNode(Document::Node* node)

@@ -198,6 +198,8 @@ private:
     bool m_holdingSceneRect = false;
     // Whether the map is tilted or turned, as the update mode was chosen for.
     bool m_turned = false;
+    // Whole repaints whose turn has not yet come (repaintWhole).
+    int m_wholeRepaintsOwed = 0;
     // The scene's selection changes since the turn began.
     TurnCounter m_selectionChanges{ this };
     QPointer<Canvas> m_canvas;

@@ -467,6 +467,7 @@ void Node::replaceReferences(Node* old, Node* replacement)
         if (entry && entry.data() == old) {
             KeptChildCounts::lost(this);
             notePlacementChange();
+            m_otherThanCanvasLeading = 0;
             entry = replacement;
             if (replacement && replacement->type() == PlainNodeType)
                 m_mayHavePlainChild = true;
@@ -1452,9 +1453,27 @@ Node* Node::childByTitle(const QString& title, int mask, bool exact) const
 {
     if (exact && mask == PlainNodeType && !m_mayHavePlainChild)
         return nullptr;
-    for (const QPointer<Node>& child : m_children) {
-        if (isLiving(child.data()) && matches(child->type(), mask, exact) && child->title() == title)
-            return child.data();
+    // The canvas is looked up by title from every idea that is linked or
+    // unlinked, and a map read from a file lists it after its thousands of
+    // ideas and links. Only a child of the canvas's type can answer such a
+    // lookup, and the list only grows at its end (an entry is replaced only
+    // in replaceReferences, which starts the count again; no listed child
+    // takes on the canvas's type: only ideas change type, among idea
+    // kinds): the lookup starts past the leading children of other types.
+    const bool canvasKind = holds(mask, CanvasNodeType);
+    qsizetype index = canvasKind ? m_otherThanCanvasLeading : 0;
+    bool leading = canvasKind;
+    for (const qsizetype count = m_children.size(); index < count; ++index) {
+        Node* child = m_children.at(index).data();
+        if (leading) {
+            if (!child || !holds(child->type(), CanvasNodeType)) {
+                m_otherThanCanvasLeading = index + 1;
+                continue;
+            }
+            leading = false;
+        }
+        if (isLiving(child) && matches(child->type(), mask, exact) && child->title() == title)
+            return child;
     }
     return nullptr;
 }

@@ -417,6 +417,10 @@ private:
     // looked up by title (the "resources" node) from every idea, and a
     // parent of thousands of ideas has none.
     bool m_mayHavePlainChild = false;
+    // How many children at the front of the list are gone or of a type
+    // other than the canvas's, as far as a canvas lookup has walked
+    // (childByTitle).
+    mutable qsizetype m_otherThanCanvasLeading = 0;
     // Whether the parent counts this node in its childrenWithBody and
     // childrenWithAnchors.
     bool m_countedWithBody = false;

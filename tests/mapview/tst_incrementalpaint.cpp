@@ -7,6 +7,7 @@
 #include "core/global/enums.h"
 #include "core/options/mmviewoptionscontainer.h"
 #include "core/util/singleton.h"
+#include "format/nodewriterregistration.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
@@ -18,6 +19,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/document/nodeclipboard.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
@@ -33,6 +35,7 @@
 #include <QEvent>
 #include <QGraphicsView>
 #include <QImage>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -93,6 +96,32 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// The view's update mode at each step the scene takes for its changes (a
+// queued call to the scene) before the viewport's next paint.
+class ModesAtSceneSteps : public QObject
+{
+public:
+    explicit ModesAtSceneSteps(const QGraphicsView* view)
+        : m_view(view)
+    {
+    }
+    QList<QGraphicsView::ViewportUpdateMode> modes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_view->viewport())
+            m_painted = true;
+        else if (event->type() == QEvent::MetaCall && watched == m_view->scene() && !m_painted)
+            modes.append(m_view->viewportUpdateMode());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QGraphicsView* m_view;
+    bool m_painted = false;
 };
 
 // What the viewport shows: the window's backing store as the last paints
@@ -344,7 +373,7 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged_data()
     const QList<QPair<const char*, double>> zooms = {
         { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
     };
-    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "select a link", "fill every idea", "find all" }) {
+    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "select a link", "fill every idea", "find all", "paste many ideas" }) {
         for (const auto& [name, zoom] : zooms)
             QTest::addRow("%s at %s", change, name) << QString::fromLatin1(change) << zoom;
     }
@@ -476,6 +505,41 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
         QVERIFY(paint.whole);
         QCOMPARE(view->canvasView()->viewportUpdateMode(), mode);
         compareWithFreshPicture(qPrintable(change));
+        m_fixture->select({ map.delta });
+    } else if (change == QLatin1String("paste many ideas")) {
+        // A paste of many ideas onto a map with nothing selected: the
+        // paste's first batch (closing the title editors) changes nothing
+        // and ends before the scene asks for its step. The scene hands over
+        // every pasted item while the view repaints whole, not adding each
+        // item's rectangle to a region; then the view goes back to
+        // repainting what changes.
+        QList<Node*> leaves;
+        for (int i = 0; i < 100; ++i)
+            leaves.append(m_fixture->addIdea(QStringLiteral("Leaf %1").arg(i), Vec2D(-450 + 90 * (i % 10), 250 + 45 * (i / 10))));
+        settle();
+        compareWithFreshPicture("adding the leaves");
+        Orbel::Persistence::registerNodeWriter();
+        auto* copied = new QMimeData;
+        QVERIFY(writeNodesToMimeData(copied, leaves, 0));
+        QApplication::clipboard()->setMimeData(copied);
+        const QGraphicsView::ViewportUpdateMode mode = view->canvasView()->viewportUpdateMode();
+        ModesAtSceneSteps steps(view->canvasView());
+        WholePaint paint;
+        m_fixture->canvas()->installEventFilter(&steps);
+        m_fixture->viewport()->installEventFilter(&steps);
+        m_fixture->viewport()->installEventFilter(&paint);
+        view->editPasteAtPos(QPoint(-400, -300));
+        settle();
+        m_fixture->viewport()->removeEventFilter(&paint);
+        m_fixture->viewport()->removeEventFilter(&steps);
+        m_fixture->canvas()->removeEventFilter(&steps);
+        QCOMPARE(m_fixture->layers()->selectionCount(), 100);
+        QVERIFY(paint.whole);
+        QVERIFY(!steps.modes.isEmpty());
+        for (const QGraphicsView::ViewportUpdateMode stepMode : std::as_const(steps.modes))
+            QCOMPARE(stepMode, QGraphicsView::FullViewportUpdate);
+        QCOMPARE(view->canvasView()->viewportUpdateMode(), mode);
+        compareWithFreshPicture("pasting the leaves");
         m_fixture->select({ map.delta });
     }
     compareWithFreshPicture(qPrintable(change));

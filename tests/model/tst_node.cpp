@@ -251,6 +251,84 @@ private slots:
         QVERIFY(!parent.childByTitle(QStringLiteral("Canvas"), Node::PlainNodeType, false));
     }
 
+    // The canvas is found by title past thousands of other children; the
+    // first living child of the canvas's type with the title answers, as a
+    // walk from the front finds it, after every change of the list.
+    void canvasLookupFindsWhatAWalkFinds_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("none yet, then one added") << "added";
+        QTest::newRow("the first gone, then back") << "zombie";
+        QTest::newRow("an earlier child replaced by a canvas") << "replaced";
+        QTest::newRow("renamed") << "renamed";
+    }
+    void canvasLookupFindsWhatAWalkFinds()
+    {
+        QFETCH(QString, change);
+        Node parent;
+        QList<Node*> others;
+        for (int i = 0; i < 50; ++i)
+            others.append(addChild(&parent, QStringLiteral("idea %1").arg(i)));
+        const auto addCanvas = [&parent] {
+            const QUuid id = QUuid::createUuid();
+            parent.createChild_p(Node::CanvasNodeType, id);
+            Node* canvas = parent.childById(id);
+            if (canvas)
+                canvas->setTitle_p(QStringLiteral("canvas"));
+            return canvas;
+        };
+        const auto lookup = [&parent] {
+            return parent.childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, false);
+        };
+        FixedTypeNode replacement(Node::CanvasNodeType);
+        replacement.setTitle_p(QStringLiteral("canvas"));
+        if (change == QLatin1String("added")) {
+            QVERIFY(!lookup());
+            addChild(&parent, QStringLiteral("canvas"));
+            Node* canvas = addCanvas();
+            QVERIFY(canvas);
+            QCOMPARE(lookup(), canvas);
+        } else if (change == QLatin1String("zombie")) {
+            Node* first = addCanvas();
+            addChild(&parent, QStringLiteral("between"));
+            Node* second = addCanvas();
+            QVERIFY(first && second);
+            QCOMPARE(lookup(), first);
+            first->setState(Node::Zombie);
+            QCOMPARE(lookup(), second);
+            first->setState(Node::Active);
+            QCOMPARE(lookup(), first);
+        } else if (change == QLatin1String("replaced")) {
+            Node* canvas = addCanvas();
+            QVERIFY(canvas);
+            QCOMPARE(lookup(), canvas);
+            parent.replaceReferences(others.at(3), &replacement);
+            QCOMPARE(lookup(), &replacement);
+        } else if (change == QLatin1String("renamed")) {
+            Node* first = addCanvas();
+            Node* second = addCanvas();
+            QVERIFY(first && second);
+            QCOMPARE(lookup(), first);
+            first->setTitle_p(QStringLiteral("old canvas"));
+            QCOMPARE(lookup(), second);
+            QCOMPARE(parent.childByTitle(QStringLiteral("old canvas"), Node::CanvasNodeType, true), first);
+        }
+        // A walk from the front over the same list.
+        Node* walked = nullptr;
+        for (Node* child : parent.childNodes()) {
+            if (child && child->state() != Node::Zombie && (child->type() & Node::CanvasNodeType) == Node::CanvasNodeType
+                && child->title() == QLatin1String("canvas")) {
+                walked = child;
+                break;
+            }
+        }
+        QCOMPARE(lookup(), walked);
+        QCOMPARE(parent.childByTitle(QStringLiteral("idea 7"), Node::PlainNodeType, false), others.at(7));
+        // The parent deletes what it lists: the replaced child goes back.
+        if (change == QLatin1String("replaced"))
+            parent.replaceReferences(&replacement, others.at(3));
+    }
+
     void nodeWithoutParentHasNoSiblings()
     {
         Node lonely;
