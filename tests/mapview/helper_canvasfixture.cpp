@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace Orbel::Test {
 
@@ -174,19 +175,59 @@ QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLin
 
 int channelDifference(unsigned int a, unsigned int b)
 {
-    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
-                      std::abs(qAlpha(a) - qAlpha(b)) });
+    // Plain comparisons: called for every pixel of large pictures, where
+    // std::max over a list, not inlined in the sanitized debug build, took
+    // most of several tests' time.
+    int largest = std::abs(qRed(a) - qRed(b));
+    const int green = std::abs(qGreen(a) - qGreen(b));
+    const int blue = std::abs(qBlue(a) - qBlue(b));
+    const int alpha = std::abs(qAlpha(a) - qAlpha(b));
+    if (green > largest)
+        largest = green;
+    if (blue > largest)
+        largest = blue;
+    return alpha > largest ? alpha : largest;
 }
 
 int differingPixels(const QImage& a, const QImage& b, const QRect& rect, int tolerance)
 {
     int differing = 0;
     const QRect r = rect.intersected(a.rect()).intersected(b.rect());
+    // Equal stored words give equal colours only within one format (an RGB32
+    // pixel reads as opaque whatever its top byte holds), and count only
+    // when no difference at all is tolerated.
+    const bool sameWords = a.format() == b.format() && a.depth() == 32 && tolerance >= 0;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x)
+        const auto* one = sameWords ? reinterpret_cast<const quint32*>(a.constScanLine(y)) : nullptr;
+        const auto* other = sameWords ? reinterpret_cast<const quint32*>(b.constScanLine(y)) : nullptr;
+        if (one && std::memcmp(one + r.left(), other + r.left(), std::size_t(r.width()) * sizeof(quint32)) == 0)
+            continue;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (one && one[x] == other[x])
+                continue;
             differing += channelDifference(a.pixel(x, y), b.pixel(x, y)) > tolerance ? 1 : 0;
+        }
     }
     return differing;
+}
+
+QRect differingArea(const QImage& a, const QImage& b, int tolerance)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        // Most rows and pixels are the same: only the others are weighed
+        // (unless even the same colours count as different).
+        const bool weighAll = tolerance < 0;
+        if (!weighAll && std::memcmp(one, other, std::size_t(a.width()) * sizeof(QRgb)) == 0)
+            continue;
+        for (int x = 0; x < a.width(); ++x) {
+            if ((weighAll || one[x] != other[x]) && channelDifference(one[x], other[x]) > tolerance)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
 }
 
 QList<QGraphicsItem*> walkedItems(const MMView::Canvas* canvas, const QRectF& area, Qt::ItemSelectionMode mode)

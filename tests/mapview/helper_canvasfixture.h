@@ -107,6 +107,10 @@ int channelDifference(unsigned int a, unsigned int b);
 // How many pixels within the rectangle differ between the two images by more
 // than the tolerance in a channel.
 int differingPixels(const QImage& a, const QImage& b, const QRect& rect, int tolerance = 0);
+// The bounds of the pixels where two pictures of one size, both 32-bit
+// premultiplied ARGB, differ by more than the tolerance in a channel; empty
+// when none does.
+QRect differingArea(const QImage& a, const QImage& b, int tolerance);
 
 // Every shown item of the scene that meets the area, topmost first, found
 // by asking each item itself: what the scene's own search must give.

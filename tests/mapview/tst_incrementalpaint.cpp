@@ -58,6 +58,7 @@ using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasView;
 using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::differingArea;
 using Orbel::Test::ViewFixture;
 using Orbel::UIUtil::Vec2D;
 
@@ -159,22 +160,6 @@ QImage freshPicture(const QGraphicsView* view)
 // painted whole by a few levels per channel where edges cross; a picture left
 // behind differs by far more.
 constexpr int RasterNoise = 3;
-
-// Where two pictures differ by more than that, as a rectangle; empty when
-// they are the same.
-QRect differingArea(const QImage& a, const QImage& b)
-{
-    QRect area;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if (Orbel::Test::channelDifference(one[x], other[x]) > RasterNoise)
-                area |= QRect(x, y, 1, 1);
-        }
-    }
-    return area;
-}
 
 // The rows of a test run at four zooms and in the tilted view.
 void addZoomRows()
@@ -346,7 +331,7 @@ void TestIncrementalPaint::compareWithFreshPicture(const char* step)
         fresh = freshPicture(m_fixture->view()->canvasView());
         if (shown.isNull() || shown.size() != viewport->size() || fresh.isNull())
             return false;
-        differs = differingArea(shown, fresh);
+        differs = differingArea(shown, fresh, RasterNoise);
         return differs.isEmpty();
     };
     static_cast<void>(QTest::qWaitFor(agree, 2000));
@@ -600,15 +585,15 @@ void TestIncrementalPaint::zoomedInCircleKeepsItsOutline()
         if (!shown.rect().contains(about))
             continue;
         ++compared;
-        QVERIFY2(differingArea(shown.copy(about), fresh.copy(about)).isEmpty(),
+        QVERIFY2(differingArea(shown.copy(about), fresh.copy(about), RasterNoise).isEmpty(),
                  qPrintable(QStringLiteral("the outline differs at %1,%2").arg(at.x()).arg(at.y())));
         const QPointF inward = centre - point;
         const QPoint inside = (point + inward * (8.0 / std::hypot(inward.x(), inward.y()))).toPoint();
-        QVERIFY2(differingArea(shown.copy(QRect(inside, QSize(1, 1))), fillOnly).isEmpty(),
+        QVERIFY2(differingArea(shown.copy(QRect(inside, QSize(1, 1))), fillOnly, RasterNoise).isEmpty(),
                  qPrintable(QStringLiteral("the circle is covered at %1,%2").arg(inside.x()).arg(inside.y())));
     }
     QVERIFY(compared > 8);
-    QCOMPARE(differingArea(shown, fresh), QRect());
+    QCOMPARE(differingArea(shown, fresh, RasterNoise), QRect());
 }
 
 void TestIncrementalPaint::itemPaintsWithinItsBounds_data()
