@@ -757,6 +757,9 @@ private:
     // The scene bounds of the items on a line that make a spot taken.
     QList<QRectF> spotBoundsOn(const QRectF& line) const;
     bool isSpotTaken(const QPointF& scenePoint);
+    // isSpotOccupied in a free-spot run whose kept bounds have been brought
+    // up to date.
+    bool isSpotHeldInRun(const QPointF& scenePoint) const;
     struct SpotIndex;
     std::shared_ptr<SpotIndex> m_spotIndex;
     // Counts the entries m_ideaItems and m_linkItems lost.

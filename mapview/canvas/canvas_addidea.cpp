@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,27 @@ bool marksSpot(const QGraphicsItem* item)
             return true;
     }
     return false;
+}
+
+// Whether the item tells of its changes: editors are laid out by their
+// widgets without a word.
+bool tellsOfChanges(const QGraphicsItem* item)
+{
+    return item->type() != QGraphicsProxyWidget::Type && CanvasHoverIndex::isCanvasItem(item);
+}
+
+// Whether the scene's point query holds the item to bounds as the free-spot
+// bounds take them: no members clipped to its shape, no bounds kept the
+// same size on screen, no side of length 0 (which the query widens).
+bool searchedByBounds(const QGraphicsItem* item)
+{
+    return !(item->flags()
+             & (QGraphicsItem::ItemClipsChildrenToShape | QGraphicsItem::ItemContainsChildrenInShape
+                | QGraphicsItem::ItemIgnoresTransformations));
+}
+bool searchedByBounds(const QRectF& rect)
+{
+    return rect.width() != 0.0 && rect.height() != 0.0;
 }
 
 } // namespace
@@ -352,6 +374,14 @@ struct Canvas::SpotIndex
     QList<qsizetype> recentWide;
     qsizetype filedIdeas = 0;
     qsizetype filedLinks = 0;
+    // Whether the gathered bounds still say which of the gathered items
+    // hold a point as the scene's point query would: each was in the scene,
+    // filed, searched by its bounds and told of its changes, and none has
+    // told of one since (through its top-level item, kept here) nor left
+    // the canvas's lists.
+    bool gatheredExact = true;
+    QSet<const QGraphicsItem*> gatheredRoots;
+    quint64 gatheredListEdits = 0;
 
     static qint64 cellOf(double coordinate) { return qint64(std::floor(coordinate / SpotCell)); }
     static qint64 key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
@@ -371,14 +401,20 @@ struct Canvas::SpotIndex
             QList<qsizetype> held;
             bool dirty = false;
             bool always = false;
+            // A member the scene's point query tests otherwise than by its
+            // bounds here.
+            bool inexact = false;
         };
         QList<Item> items;
         QHash<const QGraphicsItem*, qsizetype> itemOf;
         QList<qsizetype> dirty;
         QList<qsizetype> always;
-        // The bounds by slot; a freed slot is used again.
+        // The bounds by slot, and the item each belongs to; a freed slot is
+        // used again.
         QList<QRectF> rects;
+        QList<qsizetype> owners;
         QList<qsizetype> freeSlots;
+        qsizetype inexactItems = 0;
         QHash<qint64, QList<qsizetype>> cells;
         QList<qsizetype> wide;
         // The entries of the canvas's lists taken in, and the canvas's count
@@ -435,11 +471,16 @@ struct Canvas::SpotIndex
                 freeSlots.append(slot);
             }
             entry.held.clear();
+            if (entry.inexact)
+                --inexactItems;
+            entry.inexact = false;
             bool tells = true;
             if (const QGraphicsObject* item = entry.item.data()) {
-                gather(item, entry, tells);
+                gather(item, index, tells);
                 tells = tells && item->scene() == scene;
             }
+            if (entry.inexact)
+                ++inexactItems;
             if (entry.always != !tells) {
                 entry.always = !tells;
                 if (entry.always)
@@ -448,27 +489,52 @@ struct Canvas::SpotIndex
                     always.removeOne(index);
             }
         }
-        void gather(const QGraphicsItem* item, Item& entry, bool& tells)
+        void gather(const QGraphicsItem* item, qsizetype index, bool& tells)
         {
             if (!item->isVisible())
                 return;
-            // Editors are laid out by their widgets without a word.
-            if (item->type() == QGraphicsProxyWidget::Type || !CanvasHoverIndex::isCanvasItem(item))
+            Item& entry = items[index];
+            if (!tellsOfChanges(item))
                 tells = false;
+            if (!searchedByBounds(item))
+                entry.inexact = true;
             if (item->effectiveOpacity() > 0.001) {
                 const QRectF rect = item->sceneBoundingRect();
+                if (!searchedByBounds(rect))
+                    entry.inexact = true;
                 if (isFiled(rect)) {
                     qsizetype slot = rects.size();
-                    if (freeSlots.isEmpty())
+                    if (freeSlots.isEmpty()) {
                         rects.append(rect);
-                    else
-                        rects[slot = freeSlots.takeLast()] = rect;
+                        owners.append(index);
+                    } else {
+                        slot = freeSlots.takeLast();
+                        rects[slot] = rect;
+                        owners[slot] = index;
+                    }
                     entry.held.append(slot);
                     place(slot, true);
+                } else {
+                    entry.inexact = true;
                 }
             }
             for (const QGraphicsItem* child : item->childItems())
-                gather(child, entry, tells);
+                gather(child, index, tells);
+        }
+        // Whether an item in this scene holds the point by its bounds as
+        // they were settled.
+        bool holds(const QPointF& point, const QGraphicsScene* scene) const
+        {
+            const auto held = [&](qsizetype slot) {
+                if (!rects.at(slot).contains(point))
+                    return false;
+                const QGraphicsObject* item = items.at(owners.at(slot)).item.data();
+                return item && item->scene() == scene;
+            };
+            const auto found = cells.constFind(key(cellOf(point.x()), cellOf(point.y())));
+            if (found != cells.cend() && std::any_of(found->cbegin(), found->cend(), held))
+                return true;
+            return std::any_of(wide.cbegin(), wide.cend(), held);
         }
         // Files the slot's bounds by the cells they meet, or takes them out.
         // A unit more each way: a step whose point the bounds hold, as
@@ -641,8 +707,14 @@ struct Canvas::SpotIndex
     {
         if (!item->isVisible())
             return;
-        if (item->effectiveOpacity() > 0.001)
-            add(item->sceneBoundingRect());
+        if (!tellsOfChanges(item) || !searchedByBounds(item))
+            gatheredExact = false;
+        if (item->effectiveOpacity() > 0.001) {
+            const QRectF rect = item->sceneBoundingRect();
+            if (!isFiled(rect) || !searchedByBounds(rect))
+                gatheredExact = false;
+            add(rect);
+        }
         for (const QGraphicsItem* child : item->childItems())
             addTree(child);
     }
@@ -679,13 +751,21 @@ bool Canvas::isSpotTaken(const QPointF& scenePoint)
             m_spotIndex->linkItems = m_linkItems.size();
             m_spotIndex->filedIdeas = m_ideaItems.size();
             m_spotIndex->filedLinks = m_linkItems.size();
+            m_spotIndex->gatheredListEdits = m_itemListEdits;
+            const auto gather = [this](const QGraphicsItem* item) {
+                if (item->scene() != this)
+                    m_spotIndex->gatheredExact = false;
+                m_spotIndex->gatheredRoots.insert(item->topLevelItem());
+                m_spotIndex->addTree(item);
+            };
+            m_spotIndex->gatheredRoots.reserve(m_ideaItems.size() + m_linkItems.size());
             for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
                 if (item)
-                    m_spotIndex->addTree(item);
+                    gather(item);
             }
             for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
                 if (item)
-                    m_spotIndex->addTree(item);
+                    gather(item);
             }
         }
         // Taken then is taken now unless the item moved; a point free then
@@ -825,7 +905,7 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
         return nearest >= 0;
     };
     QPoint best = from;
-    if (fromRun && nearestOnAxes(true, best) && !isSpotOccupied(best))
+    if (fromRun && nearestOnAxes(true, best) && !isSpotHeldInRun(best))
         return best;
     best = from;
     nearestOnAxes(false, best);
@@ -837,8 +917,29 @@ void Canvas::noteFreeSpotChange(const QGraphicsItem* item)
     if (freeSpotRuns == 0)
         return;
     auto* canvas = qobject_cast<Canvas*>(item->scene());
-    if (canvas && canvas->m_spotIndex)
-        canvas->m_spotIndex->run.note(item->topLevelItem());
+    if (!canvas || !canvas->m_spotIndex)
+        return;
+    SpotIndex& index = *canvas->m_spotIndex;
+    const QGraphicsItem* root = item->topLevelItem();
+    if (index.gatheredExact && index.gatheredRoots.contains(root))
+        index.gatheredExact = false;
+    index.run.note(root);
+}
+
+bool Canvas::isSpotHeldInRun(const QPointF& scenePoint) const
+{
+    // The gathered bounds and the run's kept ones answer as the scene would
+    // while they are the items' bounds now; else the scene is asked.
+    IdeaMoveDriver::followHeldLinks();
+    SpotIndex& index = *m_spotIndex;
+    SpotIndex::RunBounds& run = index.run;
+    if (!index.gatheredExact || index.gatheredListEdits != m_itemListEdits || run.listEdits != m_itemListEdits
+        || run.ideas != m_ideaItems.size() || run.links != m_linkItems.size())
+        return isSpotOccupied(scenePoint);
+    run.settle(this);
+    if (run.inexactItems > 0)
+        return isSpotOccupied(scenePoint);
+    return index.covers(scenePoint) || run.holds(scenePoint, this);
 }
 
 bool Canvas::addIdeaAtFreeSpot(int x, int y, int size)

@@ -371,6 +371,7 @@ private slots:
         QTest::newRow("ideas removed") << QStringLiteral("remove") << false;
         QTest::newRow("ideas over each other") << QStringLiteral("overlap") << false;
         QTest::newRow("ideas hidden and shown") << QStringLiteral("hide") << false;
+        QTest::newRow("old ideas moved onto the next spots") << QStringLiteral("old moved") << false;
         QTest::newRow("turned map") << QStringLiteral("titles") << true;
         QTest::newRow("turned map, ideas removed") << QStringLiteral("remove") << true;
     }
@@ -380,11 +381,16 @@ private slots:
         QFETCH(bool, turned);
         InputFixture& kept = *m_fixture;
         InputFixture asked;
+        // The ideas off the axes through the middle, which no search meets.
+        QHash<InputFixture*, QList<IdeaNode*>> offAxes;
         for (InputFixture* fixture : { &kept, &asked }) {
             for (int column = 0; column < 5; ++column) {
-                for (int row = 0; row < 5; ++row)
-                    fixture->addIdea(QStringLiteral("old %1 %2").arg(column).arg(row),
-                                     Vec2D((column - 2) * 90.0, (row - 2) * 90.0));
+                for (int row = 0; row < 5; ++row) {
+                    IdeaNode* old = fixture->addIdea(QStringLiteral("old %1 %2").arg(column).arg(row),
+                                                     Vec2D((column - 2) * 90.0, (row - 2) * 90.0));
+                    if (column != 2 && row != 2)
+                        offAxes[fixture].append(old);
+                }
             }
             if (turned) {
                 fixture->canvas()->set3DMode(true);
@@ -433,6 +439,14 @@ private slots:
                     // As a collapse hides them.
                     if (last >= 1)
                         fixture->itemOf(made->at(last - 1))->setVisible(step % 4 == 3);
+                } else if (change == QLatin1String("old moved")) {
+                    // An idea there before the run leaves its spot for the
+                    // next one out along the axis of the spot found.
+                    if (step < offAxes.value(fixture).size()) {
+                        const QPoint along(keptSpot.x() > 0 ? 1 : keptSpot.x() < 0 ? -1 : 0,
+                                           keptSpot.y() > 0 ? 1 : keptSpot.y() < 0 ? -1 : 0);
+                        fixture->itemOf(offAxes.value(fixture).at(step))->setPos(QPointF(keptSpot + along * 150));
+                    }
                 } else if (change == QLatin1String("remove")) {
                     if (step % 3 == 2) {
                         fixture->canvas()->deleteNode(made->at(last - 1));
