@@ -657,8 +657,9 @@ struct Canvas::SpotIndex
     // bound holds. A ray that cannot come nearer than `limit` (when not
     // negative), or whose steps leave the scene, is left with a step no
     // nearer than the free one.
-    qint64 firstFreeStep(const AxisRay& ray, int step, const RunBounds& run, qint64 limit) const
+    qint64 firstFreeStep(const AxisRay& ray, int step, const RunBounds& run, qint64 limit)
     {
+        RayLeaps& gathered = leapsOf(ray, step);
         QList<QPair<qint64, qint64>> crossing;
         qint64 first = 0;
         qint64 last = 0;
@@ -666,28 +667,17 @@ struct Canvas::SpotIndex
             if (ray.heldSteps(run.rects.at(slot), step, first, last))
                 crossing.append({ first, last });
         }
-        for (qsizetype index : wide) {
-            if (ray.heldSteps(bounds.at(index), step, first, last))
-                crossing.append({ first, last });
-        }
         for (qint64 k = 1;;) {
             if (double(k) * step > ray.reach || (limit >= 0 && k >= limit))
                 return k;
             const double along = ray.origin + ray.sign * double(k) * step;
             const QPointF point = ray.alongX ? QPointF(along, ray.across) : QPointF(ray.across, along);
-            qint64 next = k;
+            const qint64 cellKey = key(cellOf(point.x()), cellOf(point.y()));
+            qint64 next = gatheredLeap(gathered, ray, step, k, cellKey);
             const auto cover = [&](qint64 from, qint64 to) {
                 if (from <= k && to >= k)
                     next = std::max(next, to + 1);
             };
-            const qint64 cellKey = key(cellOf(point.x()), cellOf(point.y()));
-            const auto cell = cells.constFind(cellKey);
-            if (cell != cells.cend()) {
-                for (qsizetype index : *cell) {
-                    if (ray.heldSteps(bounds.at(index), step, first, last))
-                        cover(first, last);
-                }
-            }
             const auto runCell = run.cells.constFind(cellKey);
             if (runCell != run.cells.cend()) {
                 for (qsizetype slot : *runCell) {
@@ -701,6 +691,59 @@ struct Canvas::SpotIndex
                 return k;
             k = next;
         }
+    }
+    // What the gathered bounds, the same for the whole run, say of a ray's
+    // steps: the steps their bounds not filed by cell hold, and for each
+    // step a walk met, the step past the last one the bounds holding it
+    // hold (the step itself when none does). The searches from one idea
+    // walk the same rays.
+    struct RayLeaps
+    {
+        QList<QPair<qint64, qint64>> crossing;
+        QHash<qint64, qint64> next;
+    };
+    QHash<QPair<qint64, qint64>, RayLeaps> rayLeaps;
+
+    RayLeaps& leapsOf(const AxisRay& ray, int step)
+    {
+        // The ray's origin and direction, and the step, say all of it.
+        const QPair<qint64, qint64> rayKey((qint64(ray.origin) << 32) ^ (qint64(ray.across) & 0xffffffff),
+                                           (qint64(step) << 2) | (ray.alongX ? 2 : 0) | (ray.sign > 0 ? 1 : 0));
+        const auto found = rayLeaps.find(rayKey);
+        if (found != rayLeaps.end())
+            return *found;
+        RayLeaps& leaps = rayLeaps[rayKey];
+        qint64 first = 0;
+        qint64 last = 0;
+        for (qsizetype index : std::as_const(wide)) {
+            if (ray.heldSteps(bounds.at(index), step, first, last))
+                leaps.crossing.append({ first, last });
+        }
+        return leaps;
+    }
+    qint64 gatheredLeap(RayLeaps& leaps, const AxisRay& ray, int step, qint64 k, qint64 cellKey) const
+    {
+        const auto known = leaps.next.constFind(k);
+        if (known != leaps.next.cend())
+            return *known;
+        qint64 next = k;
+        const auto cover = [&](qint64 from, qint64 to) {
+            if (from <= k && to >= k)
+                next = std::max(next, to + 1);
+        };
+        qint64 first = 0;
+        qint64 last = 0;
+        const auto cell = cells.constFind(cellKey);
+        if (cell != cells.cend()) {
+            for (qsizetype index : *cell) {
+                if (ray.heldSteps(bounds.at(index), step, first, last))
+                    cover(first, last);
+            }
+        }
+        for (const auto& [from, to] : std::as_const(leaps.crossing))
+            cover(from, to);
+        leaps.next.insert(k, next);
+        return next;
     }
     // The item and what belongs to it, as the scene's point query sees them.
     void addTree(const QGraphicsItem* item)

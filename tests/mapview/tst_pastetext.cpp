@@ -372,6 +372,7 @@ private slots:
         QTest::newRow("ideas over each other") << QStringLiteral("overlap") << false;
         QTest::newRow("ideas hidden and shown") << QStringLiteral("hide") << false;
         QTest::newRow("old ideas moved onto the next spots") << QStringLiteral("old moved") << false;
+        QTest::newRow("old ideas on one side, searches of two sizes") << QStringLiteral("uneven") << false;
         QTest::newRow("turned map") << QStringLiteral("titles") << true;
         QTest::newRow("turned map, ideas removed") << QStringLiteral("remove") << true;
     }
@@ -391,6 +392,13 @@ private slots:
                     if (column != 2 && row != 2)
                         offAxes[fixture].append(old);
                 }
+            }
+            if (change == QLatin1String("uneven")) {
+                // Each axis out of the middle meets other ideas.
+                for (int at = 3; at < 9; ++at)
+                    fixture->addIdea(QStringLiteral("east %1").arg(at), Vec2D(at * 90.0, 0));
+                fixture->addIdea(QStringLiteral("north"), Vec2D(0, -400));
+                fixture->addIdea(QStringLiteral("west"), Vec2D(-330, 0));
             }
             if (turned) {
                 fixture->canvas()->set3DMode(true);
@@ -416,8 +424,9 @@ private slots:
                 fixture->canvas()->setSceneRect(QRectF(-20, -20, 40, 40));
                 fixture->canvas()->setFreeSpotSeed(quint32(step));
             }
-            QVERIFY(kept.canvas()->findFreeSpot(0, 0, 100, keptSpot));
-            QVERIFY(asked.canvas()->findFreeSpot(0, 0, 100, askedSpot));
+            const int size = change == QLatin1String("uneven") && step % 3 == 1 ? 180 : 100;
+            QVERIFY(kept.canvas()->findFreeSpot(0, 0, size, keptSpot));
+            QVERIFY(asked.canvas()->findFreeSpot(0, 0, size, askedSpot));
             QCOMPARE(keptSpot, askedSpot);
             outward += keptSpot.x() == 0 || keptSpot.y() == 0 ? 1 : 0;
             for (auto [fixture, made] : { std::pair(&kept, &keptIdeas), std::pair(&asked, &askedIdeas) }) {
