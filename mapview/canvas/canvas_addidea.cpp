@@ -907,8 +907,8 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
     // Candidates stand every step along each axis from the point, and the
     // bounds of the items on the line say which steps they cover; past the
     // last item a step is free. In a run the gathered bounds and those kept
-    // of the items made since give them without a query of the scene, which
-    // the one point found is checked against.
+    // of the items made since give them without a query of the scene; the
+    // one point found is checked against the items as they stand now.
     static constexpr QPoint directions[] = { QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1) };
     const bool fromRun = m_spotIndex && m_spotIndex->built && m_ideaItems.size() >= m_spotIndex->ideaItems
         && m_linkItems.size() >= m_spotIndex->linkItems;
