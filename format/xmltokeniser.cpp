@@ -160,25 +160,43 @@ bool XMLTokeniser::plainCharacters(std::string_view text)
         const auto firstStop = [&stops](qsizetype at) {
             return qsizetype(std::countr_zero(unsigned(_mm_movemask_epi8(stops(at))) | 0x10000u));
         };
-        // Set when i stands on such a byte.
-        bool stopped = false;
-        while (!stopped && size - i >= 64) {
+        // A step of four blocks that holds bytes outside ASCII (letters of
+        // most languages, in titles, notes and bodies) is looked at only where
+        // they stand: a mask of the 64 bytes, each sequence taken from
+        // its first byte and its bytes cleared from the mask, the rest of
+        // the block passed at once.
+        const auto stopBits = [&stops](qsizetype at) { return quint64(unsigned(_mm_movemask_epi8(stops(at)))); };
+        while (size - i >= 64) {
             const __m128i low = _mm_or_si128(_mm_or_si128(below(i), below(i + 16)),
                                              _mm_or_si128(below(i + 32), below(i + 48)));
-            if (_mm_movemask_epi8(low) != 0) {
-                for (qsizetype block = 0; block < 64 && !stopped; block += 16) {
-                    const qsizetype at = firstStop(i + block);
-                    if (at < 16) {
-                        i += block + at;
-                        stopped = true;
-                    }
-                }
-                if (stopped)
-                    break;
+            if (_mm_movemask_epi8(low) == 0) {
+                i += 64;
+                continue;
             }
-            i += 64;
+            quint64 mask = stopBits(i) | stopBits(i + 16) << 16 | stopBits(i + 32) << 32 | stopBits(i + 48) << 48;
+            // Where the look goes on: past the block, or past a sequence
+            // that runs over its end.
+            qsizetype next = i + 64;
+            while (mask != 0) {
+                const qsizetype at = i + std::countr_zero(mask);
+                const unsigned char c = data[at];
+                // A control other than tab and line feed.
+                if (c < 0x80)
+                    return false;
+                const qsizetype length = utf8SequenceLength(data + at, size - at);
+                // U+FFFE and U+FFFF are no characters.
+                if (length == 0 || (c == 0xEF && data[at + 1] == 0xBF && data[at + 2] >= 0xBE))
+                    return false;
+                const qsizetype taken = at + length - i;
+                if (taken >= 64) {
+                    next = at + length;
+                    break;
+                }
+                mask &= ~((quint64(1) << taken) - 1);
+            }
+            i = next;
         }
-        while (!stopped && size - i >= 16) {
+        while (size - i >= 16) {
             const qsizetype at = firstStop(i);
             if (at < 16) {
                 i += at;
