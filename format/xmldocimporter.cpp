@@ -18,6 +18,7 @@
 #include "model/ops/currenttime.h"
 #include "model/ops/documentop.h"
 #include "model/ops/documentundostack.h"
+#include "model/ops/ideanodexyop.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -385,6 +386,8 @@ void XMLDocImporter::centreReadIdeas(const QList<Document::Node*>& created, cons
                         beyondRounding(canvasCentre.y() - united.center().y()));
     if (shift.isNull())
         return;
+    // One move per idea: its menu text is translated once for all of them.
+    const Document::IdeaNodeXYOp::MenuTextScope moveTexts;
     for (Document::IdeaNode* idea : std::as_const(ideas)) {
         const UIUtil::Vec2D position = idea->position(targetLayer);
         idea->moveTo(targetLayer, UIUtil::Vec2D(position.x + shift.x(), position.y + shift.y()), false, false,

@@ -93,7 +93,9 @@ char32_t referencedCharacter(std::string_view name)
 
 // The first byte from i on that ends an attribute value or needs a look
 // in it (the quote, "<", "&", line feed, tab), or size when none does.
-std::size_t nextValueMark(std::string_view text, std::size_t i, char quote)
+// Inline in the start tag's loop: a call there keeps the name scan's
+// constants from staying in registers.
+__attribute__((always_inline)) inline std::size_t nextValueMark(std::string_view text, std::size_t i, char quote)
 {
     // The quote is one of two, each with its own scan.
     return quote == '"' ? XMLByteScan::firstOf<'"', '<', '&', '\n', '\t'>(text, i)
@@ -158,25 +160,43 @@ bool XMLTokeniser::plainCharacters(std::string_view text)
         const auto firstStop = [&stops](qsizetype at) {
             return qsizetype(std::countr_zero(unsigned(_mm_movemask_epi8(stops(at))) | 0x10000u));
         };
-        // Set when i stands on such a byte.
-        bool stopped = false;
-        while (!stopped && size - i >= 64) {
+        // A step of four blocks that holds bytes outside ASCII (letters of
+        // most languages, in titles, notes and bodies) is looked at only where
+        // they stand: a mask of the 64 bytes, each sequence taken from
+        // its first byte and its bytes cleared from the mask, the rest of
+        // the block passed at once.
+        const auto stopBits = [&stops](qsizetype at) { return quint64(unsigned(_mm_movemask_epi8(stops(at)))); };
+        while (size - i >= 64) {
             const __m128i low = _mm_or_si128(_mm_or_si128(below(i), below(i + 16)),
                                              _mm_or_si128(below(i + 32), below(i + 48)));
-            if (_mm_movemask_epi8(low) != 0) {
-                for (qsizetype block = 0; block < 64 && !stopped; block += 16) {
-                    const qsizetype at = firstStop(i + block);
-                    if (at < 16) {
-                        i += block + at;
-                        stopped = true;
-                    }
-                }
-                if (stopped)
-                    break;
+            if (_mm_movemask_epi8(low) == 0) {
+                i += 64;
+                continue;
             }
-            i += 64;
+            quint64 mask = stopBits(i) | stopBits(i + 16) << 16 | stopBits(i + 32) << 32 | stopBits(i + 48) << 48;
+            // Where the look goes on: past the block, or past a sequence
+            // that runs over its end.
+            qsizetype next = i + 64;
+            while (mask != 0) {
+                const qsizetype at = i + std::countr_zero(mask);
+                const unsigned char c = data[at];
+                // A control other than tab and line feed.
+                if (c < 0x80)
+                    return false;
+                const qsizetype length = utf8SequenceLength(data + at, size - at);
+                // U+FFFE and U+FFFF are no characters.
+                if (length == 0 || (c == 0xEF && data[at + 1] == 0xBF && data[at + 2] >= 0xBE))
+                    return false;
+                const qsizetype taken = at + length - i;
+                if (taken >= 64) {
+                    next = at + length;
+                    break;
+                }
+                mask &= ~((quint64(1) << taken) - 1);
+            }
+            i = next;
         }
-        while (!stopped && size - i >= 16) {
+        while (size - i >= 16) {
             const qsizetype at = firstStop(i);
             if (at < 16) {
                 i += at;
@@ -320,71 +340,101 @@ bool XMLTokeniser::readStartTag()
     // A second root is a fault.
     if (m_open.empty() && m_rootSeen)
         return false;
+    // The position is kept in a local while the tag is read: stores into
+    // the attribute list could alias the member, which the compiler would
+    // then reload and store at every step.
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
     const std::size_t nameStart = m_pos + 1;
-    m_pos = nameEnd(nameStart);
-    m_name = m_text.substr(nameStart, m_pos - nameStart);
-    m_attributes.clear();
+    std::size_t pos = nameEnd(nameStart);
+    m_name = std::string_view(data + nameStart, pos - nameStart);
+    // The list is filled in place and cut to its length at the end: its
+    // room stays from tag to tag, and a call to append each attribute
+    // would cost as much as reading it.
+    std::size_t count = 0;
+    const auto refuse = [this, &pos, &count] {
+        m_pos = pos;
+        m_attributes.resize(count);
+        return false;
+    };
+    const auto skipSpaceFrom = [data, size](std::size_t at) {
+        while (at < size && isSpace(data[at]))
+            ++at;
+        return at;
+    };
     // The names met so far in the tag, each as one bit of a few of its
     // bytes: a name whose bit is clear was not met, and only the others are
     // compared with the earlier names.
     quint64 namesMet = 0;
     for (;;) {
-        const std::size_t before = m_pos;
-        skipSpace();
-        if (m_pos >= m_text.size())
-            return false;
-        const char c = m_text[m_pos];
+        const std::size_t before = pos;
+        pos = skipSpaceFrom(pos);
+        if (pos >= size)
+            return refuse();
+        const char c = data[pos];
         if (c == '>' || c == '/')
             break;
         // Attributes are set apart by white space.
-        if (m_pos == before || !XMLByteScan::isNameStart(c))
-            return false;
-        const std::size_t attributeStart = m_pos;
-        m_pos = nameEnd(attributeStart);
-        const std::string_view name(m_text.data() + attributeStart, m_pos - attributeStart);
+        if (pos == before || !XMLByteScan::isNameStart(c))
+            return refuse();
+        const std::size_t attributeStart = pos;
+        pos = nameEnd(attributeStart);
+        const std::string_view name(data + attributeStart, pos - attributeStart);
         if (!m_rules.reservedNames && name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm'
             && (name[2] | 0x20) == 'l')
-            return false;
-        skipSpace();
-        if (m_pos >= m_text.size() || m_text[m_pos] != '=')
-            return false;
-        ++m_pos;
-        skipSpace();
-        if (m_pos >= m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\''))
-            return false;
-        const char quote = m_text[m_pos];
-        const std::size_t valueStart = m_pos + 1;
-        // Found and checked in one pass unless a first pass checked it.
-        const std::size_t valueEnd = m_checked ? m_text.find(quote, valueStart) : acceptableValueEnd(valueStart, quote);
+            return refuse();
+        // Written as name="value" nearly always: the spaces around "=" are
+        // looked for only when the byte is none of the expected ones.
+        if (pos < size && data[pos] != '=')
+            pos = skipSpaceFrom(pos);
+        if (pos >= size || data[pos] != '=')
+            return refuse();
+        ++pos;
+        if (pos < size && data[pos] != '"' && data[pos] != '\'')
+            pos = skipSpaceFrom(pos);
+        if (pos >= size || (data[pos] != '"' && data[pos] != '\''))
+            return refuse();
+        const char quote = data[pos];
+        const std::size_t valueStart = pos + 1;
+        // Most values hold nothing to look at: their first mark is the
+        // closing quote, which is what either search below finds then.
+        // Otherwise found and checked in one pass unless a first pass
+        // checked it.
+        std::size_t valueEnd = nextValueMark(m_text, valueStart, quote);
+        if (valueEnd >= size || data[valueEnd] != quote)
+            valueEnd = m_checked ? m_text.find(quote, valueStart) : acceptableValueEnd(valueStart, quote);
         if (valueEnd == std::string_view::npos)
-            return false;
-        const std::string_view value(m_text.data() + valueStart, valueEnd - valueStart);
+            return refuse();
+        const std::string_view value(data + valueStart, valueEnd - valueStart);
         // Each attribute is compared with the others: a tag of very many
         // is left to Qt's reader where the rules say so.
-        if (m_rules.maxAttributes > 0 && m_attributes.size() >= std::size_t(m_rules.maxAttributes))
-            return false;
+        if (m_rules.maxAttributes > 0 && count >= std::size_t(m_rules.maxAttributes))
+            return refuse();
         if (!m_checked) {
             const quint64 bit = quint64(1) << ((name.size() * 7 + std::size_t(static_cast<unsigned char>(name.front())) * 3
                                                 + std::size_t(static_cast<unsigned char>(name.back())))
                                                % 64);
             if (namesMet & bit) {
-                for (const Attribute& earlier : m_attributes) {
-                    if (earlier.name == name)
-                        return false;
+                for (std::size_t earlier = 0; earlier < count; ++earlier) {
+                    if (m_attributes[earlier].name == name)
+                        return refuse();
                 }
             }
             namesMet |= bit;
         }
-        m_attributes.push_back({ name, value });
-        m_pos = valueEnd + 1;
+        if (count == m_attributes.size())
+            m_attributes.resize(std::max({ m_attributes.capacity(), count * 2, std::size_t(16) }));
+        m_attributes[count++] = { name, value };
+        pos = valueEnd + 1;
     }
-    if (m_text[m_pos] == '/') {
-        if (m_text.substr(m_pos, 2) != "/>")
-            return false;
-        m_pos += 2;
+    m_attributes.resize(count);
+    if (data[pos] == '/') {
+        if (m_text.substr(pos, 2) != "/>")
+            return refuse();
+        m_pos = pos + 2;
         m_pendingEnd = true;
     } else {
-        ++m_pos;
+        m_pos = pos + 1;
     }
     m_open.push_back(m_name);
     m_rootSeen = true;

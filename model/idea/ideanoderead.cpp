@@ -483,21 +483,21 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     }
 
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName().toLower();
-        if (tag == QLatin1String("spreadsheet")) {
+        const QString tag = child.tagName();
+        if (isLowerTag(tag, "spreadsheet")) {
             readSpreadSheet(this, child);
-        } else if (tag == QLatin1String("rtftext")) {
+        } else if (isLowerTag(tag, "rtftext")) {
             // The body whatever the first reader flag: the native reader
             // hands the template switch in it, and a template's bodies
             // must stay bodies.
             setText_p(UIUtil::cdataText(child));
-        } else if (tag == QLatin1String("rtftip")) {
+        } else if (isLowerTag(tag, "rtftip")) {
             // The drawable part has read the tip.
             continue;
-        } else if (tag == QLatin1String("reffield")) {
+        } else if (isLowerTag(tag, "reffield")) {
             readRefField(this, child);
         } else {
-            readBinaryContent(this, tag, child);
+            readBinaryContent(this, tag.toLower(), child);
         }
     }
 

@@ -61,6 +61,37 @@ Q_ALWAYS_INLINE bool isAttribute(const QString& name, const char (&key)[N])
     return true;
 }
 
+// Whether the element's tag name in lower case (QString::toLower()) is the
+// key, a lower-case ASCII literal. A tag of ASCII alone, as every tag the
+// writer writes, is compared letter by letter without making the
+// lower-case copy; any other is lowered first, as toLower() folds it.
+template <qsizetype N>
+inline bool isLowerTag(const QString& tag, const char (&key)[N])
+{
+    if (tag.size() == N - 1) {
+        const QChar* const text = tag.constData();
+        bool ascii = true;
+        bool same = true;
+        for (qsizetype i = 0; i < N - 1 && ascii; ++i) {
+            char16_t c = text[i].unicode();
+            ascii = c < 0x80;
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + (u'a' - u'A'));
+            same = same && c == char16_t(static_cast<unsigned char>(key[i]));
+        }
+        if (ascii)
+            return same;
+    } else {
+        // Lowering keeps an ASCII tag's length.
+        bool ascii = true;
+        for (const QChar c : tag)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            return false;
+    }
+    return tag.toLower() == QLatin1String(key, N - 1);
+}
+
 // Lets domAttributes() and domDateTime() keep their last answer. For
 // readers that do not change the elements they read, within one read (the
 // time zone does not change under it); what is kept goes with the last

@@ -279,7 +279,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
     // The tip is shared by ideas and links, so it is read here; an idea
     // reads its own content elements after this.
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName().toLower() == QLatin1String("rtftip"))
+        if (isLowerTag(child.tagName(), "rtftip"))
             setTip_p(UIUtil::cdataText(child));
     }
 }

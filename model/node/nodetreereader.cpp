@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -40,6 +41,91 @@ struct ReadArguments
     bool renewIds;
     QList<Node*>* readList;
 };
+
+// An id read and the id of the node that took it, with the id's place in
+// QUuid's order (the variant, then data1, data2, data3 and data4): the
+// unsigned fields, each after the last, order as one number of their bits.
+struct Entry
+{
+    int variant;
+    quint64 fields;
+    quint64 tail;
+    QUuid fileId;
+    QUuid nodeId;
+};
+
+bool entryBefore(const Entry& a, const Entry& b)
+{
+    return std::tie(a.variant, a.fields, a.tail) < std::tie(b.variant, b.fields, b.tail);
+}
+
+// The ids in QUuid's order. A comparison sort of tens of thousands of ids
+// was a large part of what a read spends on them: the entries are spread
+// into buckets by the highest bits in which the ids differ (random ids
+// differ in their first bits, numbered ones in their last), in order, and
+// each bucket, a few entries, is sorted alone.
+std::vector<Entry> orderedEntries(const Util::UuidHash<QUuid>& ids)
+{
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(ids.size()));
+    for (auto entry = ids.constBegin(); entry != ids.constEnd(); ++entry) {
+        const QUuid& id = entry.key();
+        quint64 tail = 0;
+        for (const uchar byte : id.data4)
+            tail = tail << 8 | byte;
+        const quint64 fields = quint64(id.data1) << 32 | quint64(id.data2) << 16 | id.data3;
+        entries.push_back({ int(id.variant()), fields, tail, id, entry.value() });
+    }
+    if (entries.size() < 64) {
+        std::sort(entries.begin(), entries.end(), entryBefore);
+        return entries;
+    }
+    // The key of the bucket: the variant first, then the bits of the two
+    // words from the highest one in which any two entries differ.
+    const Entry& first = entries.front();
+    int variants = 0;
+    quint64 fieldBits = 0;
+    quint64 tailBits = 0;
+    for (const Entry& entry : entries) {
+        variants |= entry.variant != first.variant;
+        fieldBits |= entry.fields ^ first.fields;
+        tailBits |= entry.tail ^ first.tail;
+    }
+    if (variants != 0) {
+        std::sort(entries.begin(), entries.end(), entryBefore);
+        return entries;
+    }
+    // About one bucket per entry, as a power of two.
+    const int bucketBits = std::min(20, std::max(1, int(std::bit_width(entries.size())) - 1));
+    const auto bucketOf = [&](const Entry& entry) -> std::size_t {
+        if (fieldBits != 0) {
+            const int top = int(std::bit_width(fieldBits));
+            // The bits below the top one, with the tail's first bits when
+            // the fields run out.
+            if (top >= bucketBits)
+                return std::size_t((entry.fields >> (top - bucketBits)) & ((quint64(1) << bucketBits) - 1));
+            const int fromTail = bucketBits - top;
+            return std::size_t((entry.fields & ((quint64(1) << top) - 1)) << fromTail | entry.tail >> (64 - fromTail));
+        }
+        const int top = int(std::bit_width(tailBits));
+        const int shift = std::max(0, top - bucketBits);
+        return std::size_t((entry.tail >> shift) & ((quint64(1) << bucketBits) - 1));
+    };
+    std::vector<quint32> starts((std::size_t(1) << bucketBits) + 1, 0);
+    for (const Entry& entry : entries)
+        ++starts[bucketOf(entry) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<Entry> ordered(entries.size());
+    std::vector<quint32> next(starts.begin(), starts.end() - 1);
+    for (Entry& entry : entries)
+        ordered[next[bucketOf(entry)]++] = std::move(entry);
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        if (starts[b + 1] - starts[b] > 1)
+            std::sort(ordered.begin() + starts[b], ordered.begin() + starts[b + 1], entryBefore);
+    }
+    return ordered;
+}
 
 // What one read (a top-level call and everything it reads) shares.
 struct ReadSession
@@ -80,23 +166,7 @@ struct ReadSession
             // Any order gives the same map; the map's own (QUuid's, which
             // compares the variants first) makes each insertion a step from
             // the last.
-            struct Entry
-            {
-                std::tuple<int, uint, ushort, ushort, quint64> order;
-                QUuid fileId;
-                QUuid nodeId;
-            };
-            std::vector<Entry> entries;
-            entries.reserve(std::size_t(pendingIds.size()));
-            for (auto entry = pendingIds.constBegin(); entry != pendingIds.constEnd(); ++entry) {
-                const QUuid& id = entry.key();
-                quint64 tail = 0;
-                for (const uchar byte : id.data4)
-                    tail = tail << 8 | byte;
-                entries.push_back({ { int(id.variant()), id.data1, id.data2, id.data3, tail }, id, entry.value() });
-            }
-            std::sort(entries.begin(), entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
+            std::vector<Entry> entries = orderedEntries(pendingIds);
             if (pendingMap->isEmpty()) {
                 // Each id goes in after the last one: a single comparison
                 // each, where the map's own insertion with a hint compares

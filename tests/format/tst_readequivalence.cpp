@@ -877,6 +877,25 @@ void TestReadEquivalence::plainCharactersLookedAtOneByOne()
         }
     }
     QVERIFY(plain > 0 && notPlain > 0);
+    // Texts as long as one and two steps of four blocks, each piece
+    // at every place, alone among ASCII, and behind a well-formed letter
+    // outside ASCII ending just before it, so that a step holds several
+    // sequences, one of them running over the step's end.
+    for (const QByteArray& piece : std::as_const(pieces)) {
+        for (const int length : { 64, 127, 129 }) {
+            for (int at = 0; at <= length; ++at) {
+                for (const bool after : { false, true }) {
+                    QByteArray text(length, 'a');
+                    text.insert(at, piece);
+                    if (after && at >= 2)
+                        text.replace(at - 2, 2, "\xC3\xA9");
+                    QVERIFY2(XMLTokeniser::plainCharacters({ text.constData(), std::size_t(text.size()) })
+                                 == oneByOne(text),
+                             text.toHex().constData());
+                }
+            }
+        }
+    }
 }
 
 #include "tst_readequivalence.moc"

@@ -98,6 +98,33 @@ private slots:
         QCOMPARE(domUuidList(text), Orbel::UIUtil::stringToUuidList(text));
         QCOMPARE(domUuidListList(text), Orbel::UIUtil::stringToUuidListList(text));
     }
+
+    // A tag compared with a lower-case key without a lower-case copy answers
+    // as QString::toLower() would: capitals of either alphabet, a letter
+    // outside ASCII that lowers to an ASCII one (the Kelvin sign), one whose
+    // lower case is longer, and tags one letter off.
+    void tagsCompareAsTheirLowerCase_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("as written") << QStringLiteral("rtftext");
+        QTest::newRow("capitals") << QStringLiteral("RTFText");
+        QTest::newRow("one letter off") << QStringLiteral("RTFTexs");
+        QTest::newRow("longer") << QStringLiteral("RTFTexts");
+        QTest::newRow("shorter") << QStringLiteral("RTFTex");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("Kelvin sign") << QStringLiteral("\u212Aey");
+        QTest::newRow("Kelvin sign, longer") << QStringLiteral("\u212Aeys");
+        QTest::newRow("capital I with dot") << QStringLiteral("RTFT\u0130XT");
+        QTest::newRow("capital I with dot, shorter") << QStringLiteral("rtft\u0130x");
+        QTest::newRow("letter outside ASCII") << QStringLiteral("rtft\u00E9xt");
+        QTest::newRow("key") << QStringLiteral("KEY");
+    }
+    void tagsCompareAsTheirLowerCase()
+    {
+        QFETCH(QString, tag);
+        QCOMPARE(isLowerTag(tag, "rtftext"), tag.toLower() == QLatin1String("rtftext"));
+        QCOMPARE(isLowerTag(tag, "key"), tag.toLower() == QLatin1String("key"));
+    }
 };
 
 ORBEL_TEST_GUILESS_MAIN(TestDomUuid)

@@ -302,6 +302,72 @@ private slots:
         }
     }
 
+    // A read of many ids puts them into the map in the map's own order: ids
+    // that differ in their first bits (random), in their last (numbered),
+    // across the middle of the id, and of several variants, into an empty
+    // map and into one that holds others. The map holds every id read once,
+    // each with the node that took it.
+    void manyIdsGoIntoTheMap_data()
+    {
+        QTest::addColumn<QList<QUuid>>("ids");
+        QTest::addColumn<bool>("mapHoldsOthers");
+        constexpr int count = 300;
+        QList<QUuid> random;
+        QList<QUuid> numbered;
+        QList<QUuid> middle;
+        QList<QUuid> variants;
+        for (int i = 0; i < count; ++i) {
+            random.append(QUuid::createUuid());
+            numbered.append(fixtureId(count - i));
+            // data3 and the first bits of data4 alone differ.
+            middle.append(QUuid(0x12345678, 0x9abc, ushort(0x4000 | (i >> 5)), uchar(0x80 | (i & 31) << 1), 0, 0, 0, 0,
+                                0, 0, uchar(i)));
+            // NCS, DCE, Microsoft and reserved ids by turns.
+            static constexpr uchar variantBits[] = { 0x00, 0x80, 0xC0, 0xE0 };
+            variants.append(QUuid(uint(i * 7919), 0, 0x4000, variantBits[i % 4], 0, 0, 0, 0, 0, 0, uchar(i)));
+        }
+        for (const bool others : { false, true }) {
+            const char* suffix = others ? ", map holding others" : "";
+            QTest::addRow("random%s", suffix) << random << others;
+            QTest::addRow("numbered%s", suffix) << numbered << others;
+            QTest::addRow("differing across the middle%s", suffix) << middle << others;
+            QTest::addRow("several variants%s", suffix) << variants << others;
+        }
+    }
+    void manyIdsGoIntoTheMap()
+    {
+        QFETCH(QList<QUuid>, ids);
+        QFETCH(bool, mapHoldsOthers);
+        DocumentFixture fixture;
+        LayeredNode* document = treeOf(fixture).document;
+        QString text = QStringLiteral("<Nodes>");
+        for (const QUuid& id : std::as_const(ids))
+            text += QStringLiteral("<Text id=\"%1\"/>").arg(id.toString(QUuid::WithoutBraces));
+        text += QStringLiteral("</Nodes>");
+        IdMap map;
+        const QUuid marker = QUuid::createUuid();
+        const QList<QUuid> others{ fixtureId(1000), QUuid(0xFFFFFFFF, 0xFFFF, 0xFFFF, 0xE0, 0, 0, 0, 0, 0, 0, 0) };
+        if (mapHoldsOthers) {
+            for (const QUuid& id : others)
+                map.insert(id, marker);
+        }
+        const QList<Node*> children = document->childNodes();
+        readInto(document, text, &map);
+        QList<QUuid> keys = ids;
+        if (mapHoldsOthers)
+            keys += others;
+        std::sort(keys.begin(), keys.end());
+        QCOMPARE(map.keys(), keys);
+        QSet<QUuid> madeIds;
+        for (const Node* node : newChildren(document, children))
+            madeIds.insert(node->id());
+        QCOMPARE(madeIds.size(), ids.size());
+        QSet<QUuid> values;
+        for (const QUuid& id : std::as_const(ids))
+            values.insert(map.value(id));
+        QCOMPARE(values, madeIds);
+    }
+
     void elementsByTag_data()
     {
         QTest::addColumn<QString>("element");
