@@ -184,9 +184,10 @@ public:
     // ideas (documentrepair.cpp). Unless forced, nothing while an undo or a
     // redo runs.
     virtual void repairNodeTree(bool force);
-    // The same after a file was read into this document while it was
-    // active: its trees were sound before, so only the trees that hold a
-    // node the read made or are linked to one are repaired.
+    // The same after a file was read or nodes were merged into this
+    // document while it was active: its trees were sound before, so only
+    // the trees that hold a node the read or merge made or are linked to
+    // one are repaired.
     void repairAfterMerge();
     // Removes the shapes no idea is drawn with and the blobs no HTML of the
     // tree shows, in one undo step.
@@ -312,8 +313,8 @@ private:
     std::unique_ptr<WordCountMemo> m_wordCountMemo;
     // While repairAfterMerge runs.
     bool m_repairingMerge = false;
-    // The children of the document node the last merging readDom made, in
-    // child order, for repairAfterMerge.
+    // The children of the document node the last merging readDom or
+    // mergeNodes made, in child order, for repairAfterMerge.
     QList<QPointer<Node>> m_mergedNodes;
     int m_changeFlags = 0;
     int m_changeBatchDepth = 0;

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QPointer>
 
 #include <algorithm>
 #include <optional>
@@ -98,6 +99,9 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
     const UIUtil::Vec2D sourceCentre = averageIdeaPosition(0, sourceIdeas);
 
     QMap<QUuid, QUuid> idMap;
+    // The ideas and links made here, in the order they join the document's
+    // children, for the repair of the trees they make.
+    QList<QPointer<Node>> made;
     if (Node* resources = resourcesNode()) {
         if (progress)
             progress->setStepTitle(translated("Importing Shapes..."));
@@ -128,6 +132,7 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
             IdeaNode* idea = createIdeaOnLayer(layers, layer, sourceIdea->ideaType());
             if (!idea)
                 continue;
+            made.append(idea);
             IdeaNode::copyIdeaFrom(idea, sourceIdea);
             idea->showOnlyOnLayer(layer);
             const auto shapeId = idMap.constFind(sourceIdea->shapeNodeId());
@@ -170,6 +175,7 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
             LinkNode* link = LinkNode::createLink(layers);
             if (!link)
                 continue;
+            made.append(link);
             if (LinkNode::connectLink(link, layer, newFrom, newTo, newFrom)) {
                 LinkNode::copyProperties(link, sourceLink);
                 link->showOnlyOnLayer(layer);
@@ -182,7 +188,10 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
 
     if (progress)
         progress->hideProgress();
-    repairNodeTree(false);
+    // The merged nodes link only to one another: the document's own trees
+    // were repaired before and stay as they are.
+    m_mergedNodes = std::move(made);
+    repairAfterMerge();
     emitStructureChanged();
     if (layers)
         layers->setStateRecursive(Node::Active);

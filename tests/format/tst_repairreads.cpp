@@ -8,12 +8,15 @@
 // numbers, loops of tree links, links to ideas that are missing, hidden
 // branches, two centrals, list rows with their item marks.
 #include "core/global/enums.h"
+#include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
 #include "core/util/singleton.h"
 #include "core/util/versionid.h"
+#include "format/nodewriterregistration.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
+#include "model/document/nodeclipboard.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
@@ -36,6 +39,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -417,6 +421,100 @@ OpenMap openMap()
     return map;
 }
 
+// Every idea and link of the document, as a copy of the first layer writes
+// them.
+std::unique_ptr<QMimeData> copiedIdeas(DocumentObj* doc)
+{
+    QList<Node*> nodes;
+    for (Node* child : doc->documentNode()->childNodes()) {
+        if (ideaNodeCast(child) || linkNodeCast(child))
+            nodes << child;
+    }
+    auto data = std::make_unique<QMimeData>();
+    if (!writeNodesToMimeData(data.get(), nodes, 0))
+        qWarning("the ideas were not copied");
+    return data;
+}
+
+// The copied ideas read and merged onto the layer, in one operation, as a
+// paste does it.
+bool pasteInto(DocumentObj* doc, const QMimeData* data, int layer)
+{
+    auto scratch = std::make_unique<Node>();
+    if (!readNodesFromMimeData(data, scratch.get(), nullptr, 2))
+        return false;
+    const Orbel::OrbelUtil::OperationHandle operation = doc->documentNode()->startOperation(QStringLiteral("paste"));
+    return !doc->mergeNodes(scratch.get(), layer, 400, -250).isEmpty();
+}
+
+// The fingerprint with each node named by its place among the children: a
+// paste gives its nodes new ids.
+QStringList fingerprintByPlace(DocumentObj* doc)
+{
+    QHash<QString, QString> places;
+    int place = 0;
+    for (Node* child : doc->documentNode()->childNodes())
+        places.insert(child->id().toString(QUuid::WithoutBraces).right(6), QStringLiteral("#%1").arg(place++));
+    static const QRegularExpression shortId(QStringLiteral("\\b[0-9a-f]{6}\\b"));
+    QStringList lines;
+    for (const QString& line : fingerprint(doc)) {
+        QString named;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = shortId.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            named += line.mid(from, match.capturedStart() - from);
+            named += places.value(match.captured(), match.captured());
+            from = match.capturedEnd();
+        }
+        lines << named + line.mid(from);
+    }
+    return lines;
+}
+
+// The open map read twice and merged into: active before the merge (its
+// repair takes the merged trees alone), and activated after it (repaired
+// whole).
+void mergeTwice(const QByteArray& open, bool emptied, const std::function<void(DocumentObj*)>& merge,
+                std::unique_ptr<DocumentObj>& active, std::unique_ptr<DocumentObj>& whole)
+{
+    active = read(open);
+    active->setState(Node::Active);
+    if (emptied)
+        emptyPlaces(active.get());
+    merge(active.get());
+    whole = read(open);
+    if (emptied)
+        emptyPlaces(whole.get());
+    merge(whole.get());
+    whole->setState(Node::Active);
+}
+
+// The map merged into while active (its repair took the merged trees alone)
+// leaves what the map repaired whole leaves: the same fingerprint, heading
+// numbers the climbs give, and a canvas fitted on every layer as a fit over
+// all its ideas fits it, to the bit.
+void verifyRepairedAsWhole(DocumentObj* active, DocumentObj* whole, QStringList (*print)(DocumentObj*))
+{
+    const QStringList expected = print(whole);
+    const QStringList found = print(active);
+    QCOMPARE(found.size(), expected.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QCOMPARE(found.at(i), expected.at(i));
+    verifyHeadingNumbersAreClimbs(active);
+    if (QTest::currentTestFailed())
+        return;
+    CanvasNode* canvas = active->canvasNode();
+    QVERIFY(canvas);
+    for (int layer = 0; layer < canvas->layerCount(); ++layer) {
+        const QRectF merged = canvas->canvasRect(layer);
+        canvas->fitCanvasRectToIdeas(layer);
+        const QRectF scratch = canvas->canvasRect(layer);
+        QCOMPARE(merged, scratch);
+        QVERIFY(merged.x() == scratch.x() && merged.y() == scratch.y() && merged.width() == scratch.width()
+                && merged.height() == scratch.height());
+    }
+}
+
 } // namespace
 
 class TestRepairReads : public QObject
@@ -424,7 +522,11 @@ class TestRepairReads : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Orbel::Test::startRoundTripServices(); }
+    void initTestCase()
+    {
+        Orbel::Test::startRoundTripServices();
+        Orbel::Persistence::registerNodeWriter();
+    }
 
     void cleanupTestCase()
     {
@@ -533,16 +635,7 @@ private slots:
         std::unique_ptr<DocumentObj> active;
         std::unique_ptr<DocumentObj> whole;
         try {
-            active = read(open);
-            active->setState(Node::Active);
-            if (emptied)
-                emptyPlaces(active.get());
-            merge(active.get());
-            whole = read(open);
-            if (emptied)
-                emptyPlaces(whole.get());
-            merge(whole.get());
-            whole->setState(Node::Active);
+            mergeTwice(open, emptied, merge, active, whole);
         } catch (const Orbel::Util::Exception& e) {
             QFAIL(qPrintable(e.message()));
         }
@@ -551,24 +644,72 @@ private slots:
         // the open map's ideas to the file's, and the layers.
         QCOMPARE(linksAcross(active.get(), read(open).get()), across);
         QCOMPARE(layersOf(active.get()), layers);
-        const QStringList expected = fingerprint(whole.get());
-        const QStringList found = fingerprint(active.get());
-        QCOMPARE(found.size(), expected.size());
-        for (qsizetype i = 0; i < found.size(); ++i)
-            QCOMPARE(found.at(i), expected.at(i));
-        verifyHeadingNumbersAreClimbs(active.get());
-        // The merged map's canvas is fitted on every layer as a fit over all
-        // its ideas fits it, to the bit.
-        CanvasNode* canvas = active->canvasNode();
-        QVERIFY(canvas);
-        for (int layer = 0; layer < canvas->layerCount(); ++layer) {
-            const QRectF merged = canvas->canvasRect(layer);
-            canvas->fitCanvasRectToIdeas(layer);
-            const QRectF scratch = canvas->canvasRect(layer);
-            QCOMPARE(merged, scratch);
-            QVERIFY(merged.x() == scratch.x() && merged.y() == scratch.y() && merged.width() == scratch.width()
-                    && merged.height() == scratch.height());
+        verifyRepairedAsWhole(active.get(), whole.get(), fingerprint);
+        active.reset();
+        whole.reset();
+        flushDeferredDeletes();
+    }
+
+    // Ideas pasted into an active map leave what the repair of every tree
+    // leaves: the same ideas pasted into the same map before it was active
+    // (all of it repaired), then activated.
+    void aPasteRepairsAsTheWholeDocument_data()
+    {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("copied");
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<bool>("emptied");
+        // Node data as another program may give it: the copied reference
+        // links made tree links (each closes a loop), or no idea central.
+        QTest::addColumn<QByteArrayList>("edit");
+        const auto [fixture, central, leaf] = openMap();
+        const QByteArrayList asCopied;
+        const QByteArrayList loops{ " isref=\"true\"", "" };
+        const QByteArrayList noCentral{ " iscentralidea=\"true\"", "" };
+        QTest::newRow("a tree") << fixture << generatedFile(300, 1) << 0 << false << asCopied;
+        QTest::newRow("a tree onto the second layer") << fixture << generatedFile(300, 2) << 1 << false << asCopied;
+        QTest::newRow("empty places in the open map") << fixture << generatedFile(300, 1) << 0 << true << asCopied;
+        QTest::newRow("list and chain rows") << fixture << changed(1, makeRows) << 0 << false << asCopied;
+        QTest::newRow("hidden branches") << fixture << changed(2, hideBranches) << 0 << false << asCopied;
+        QTest::newRow("loops of tree links") << fixture << generatedFile(300, 3) << 0 << false << loops;
+        QTest::newRow("loops onto the second layer") << fixture << generatedFile(300, 3) << 1 << false << loops;
+        QTest::newRow("no central idea") << fixture << generatedFile(300, 4) << 0 << false << noCentral;
+        QTest::newRow("into a generated map") << generatedFile(200, 4) << generatedFile(300, 5) << 0 << false
+                                              << asCopied;
+    }
+
+    void aPasteRepairsAsTheWholeDocument()
+    {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, copied);
+        QFETCH(int, layer);
+        QFETCH(bool, emptied);
+        QFETCH(QByteArrayList, edit);
+        std::unique_ptr<QMimeData> data;
+        {
+            const std::unique_ptr<DocumentObj> source = read(copied);
+            source->setState(Node::Active);
+            data = copiedIdeas(source.get());
         }
+        if (!edit.isEmpty()) {
+            QByteArray bytes = data->data(nodesMimeType());
+            QVERIFY(bytes.contains(edit.at(0)));
+            data->setData(nodesMimeType(), bytes.replace(edit.at(0), edit.at(1)));
+        }
+        flushDeferredDeletes();
+        std::unique_ptr<DocumentObj> active;
+        std::unique_ptr<DocumentObj> whole;
+        try {
+            mergeTwice(
+                open, emptied, [&](DocumentObj* doc) { QVERIFY(pasteInto(doc, data.get(), layer)); }, active,
+                whole);
+        } catch (const Orbel::Util::Exception& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(ideasOf(active.get()).size() > ideasOf(read(open).get()).size());
+        verifyRepairedAsWhole(active.get(), whole.get(), fingerprintByPlace);
         active.reset();
         whole.reset();
         flushDeferredDeletes();
