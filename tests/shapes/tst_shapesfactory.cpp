@@ -63,6 +63,7 @@ private slots:
     void lookupByAttributeListWithAndWithoutClassName();
     void lookupById();
     void categories();
+    void picturesMadeAgainMatchFreshScans();
     void selectableShapesLeaveOutThePlaceholder();
     void iconShapes();
     void defaultTitleLocation();
@@ -306,6 +307,30 @@ void TestShapesFactory::categories()
                  qPrintable(file));
         QVERIFY2(!picture->outline().isEmpty(), qPrintable(file));
     }
+}
+
+// A copy of each of the factory's pictures, made from the text the factory
+// scanned, has the outline and marker region of a fresh scan.
+void TestShapesFactory::picturesMadeAgainMatchFreshScans()
+{
+    int pictures = 0;
+    for (const Shape* shape : ShapesFactory::Instance()->categorizedShapes()) {
+        const auto* picture = dynamic_cast<const ShapePicture*>(shape);
+        if (!picture)
+            continue;
+        ++pictures;
+        const std::unique_ptr<Shape> copy(picture->clone());
+        auto* made = dynamic_cast<ShapePicture*>(copy.get());
+        QVERIFY(made);
+        const QPolygonF outline = made->outline();
+        const QPolygonF region = made->colorRegion();
+        QCOMPARE(outline, picture->outline());
+        made->updateOutline();
+        made->updateColorRegion();
+        QVERIFY2(made->outline() == outline, qPrintable(picture->name()));
+        QVERIFY2(made->colorRegion() == region, qPrintable(picture->name()));
+    }
+    QCOMPARE(pictures, 9 + 16 + 11 + 4);
 }
 
 void TestShapesFactory::selectableShapesLeaveOutThePlaceholder()
