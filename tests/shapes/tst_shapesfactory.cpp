@@ -9,6 +9,7 @@
 #include "shapes/shapepolygon.h"
 #include "shapes/shapepolysurface.h"
 #include "shapes/shapesfactory.h"
+#include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ private slots:
     void shapeFileErrors_data();
     void shapeFileErrors();
     void renderResourceShapeSheet();
+    void aFactoryMadeAgainHoldsTheSamePictures();
 };
 
 void TestShapesFactory::initTestCase()
@@ -503,6 +505,36 @@ void TestShapesFactory::renderResourceShapeSheet()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
     QDir().mkpath(folder);
     QVERIFY(sheet.save(folder + QStringLiteral("/shapes-sheet.png")));
+}
+
+// The factory keeps what it read and scanned for the next one made (a test
+// run makes one per test function): that one holds the same pictures, in
+// the same categories and order, with the same outlines.
+void TestShapesFactory::aFactoryMadeAgainHoldsTheSamePictures()
+{
+    const auto pictures = [] {
+        QStringList lines;
+        for (const Shape* shape : ShapesFactory::Instance()->categorizedShapes()) {
+            const auto* picture = dynamic_cast<const ShapePicture*>(shape);
+            if (!picture)
+                continue;
+            QStringList points;
+            for (const QPolygonF* polygon : {&picture->outline(), &picture->colorRegion()}) {
+                for (const QPointF& point : *polygon)
+                    points << QString::number(point.x(), 'g', 17) + QLatin1Char(',') + QString::number(point.y(), 'g', 17);
+                points << QStringLiteral("|");
+            }
+            lines << picture->name() + QLatin1Char(' ') + QString::number(int(picture->isRecolorable())) + QLatin1Char(' ')
+                    + points.join(QLatin1Char(' ')) + QLatin1Char(' ') + picture->svgText();
+        }
+        return lines;
+    };
+    const QStringList first = pictures();
+    QCOMPARE(first.size(), 9 + 16 + 11 + 4);
+    Orbel::Util::Singleton::destroyAll();
+    Orbel::IconDB::SVGIconDatabase::create(2);
+    ShapesFactory::create();
+    QCOMPARE(pictures(), first);
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestShapesFactory)
