@@ -11,7 +11,10 @@
 
 #include <QDomElement>
 #include <QDomNode>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -198,6 +201,64 @@ QPolygonF scanOutline(const QImage& image)
     return outline;
 }
 
+// What a text's scan image gives, the marker region once asked for.
+struct PictureScan
+{
+    QPolygonF outline;
+    QPolygonF colorRegion;
+    bool hasColorRegion = false;
+};
+
+// The scans depend on the text alone, and the same texts are set again and
+// again: every picture of the factory each time it is made (once per test
+// of a test run), every clone of a picture. A text that names an image
+// (perhaps a file, which may change) is scanned each time.
+constexpr qsizetype kMaxKeptScans = 512;
+
+QMutex& pictureScansLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, PictureScan>& pictureScans()
+{
+    static QHash<QString, PictureScan> scans;
+    return scans;
+}
+
+// The outline of the text's drawing and, for a recolourable picture, its
+// marker region (else the whole box), from one scan image.
+void scanPicture(const QString& svgText, bool recolorable, QPolygonF& outline, QPolygonF& colorRegion)
+{
+    const bool kept = !svgText.contains(QLatin1String("<image"));
+    if (kept) {
+        const QMutexLocker locker(&pictureScansLock());
+        const auto found = pictureScans().constFind(svgText);
+        if (found != pictureScans().constEnd() && (found->hasColorRegion || !recolorable)) {
+            outline = found->outline;
+            colorRegion = recolorable ? found->colorRegion : wholeBoxRegion();
+            return;
+        }
+    }
+    const QImage scan = renderScanImage(svgText);
+    PictureScan made;
+    made.outline = scanOutline(scan);
+    if (recolorable) {
+        made.colorRegion = scanColorRegion(scan);
+        made.hasColorRegion = true;
+    }
+    outline = made.outline;
+    colorRegion = recolorable ? made.colorRegion : wholeBoxRegion();
+    if (kept) {
+        const QMutexLocker locker(&pictureScansLock());
+        QHash<QString, PictureScan>& scans = pictureScans();
+        if (scans.size() >= kMaxKeptScans && !scans.contains(svgText))
+            scans.clear();
+        scans.insert(svgText, made);
+    }
+}
+
 const QRegularExpression& linearGradientPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("<linearGradient"));
@@ -337,10 +398,7 @@ void ShapePicture::setSvg(const QString& text, bool makeRecolorable)
 
     // From the stored text, which now carries the marker: the renderer
     // holds the incoming colours, in which no marker region would be found.
-    // One scan image serves both polygons.
-    const QImage scan = renderScanImage(m_svgText);
-    m_colorRegion = m_recolorable ? scanColorRegion(scan) : wholeBoxRegion();
-    m_outline = scanOutline(scan);
+    scanPicture(m_svgText, m_recolorable, m_outline, m_colorRegion);
 }
 
 void ShapePicture::updateColorRegion()

@@ -32,6 +32,9 @@
 #include <QDomNodeList>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointF>
 #include <QtDebug>
 
@@ -62,6 +65,21 @@ QString iconBaseLayerFile(const QString& iconName)
 QString readSvgText(const QString& path)
 {
     return Util::readTextFileLines(path, kMaxSvgLines).join(QLatin1Char('\n'));
+}
+
+// The text of a compiled-in picture, read once: the factory reads its
+// pictures every time it is made.
+QString resourceSvgText(const QString& path)
+{
+    static QMutex lock;
+    static QHash<QString, QString> texts;
+    const QMutexLocker locker(&lock);
+    const auto found = texts.constFind(path);
+    if (found != texts.constEnd())
+        return *found;
+    const QString text = readSvgText(path);
+    texts.insert(path, text);
+    return text;
 }
 
 // A shape of each concrete class, for string lists whose class has no
@@ -219,7 +237,7 @@ void ShapesFactory::loadResourceShapes()
             continue;
         const QString category = QString(folder).remove(root + QLatin1Char('/'));
         const QString key = info.baseName().toLower();
-        Shape* shape = loadShapeFile(info.filePath());
+        Shape* shape = createPictureShape(resourceSvgText(info.filePath()).toUtf8(), info.baseName());
         registerShape(key, shape);
         addToCategory(category, key, shape);
     }

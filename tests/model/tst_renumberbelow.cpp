@@ -33,12 +33,77 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <vector>
 
 using namespace Orbel::Document;
 using Orbel::Test::GeneratedMap;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
+
+// Every idea's numbers and neighbour list as Ideas::snapshot() takes them,
+// one idea after another in a row of numbers: compared as they are, written
+// out as lines (as QCOMPARE shows them) only when two differ. Building the
+// lines for every comparison took a third of the test's time.
+struct Snapshot
+{
+    enum Mark { Gone, Living, NoLink, Away, Towards };
+    std::vector<int> values;
+
+    bool operator==(const Snapshot& other) const { return values == other.values; }
+    bool operator!=(const Snapshot& other) const { return values != other.values; }
+
+    // A line per idea: its index, its numbers, then "|" and its neighbours,
+    // each as the index of the idea at the link's other end, ">" for a link
+    // away, "<" for one towards it, "r" for a reference ("?" for no link).
+    QStringList lines() const
+    {
+        QStringList lines;
+        std::size_t at = 0;
+        const auto next = [this, &at] { return values.at(at++); };
+        for (int i = 0; at < values.size(); ++i) {
+            if (next() == Gone) {
+                lines << QStringLiteral("%1 gone").arg(i);
+                continue;
+            }
+            QString line = QString::number(i);
+            line += QLatin1String(" central ") + QString::number(next());
+            line += QLatin1String(" level ") + QString::number(next());
+            line += QLatin1String(" priority ") + QString::number(next());
+            line += QLatin1String(" image ") + QString::number(next());
+            line += QLatin1String(" table ") + QString::number(next());
+            QStringList heading;
+            for (int levels = next(); levels > 0; --levels)
+                heading << QString::number(next());
+            line += QLatin1String(" heading ") + heading.join(QLatin1Char('.')) + QLatin1String(" |");
+            for (int neighbours = next(); neighbours > 0; --neighbours) {
+                const int mark = next();
+                if (mark == NoLink) {
+                    line += QLatin1String(" ?");
+                    continue;
+                }
+                line += QLatin1Char(' ') + QString::number(next());
+                line += mark == Away ? QLatin1Char('>') : QLatin1Char('<');
+                if (next() != 0)
+                    line += QLatin1Char('r');
+            }
+            lines << line;
+        }
+        return lines;
+    }
+};
+
+// Two snapshots compared; when they differ, QCOMPARE shows the first line
+// that does.
+#define COMPARE_SNAPSHOTS(actual, expected)                                                                           \
+    do {                                                                                                               \
+        const Snapshot& actualSnapshot = (actual);                                                                     \
+        const Snapshot& expectedSnapshot = (expected);                                                                 \
+        if (actualSnapshot != expectedSnapshot) {                                                                      \
+            QCOMPARE(actualSnapshot.lines(), expectedSnapshot.lines());                                                \
+            QFAIL("the snapshots differ");                                                                             \
+        }                                                                                                              \
+    } while (false)
 
 // The map's ideas by the index they were made at, found again by id: an
 // undo may bring an idea back as a new node under its old id.
@@ -81,43 +146,45 @@ struct Ideas
 
     // Every idea's numbers and its neighbour list: each link by the idea at
     // its other end, whether it leads away and whether it only refers.
-    QStringList snapshot() const
+    Snapshot snapshot() const
     {
         // Every idea asks for its heading number: each chain is climbed once.
         const HeadingNumberMemo climbedOnce;
-        QStringList lines;
+        Snapshot taken;
+        std::vector<int>& values = taken.values;
+        values.reserve(std::size_t(ids.size()) * 16);
         for (qsizetype i = 0; i < ids.size(); ++i) {
             const IdeaNode* idea = at(i);
             if (!idea) {
-                lines << QStringLiteral("%1 gone").arg(i);
+                values.push_back(Snapshot::Gone);
                 continue;
             }
-            // Appended piece by piece: a chain of arg() calls, each
-            // scanning and copying the line again, took a tenth of the
-            // test's time.
-            QString line = QString::number(i);
-            line += QLatin1String(" central ") + QString::number(int(idea->isCentral(0)));
-            line += QLatin1String(" level ") + QString::number(idea->level(0));
-            line += QLatin1String(" priority ") + QString::number(idea->priority(0));
-            line += QLatin1String(" image ") + QString::number(idea->imageNo(0));
-            line += QLatin1String(" table ") + QString::number(idea->tableNo(0));
-            line += QLatin1String(" heading ") + idea->headingId(0).toString() + QLatin1String(" |");
-            for (int n = 0; n < idea->neighbourCount(0); ++n) {
+            values.push_back(Snapshot::Living);
+            values.push_back(int(idea->isCentral(0)));
+            values.push_back(idea->level(0));
+            values.push_back(idea->priority(0));
+            values.push_back(idea->imageNo(0));
+            values.push_back(idea->tableNo(0));
+            const Orbel::Util::HeadingId heading = idea->headingId(0);
+            values.push_back(heading.levelCount());
+            for (int level = 0; level < heading.levelCount(); ++level)
+                values.push_back(heading.level(level));
+            const int count = idea->neighbourCount(0);
+            values.push_back(count);
+            for (int n = 0; n < count; ++n) {
                 const LinkNode* link = linkNodeCast(idea->neighbourAt(0, n));
                 if (!link) {
-                    line += QLatin1String(" ?");
+                    values.push_back(Snapshot::NoLink);
                     continue;
                 }
                 const IdeaNode* from = link->constFromIdea();
                 const IdeaNode* to = link->constToIdea();
-                line += QLatin1Char(' ') + QString::number(index(from == idea ? to : from));
-                line += from == idea ? QLatin1Char('>') : QLatin1Char('<');
-                if (link->isReference())
-                    line += QLatin1Char('r');
+                values.push_back(from == idea ? Snapshot::Away : Snapshot::Towards);
+                values.push_back(index(from == idea ? to : from));
+                values.push_back(int(link->isReference()));
             }
-            lines << line;
         }
-        return lines;
+        return taken;
     }
 };
 
@@ -474,9 +541,9 @@ private slots:
             // Start from a map in order: what is read from a file is.
             map.root()->updateNeighbourSequence(0, true, false);
             map.document()->clearUndoStack();
-            const QStringList start = ideas.snapshot();
+            const Snapshot start = ideas.snapshot();
             renumberEveryTree(ideas);
-            QCOMPARE(ideas.snapshot(), start);
+            COMPARE_SNAPSHOTS(ideas.snapshot(), start);
 
             QRandomGenerator random(seed);
             QStringList steps;
@@ -485,12 +552,12 @@ private slots:
                 if (done.isEmpty())
                     continue;
                 steps << done;
-                const QStringList made = ideas.snapshot();
+                const Snapshot made = ideas.snapshot();
                 renumberEveryTree(ideas);
-                const QStringList whole = ideas.snapshot();
+                const Snapshot whole = ideas.snapshot();
                 if (whole != made)
                     qWarning("seed %u, after: %s", seed, qPrintable(steps.join(QStringLiteral(", "))));
-                QCOMPARE(made, whole);
+                COMPARE_SNAPSHOTS(made, whole);
             }
         }
     }
@@ -634,8 +701,8 @@ private slots:
         }
         const Ideas byLinkIdeas(byLinkLayers, byLinkIds);
         const Ideas heldIdeas(heldLayers, heldIds);
-        const QStringList made = heldIdeas.snapshot();
-        QCOMPARE(made, byLinkIdeas.snapshot());
+        const Snapshot made = heldIdeas.snapshot();
+        COMPARE_SNAPSHOTS(made, byLinkIdeas.snapshot());
 
         QCOMPARE(held.stack()->count(), 1);
         for (const Orbel::Test::DocumentFixture* fixture : { &held, &byLink }) {
@@ -647,7 +714,7 @@ private slots:
             fixture->stack()->redo();
             fixture->stack()->afterUndoRedo();
         }
-        QCOMPARE(heldIdeas.snapshot(), byLinkIdeas.snapshot());
+        COMPARE_SNAPSHOTS(heldIdeas.snapshot(), byLinkIdeas.snapshot());
     }
 
     // A merge of nodes holds the renumbering while it links: its trees end
@@ -685,7 +752,7 @@ private slots:
         }
         QVERIFY(mergedIds.size() > sourceIdeas.size());
         mergedIds.resize(sourceIdeas.size());
-        QCOMPARE(Ideas(mergedLayers, mergedIds).snapshot(), Ideas(byLinkLayers, byLinkIds).snapshot());
+        COMPARE_SNAPSHOTS(Ideas(mergedLayers, mergedIds).snapshot(), Ideas(byLinkLayers, byLinkIds).snapshot());
     }
 
     // Renumbering only around the ideas a drag wrote leaves every idea and
@@ -727,7 +794,7 @@ private slots:
                 map->root()->updateNeighbourSequence(0, true, false);
                 map->document()->clearUndoStack();
             }
-            QCOMPARE(aroundIdeas.snapshot(), wholeIdeas.snapshot());
+            COMPARE_SNAPSHOTS(aroundIdeas.snapshot(), wholeIdeas.snapshot());
             QRandomGenerator aroundRandom(seed);
             QRandomGenerator wholeRandom(seed);
             for (int step = 0; step < 25; ++step) {
@@ -743,15 +810,15 @@ private slots:
                 }
                 if (done.isEmpty())
                     continue;
-                const QStringList made = aroundIdeas.snapshot();
+                const Snapshot made = aroundIdeas.snapshot();
                 const QStringList placesMade = places(aroundIdeas);
                 QCOMPARE(placesMade, places(wholeIdeas));
                 // A snapshot asks every idea for its heading number, most of
                 // this test's time: taken once.
-                const QStringList wholeMade = wholeIdeas.snapshot();
+                const Snapshot wholeMade = wholeIdeas.snapshot();
                 if (made != wholeMade)
                     qWarning("seed %u, step %d: %s", seed, step, qPrintable(done));
-                QCOMPARE(made, wholeMade);
+                COMPARE_SNAPSHOTS(made, wholeMade);
 
                 // Undone and redone alike, the copies stay alike.
                 for (GeneratedMap* map : { &around, &whole }) {
@@ -765,7 +832,7 @@ private slots:
                     map->stack()->afterUndoRedo();
                 }
                 QCOMPARE(places(aroundIdeas), placesMade);
-                QCOMPARE(aroundIdeas.snapshot(), wholeIdeas.snapshot());
+                COMPARE_SNAPSHOTS(aroundIdeas.snapshot(), wholeIdeas.snapshot());
             }
         }
     }

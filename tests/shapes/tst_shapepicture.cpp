@@ -82,6 +82,8 @@ private slots:
     void rendersInTheDatasColours();
     void colourRegionOfNewPicture();
     void outlineFollowsTheDrawing();
+    void scansOfATextSetAgainMatchFreshScans_data();
+    void scansOfATextSetAgainMatchFreshScans();
     void titleFitsInsideRecolorablePicture();
     void aspectRatio_data();
     void aspectRatio();
@@ -405,6 +407,51 @@ void TestShapePicture::outlineFollowsTheDrawing()
     // A transform that flattens the shape gives no outline.
     data.setTransform(QTransform::fromScale(0, 1));
     QVERIFY(circle.outlinePolygon(QPointF(), &data).isEmpty());
+}
+
+// A text set again, on another picture or a clone, takes the outline and
+// marker region its first setting scanned: they are what scanning its
+// drawing afresh gives.
+void TestShapePicture::scansOfATextSetAgainMatchFreshScans_data()
+{
+    QTest::addColumn<QString>("svg");
+    QTest::addColumn<bool>("firstRecolorable");
+    QTest::newRow("single colour") << squareSvg() << true;
+    // The first setting keeps its colours and scans no marker region; the
+    // text already carries the marker colour, so the second finds it.
+    QTest::newRow("marker colour, first as drawn") << squareSvg(QStringLiteral("#ff00ff")) << false;
+    QTest::newRow("two colours") << twoColourSvg(QStringLiteral("0 0 10 10")) << true;
+    QTest::newRow("gradient") << gradientSvg << true;
+    QTest::newRow("circle as drawn")
+        << svgDocument(QStringLiteral("<circle cx='50' cy='50' r='40' style='fill:#000000'/>")) << false;
+}
+
+void TestShapePicture::scansOfATextSetAgainMatchFreshScans()
+{
+    QFETCH(QString, svg);
+    QFETCH(bool, firstRecolorable);
+    ShapePicture first;
+    first.setSvg(svg, firstRecolorable);
+    ShapePicture again;
+    again.setSvg(svg, true);
+    std::unique_ptr<Shape> copy(again.clone());
+    const auto* clone = dynamic_cast<const ShapePicture*>(copy.get());
+    QVERIFY(clone);
+
+    ShapePicture fresh;
+    fresh.setSvg(svg, true);
+    fresh.updateOutline();
+    fresh.updateColorRegion();
+    QCOMPARE(fresh.outline().size(), 104);
+    for (const ShapePicture* picture : {static_cast<const ShapePicture*>(&again), clone}) {
+        QCOMPARE(picture->isRecolorable(), fresh.isRecolorable());
+        QCOMPARE(picture->outline(), fresh.outline());
+        QCOMPARE(picture->colorRegion(), fresh.colorRegion());
+    }
+    first.updateOutline();
+    const QPolygonF firstOutline = first.outline();
+    first.setSvg(svg, firstRecolorable);
+    QCOMPARE(first.outline(), firstOutline);
 }
 
 void TestShapePicture::titleFitsInsideRecolorablePicture()

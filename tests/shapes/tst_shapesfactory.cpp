@@ -9,6 +9,7 @@
 #include "shapes/shapepolygon.h"
 #include "shapes/shapepolysurface.h"
 #include "shapes/shapesfactory.h"
+#include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ private slots:
     void lookupByAttributeListWithAndWithoutClassName();
     void lookupById();
     void categories();
+    void picturesMadeAgainMatchFreshScans();
     void selectableShapesLeaveOutThePlaceholder();
     void iconShapes();
     void defaultTitleLocation();
@@ -72,6 +74,7 @@ private slots:
     void shapeFileErrors_data();
     void shapeFileErrors();
     void renderResourceShapeSheet();
+    void aFactoryMadeAgainHoldsTheSamePictures();
 };
 
 void TestShapesFactory::initTestCase()
@@ -308,6 +311,30 @@ void TestShapesFactory::categories()
     }
 }
 
+// A copy of each of the factory's pictures, made from the text the factory
+// scanned, has the outline and marker region of a fresh scan.
+void TestShapesFactory::picturesMadeAgainMatchFreshScans()
+{
+    int pictures = 0;
+    for (const Shape* shape : ShapesFactory::Instance()->categorizedShapes()) {
+        const auto* picture = dynamic_cast<const ShapePicture*>(shape);
+        if (!picture)
+            continue;
+        ++pictures;
+        const std::unique_ptr<Shape> copy(picture->clone());
+        auto* made = dynamic_cast<ShapePicture*>(copy.get());
+        QVERIFY(made);
+        const QPolygonF outline = made->outline();
+        const QPolygonF region = made->colorRegion();
+        QCOMPARE(outline, picture->outline());
+        made->updateOutline();
+        made->updateColorRegion();
+        QVERIFY2(made->outline() == outline, qPrintable(picture->name()));
+        QVERIFY2(made->colorRegion() == region, qPrintable(picture->name()));
+    }
+    QCOMPARE(pictures, 9 + 16 + 11 + 4);
+}
+
 void TestShapesFactory::selectableShapesLeaveOutThePlaceholder()
 {
     const QList<Shape*> shapes = selectableShapes();
@@ -478,6 +505,36 @@ void TestShapesFactory::renderResourceShapeSheet()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
     QDir().mkpath(folder);
     QVERIFY(sheet.save(folder + QStringLiteral("/shapes-sheet.png")));
+}
+
+// The factory keeps what it read and scanned for the next one made (a test
+// run makes one per test function): that one holds the same pictures, in
+// the same categories and order, with the same outlines.
+void TestShapesFactory::aFactoryMadeAgainHoldsTheSamePictures()
+{
+    const auto pictures = [] {
+        QStringList lines;
+        for (const Shape* shape : ShapesFactory::Instance()->categorizedShapes()) {
+            const auto* picture = dynamic_cast<const ShapePicture*>(shape);
+            if (!picture)
+                continue;
+            QStringList points;
+            for (const QPolygonF* polygon : {&picture->outline(), &picture->colorRegion()}) {
+                for (const QPointF& point : *polygon)
+                    points << QString::number(point.x(), 'g', 17) + QLatin1Char(',') + QString::number(point.y(), 'g', 17);
+                points << QStringLiteral("|");
+            }
+            lines << picture->name() + QLatin1Char(' ') + QString::number(int(picture->isRecolorable())) + QLatin1Char(' ')
+                    + points.join(QLatin1Char(' ')) + QLatin1Char(' ') + picture->svgText();
+        }
+        return lines;
+    };
+    const QStringList first = pictures();
+    QCOMPARE(first.size(), 9 + 16 + 11 + 4);
+    Orbel::Util::Singleton::destroyAll();
+    Orbel::IconDB::SVGIconDatabase::create(2);
+    ShapesFactory::create();
+    QCOMPARE(pictures(), first);
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestShapesFactory)
