@@ -130,6 +130,9 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         // The numbers of the climb from the idea, when that climb is sound.
         QList<int> numbers;
         bool numbered = false;
+        // Its stored number is stale: id is found once the parent's
+        // numbers are known.
+        bool stale = false;
         Util::HeadingId id;
         // Its number as its row shows it, without the closing dot.
         QString number;
@@ -139,11 +142,19 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     // In walk order, so that a parent comes before its children.
     std::vector<Section> sections;
     sections.reserve(size_t(walk.size()));
+    // Beside each section, what its row shows of its idea (the title where
+    // the heading goes), read as the walk reaches the idea: the ideas lie
+    // far apart, and coming back to each for the rest costs a large map
+    // more than reading it all at once.
+    std::vector<Row> made;
+    made.reserve(size_t(walk.size()));
     QHash<const Document::IdeaNode*, int> sectionOf;
     sectionOf.reserve(walk.size());
-    sections.push_back({ central, -1, 0, 0, {}, false, {}, {}, -1, central->level(m_layer) });
+    sections.push_back({ central, -1, 0, 0, {}, false, false, {}, {}, -1, central->level(m_layer) });
+    made.emplace_back();
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
+    int lastOwner = m_rows.empty() ? -1 : m_rows.back().owner;
     for (qsizetype i = 1; i < walk.size(); ++i) {
         Document::IdeaNode* idea = walk.at(i);
         // Only text ideas are sections; another kind leaves out its subtree.
@@ -155,7 +166,19 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             continue;
         ++sections[size_t(*parent)].childCount;
         sectionOf.insert(idea, int(sections.size()));
-        sections.push_back({ idea, *parent, 0, 0, {}, false, {}, {}, -1, level });
+        Section& section = sections.emplace_back();
+        section.idea = idea;
+        section.parent = *parent;
+        section.level = level;
+        // A number stored and not stale is what headingId gives.
+        section.stale = idea->isHeadingIdStale(m_layer);
+        if (!section.stale)
+            section.id = idea->headingId(m_layer);
+        Row& row = made.emplace_back();
+        takeIdea(row, idea, lastOwner);
+        lastOwner = row.owner;
+        takeCounts(row, idea, level);
+        row.heading = idea->title();
     }
     // Each section's children side by side, in walk order: one list for the
     // whole tree instead of one per parent.
@@ -185,7 +208,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     if (m_rows.capacity() < needed)
         m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
     Row topRow;
-    takeIdea(topRow, central);
+    takeIdea(topRow, central, m_rows.empty() ? -1 : m_rows.back().owner);
     topRow.place = int(m_top.size());
     topRow.treeWords = treeWords;
     topRow.treeRequiredWords = treeRequiredWords;
@@ -203,10 +226,8 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         const auto children = childSections.cbegin() + parent.firstChild;
         // Numbers stored and not stale are what headingId gives: children
         // that all hold one need no numbers found from the parent's.
-        const bool allStored =
-            std::none_of(children, children + parent.childCount, [this, &sections](int child) {
-                return sections[size_t(child)].idea->isHeadingIdStale(m_layer);
-            });
+        const bool allStored = std::none_of(children, children + parent.childCount,
+                                            [&sections](int child) { return sections[size_t(child)].stale; });
         // Every child came by an up-link from the parent (the walk's parent).
         QList<Document::ChildHeadingNumbers> numbers;
         if (!allStored) {
@@ -222,23 +243,19 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         m_rows[size_t(parent.row)].childCount = parent.childCount;
         for (int i = 0; i < parent.childCount; ++i) {
             Section& section = sections[size_t(children[i])];
-            Document::IdeaNode* child = section.idea;
             const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
             section.numbers = found.numbers;
             section.numbered = found.known;
-            // A number stored and not stale is what headingId gives.
-            section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
-                                                                               : child->headingId(m_layer);
+            if (section.stale)
+                section.id = section.numbered ? Util::HeadingId(section.numbers) : section.idea->headingId(m_layer);
             section.row = first + int(i);
             section.number = sectionNumber(numbering, section.id, parent.id, parent.number);
-            Row row;
-            takeIdea(row, child);
+            Row row = std::move(made[size_t(children[i])]);
             row.parent = parent.row;
             row.place = int(i);
             row.treeWords = treeWords;
             row.treeRequiredWords = treeRequiredWords;
-            takeCounts(row, child, section.level);
-            row.heading = heading(row.central, section.number, child->title());
+            row.heading = heading(row.central, section.number, row.heading);
             m_rows.push_back(std::move(row));
         }
     }
@@ -252,14 +269,14 @@ void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea, in
     row.requiredWords = row.central ? idea->requiredWordCount(m_layer) : 0;
 }
 
-void IdeaWordCountModel::takeIdea(Row& row, Document::IdeaNode* idea)
+void IdeaWordCountModel::takeIdea(Row& row, Document::IdeaNode* idea, int likelyOwner)
 {
     row.idea = idea;
     row.id = idea->id();
     // Nearly always the map, for every row.
     Document::Node* owner = idea->parentNode();
-    const int last = m_rows.empty() ? -1 : m_rows.back().owner;
-    qsizetype at = last >= 0 && m_owners.at(last) == owner ? last : m_owners.indexOf(owner);
+    qsizetype at =
+        likelyOwner >= 0 && m_owners.at(likelyOwner) == owner ? likelyOwner : m_owners.indexOf(owner);
     if (at < 0) {
         at = m_owners.size();
         m_owners.append(owner);

@@ -83,7 +83,8 @@ private:
     void addTree(Document::IdeaNode* central);
     // The level is the idea's, as the walk found it.
     void takeCounts(Row& row, const Document::IdeaNode* idea, int level) const;
-    void takeIdea(Row& row, Document::IdeaNode* idea);
+    // likelyOwner: the owner's place in m_owners that is looked at first.
+    void takeIdea(Row& row, Document::IdeaNode* idea, int likelyOwner);
     // The row's idea; null once it is gone.
     Document::IdeaNode* liveIdea(const Row& row) const;
     // Once any node was destroyed since the rows' ideas were last known to
