@@ -60,6 +60,19 @@ QStringList splitList(const QString& text)
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
+// Whether the text holds "<img", where findImgTags starts a tag. Most texts
+// hold none: finding each '<' many characters at a time and looking behind
+// it costs a large map's texts a fraction of a search for the whole word.
+bool holdsImgTag(QStringView text)
+{
+    const QLatin1String start("<img");
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (text.sliced(at).startsWith(start))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 DocumentPropertiesWidget::DocumentPropertiesWidget(Document::DocumentObj* doc, QWidget* parent)
@@ -197,7 +210,10 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
             if (kind == Document::IdeaNodeTypes::Hyperlink && idea->url().isLocalFile()) {
                 linkedFiles.append(idea);
             } else if (kind == Document::IdeaNodeTypes::Text) {
-                if (const qsizetype tags = UIUtil::findImgTags(idea->text()).size(); tags > 0)
+                const QString text = idea->text();
+                if (!holdsImgTag(text))
+                    continue;
+                if (const qsizetype tags = UIUtil::findImgTags(text).size(); tags > 0)
                     textPictures.append({ idea, tags });
             }
         }

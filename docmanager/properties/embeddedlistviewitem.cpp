@@ -48,9 +48,19 @@ void EmbeddedListViewItem::setFileSize(int size)
 
 void EmbeddedListViewItem::setImage(const QImage& image)
 {
-    m_image = image;
+    setImage(image, iconOf(image));
+}
+
+QIcon EmbeddedListViewItem::iconOf(const QImage& image)
+{
     const QImage shown = image.isNull() ? QImage() : image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation);
-    setIcon(ImageColumn, QIcon(QPixmap::fromImage(shown)));
+    return QIcon(QPixmap::fromImage(shown));
+}
+
+void EmbeddedListViewItem::setImage(const QImage& image, const QIcon& icon)
+{
+    m_image = image;
+    setIcon(ImageColumn, icon);
     m_fileSize = int(qMin<qsizetype>(image.sizeInBytes(), std::numeric_limits<int>::max()));
     setText(FileSizeColumn, tr("%1 (%2 x %3 x %4)").arg(m_fileSize).arg(image.width()).arg(image.height()).arg(image.depth()));
 }

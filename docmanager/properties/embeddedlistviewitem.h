@@ -4,6 +4,7 @@
 // allow does nothing.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -40,6 +41,10 @@ public:
     void setFileSize(int size);
     // Also shows the picture's byte size and dimensions in the size column.
     void setImage(const QImage& image);
+    // The same, with the icon iconOf(image) gave: rows that show one picture
+    // share the icon instead of each scaling the picture again.
+    void setImage(const QImage& image, const QIcon& icon);
+    static QIcon iconOf(const QImage& image);
     void setFileName(const QString& name);
 
     virtual bool canSave() const { return false; }

@@ -164,6 +164,8 @@ private slots:
     void loadLinkedFile();
     void loadTwoTagsNamingOneFile();
     void heldPictureInTwoTexts();
+    void textPicturesWhereverTheirTagsStand_data();
+    void textPicturesWhereverTheirTagsStand();
     void loadAllStopsOrGoesOn_data();
     void loadAllStopsOrGoesOn();
     void loadAllAsksForFilesOutside_data();
@@ -525,6 +527,46 @@ void TestEmbeddedItems::heldPictureInTwoTexts()
     QVERIFY(size(1) != size(2));
     QCOMPARE(picture(0), picture(1));
     QVERIFY(picture(1) != picture(2));
+    // Each row shows what its own picture alone gives.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(picture(i), EmbeddedListViewItem::iconOf(row(w, i)->image()).pixmap(64).toImage());
+}
+
+void TestEmbeddedItems::textPicturesWhereverTheirTagsStand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("no tag") << "<html><body><p>Plain <b>text</b></p></body></html>" << 0;
+    QTest::newRow("after other tags") << "<html><body><p>a</p><p><img src=\"a.png\" /></p></body></html>" << 1;
+    QTest::newRow("first of all") << "<img src=\"a.png\" /><p>a</p>" << 1;
+    QTest::newRow("two") << "<p><img src=\"a.png\" />b<img src=\"b.png\"></p>" << 2;
+    QTest::newRow("after a lone bracket") << "<p>1 <<img src=\"a.png\" /></p>" << 1;
+    QTest::newRow("cut at the end") << "<p>a</p><im" << 0;
+    QTest::newRow("upper case") << "<p><IMG src=\"a.png\" /></p>" << 0;
+    QTest::newRow("no bracket") << "img src=\"a.png\"" << 0;
+}
+
+// A text's pictures are found wherever "<img" stands, as findImgTags finds
+// them: one row each.
+void TestEmbeddedItems::textPicturesWhereverTheirTagsStand()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pictures);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    IdeaNode* idea = addText(doc, QStringLiteral("Text"), {});
+    QVERIFY(idea);
+    idea->setText(text);
+    QCOMPARE(Orbel::UIUtil::findImgTags(idea->text()).size(), pictures);
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
+    int rows = 0;
+    for (int i = 0; i < w->embeddedFilesTW->topLevelItemCount(); ++i) {
+        if (row(w, i)->text(EmbeddedListViewItem::FileTypeColumn) == QLatin1String("Text Image"))
+            ++rows;
+    }
+    QCOMPARE(rows, pictures);
 }
 
 void TestEmbeddedItems::loadAllStopsOrGoesOn_data()
