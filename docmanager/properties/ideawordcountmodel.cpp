@@ -59,27 +59,26 @@ constexpr size_t rowOfId(quintptr id)
 }
 
 // A section's number as style.format(id, false, true) writes it, without
-// the closing dot. Written out level by level for every row, the numbers
-// cost a large map's page more than its rows: where id is the parent's
-// number and one level more, the parent's text is taken and one level
-// written.
-QString sectionNumber(const Util::HeadingIdStyle& style, const Util::HeadingId& id, const Util::HeadingId& parentId,
-                      const QString& parentJoined)
+// the closing dot, from the levels of its id (levels, count) and of its
+// parent's. Written out level by level for every row, the numbers cost a
+// large map's page more than its rows: where id is the parent's number and
+// one level more, the parent's text is taken and one level written.
+QString sectionNumber(const Util::HeadingIdStyle& style, const int* levels, int count, const int* parentLevels,
+                      int parentCount, QStringView parentJoined)
 {
-    const int count = id.levelCount();
     if (count == 0)
         return QString();
-    bool extendsParent = parentId.levelCount() == count - 1;
+    bool extendsParent = parentCount == count - 1;
     for (int k = 0; extendsParent && k < count - 1; ++k)
-        extendsParent = parentId.level(k) == id.level(k);
-    const QString last = Util::numberToString(style.levelStyle(count - 1), id.level(count - 1));
+        extendsParent = parentLevels[k] == levels[k];
+    const QString last = Util::numberToString(style.levelStyle(count - 1), levels[count - 1]);
     if (!style.allLevels() || count == 1)
         return last;
     if (extendsParent)
         return parentJoined % QLatin1Char('.') % last;
     QStringList parts;
     for (int k = 0; k < count; ++k)
-        parts << Util::numberToString(style.levelStyle(k), id.level(k));
+        parts << Util::numberToString(style.levelStyle(k), levels[k]);
     return parts.join(QLatin1Char('.'));
 }
 
@@ -130,11 +129,18 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         // The numbers of the climb from the idea, when that climb is sound.
         QList<int> numbers;
         bool numbered = false;
-        // Its stored number is stale: id is found once the parent's
-        // numbers are known.
+        // Its stored number is stale: its levels are found once the
+        // parent's numbers are known.
         bool stale = false;
-        Util::HeadingId id;
-        // Its number as its row shows it, without the closing dot.
+        // The levels of its heading number: levelPool from levelsAt on. Kept
+        // apart from the idea's own, which every copy held and let go of
+        // once more when the tree was done.
+        int levelsAt = 0;
+        int levelCount = 0;
+        // Its number as its row shows it, without the closing dot: the
+        // start of its row's heading (numberLength long), or, for a central
+        // idea's row, which shows the title alone, in number.
+        qsizetype numberLength = -1;
         QString number;
         int row = -1;
         int level = 0;
@@ -150,7 +156,15 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     made.reserve(size_t(walk.size()));
     QHash<const Document::IdeaNode*, int> sectionOf;
     sectionOf.reserve(walk.size());
-    sections.push_back({ central, -1, 0, 0, {}, false, false, {}, {}, -1, central->level(m_layer) });
+    std::vector<int> levelPool;
+    levelPool.reserve(size_t(walk.size()) * 4);
+    const auto keepLevels = [&levelPool](Section& section, const Util::HeadingId& id) {
+        section.levelsAt = int(levelPool.size());
+        section.levelCount = id.levelCount();
+        for (int k = 0; k < section.levelCount; ++k)
+            levelPool.push_back(id.level(k));
+    };
+    sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, -1, central->level(m_layer) });
     made.emplace_back();
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
@@ -173,7 +187,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         // A number stored and not stale is what headingId gives.
         section.stale = idea->isHeadingIdStale(m_layer);
         if (!section.stale)
-            section.id = idea->headingId(m_layer);
+            keepLevels(section, idea->headingId(m_layer));
         Row& row = made.emplace_back();
         takeIdea(row, idea, lastOwner);
         lastOwner = row.owner;
@@ -246,16 +260,27 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
             section.numbers = found.numbers;
             section.numbered = found.known;
-            if (section.stale)
-                section.id = section.numbered ? Util::HeadingId(section.numbers) : section.idea->headingId(m_layer);
+            if (section.stale) {
+                keepLevels(section, section.numbered ? Util::HeadingId(section.numbers)
+                                                     : section.idea->headingId(m_layer));
+            }
             section.row = first + int(i);
-            section.number = sectionNumber(numbering, section.id, parent.id, parent.number);
+            const QStringView parentNumber = parent.numberLength >= 0
+                                                 ? QStringView(m_rows[size_t(parent.row)].heading).left(parent.numberLength)
+                                                 : QStringView(parent.number);
+            const QString number =
+                sectionNumber(numbering, levelPool.data() + section.levelsAt, section.levelCount,
+                              levelPool.data() + parent.levelsAt, parent.levelCount, parentNumber);
             Row row = std::move(made[size_t(children[i])]);
             row.parent = parent.row;
             row.place = int(i);
             row.treeWords = treeWords;
             row.treeRequiredWords = treeRequiredWords;
-            row.heading = heading(row.central, section.number, row.heading);
+            row.heading = heading(row.central, number, row.heading);
+            if (row.central)
+                section.number = number;
+            else
+                section.numberLength = number.size();
             m_rows.push_back(std::move(row));
         }
     }
