@@ -65,9 +65,8 @@ QStringList splitList(const QString& text)
 // it costs a large map's texts a fraction of a search for the whole word.
 bool holdsImgTag(QStringView text)
 {
-    const QLatin1String start("<img");
     for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
-        if (text.sliced(at).startsWith(start))
+        if (at + 3 < text.size() && text[at + 1] == u'i' && text[at + 2] == u'm' && text[at + 3] == u'g')
             return true;
     }
     return false;
@@ -243,9 +242,16 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
         tree->setItemDelegate(delegate);
     }
     {
+        // The columns of texts alone are fitted from their rows' estimates,
+        // measuring only the rows that can be the widest; the icons' column
+        // by every row.
         const TextSizeMemo::Scope memo(delegate->sizeMemo());
-        for (int column = 0; column < tree->columnCount(); ++column)
-            tree->resizeColumnToContents(column);
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            if (column == EmbeddedListViewItem::ImageColumn)
+                tree->resizeColumnToContents(column);
+            else
+                fitColumnToContents(tree, column);
+        }
     }
     if (Document::CanvasNode* canvas = doc->canvasNode()) {
         const Document::LayeredNode* layered = canvas->layeredNode();

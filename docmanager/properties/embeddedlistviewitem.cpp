@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace Orbel::DocMan {
 
 EmbeddedListViewItem::EmbeddedListViewItem(QTreeWidget* tree, const QString& title, bool embedded,
@@ -53,8 +55,9 @@ void EmbeddedListViewItem::setImage(const QImage& image)
 
 QIcon EmbeddedListViewItem::iconOf(const QImage& image)
 {
-    const QImage shown = image.isNull() ? QImage() : image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation);
-    return QIcon(QPixmap::fromImage(shown));
+    QImage shown = image.isNull() ? QImage() : image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Handed over: the pixmap may take the scaled pixels as they are.
+    return QIcon(QPixmap::fromImage(std::move(shown)));
 }
 
 void EmbeddedListViewItem::setImage(const QImage& image, const QIcon& icon)

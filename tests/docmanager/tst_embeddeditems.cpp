@@ -11,6 +11,7 @@
 #include "docmanager/documentmanagersingleton.h"
 #include "docmanager/properties/documentpropertiesdialog.h"
 #include "docmanager/properties/documentpropertieswidget.h"
+#include "docmanager/properties/embeddeditemdelegate.h"
 #include "docmanager/properties/embeddedlistviewitem.h"
 #include "media/markup/htmltagfinders.h"
 #include "model/document/documentobj.h"
@@ -29,9 +30,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoCommand>
@@ -166,6 +170,8 @@ private slots:
     void heldPictureInTwoTexts();
     void textPicturesWhereverTheirTagsStand_data();
     void textPicturesWhereverTheirTagsStand();
+    void rowSizesKeptWhileSizing();
+    void columnsFitTheirRows();
     void loadAllStopsOrGoesOn_data();
     void loadAllStopsOrGoesOn();
     void loadAllAsksForFilesOutside_data();
@@ -567,6 +573,87 @@ void TestEmbeddedItems::textPicturesWhereverTheirTagsStand()
             ++rows;
     }
     QCOMPARE(rows, pictures);
+}
+
+// While the columns are sized, each row measures as it does alone: rows
+// that share a text, and icons drawn at one size or another (in room
+// enough for the largest).
+void TestEmbeddedItems::rowSizesKeptWhileSizing()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    for (const QSize size : { QSize(8, 64), QSize(600, 400), QSize(600, 40), QSize(30, 30), QSize(600, 400) }) {
+        ShapeImage icon;
+        icon.setImage(picture(size.width(), size.height(), Qt::white));
+        Orbel::Document::createShapeNode(doc->resourcesNode(), QString())->setShape(&icon);
+    }
+    IdeaNode* text = addText(doc, QStringLiteral("Pictures"), {});
+    const QString wide = Orbel::Document::addBlobToResources(text, QStringLiteral("wide"), QStringLiteral("png"),
+                                                             pngBytes(picture(90, 9, Qt::blue)));
+    text->setText(body({ wide, wide, QStringLiteral("missing.png") }));
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* tree = embeddedFilesPage(dialog)->embeddedFilesTW;
+    QCOMPARE(tree->topLevelItemCount(), 8);
+    auto* delegate = qobject_cast<Orbel::DocMan::EmbeddedItemDelegate*>(tree->itemDelegate());
+    QVERIFY(delegate);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.widget = tree;
+    option.decorationSize = QSize(64, 64);
+    QList<QModelIndex> cells;
+    QList<QSize> alone;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            cells.append(tree->model()->index(row, column));
+            alone.append(delegate->sizeHint(option, cells.last()));
+        }
+    }
+    // Icons of three sizes are drawn: the rows differ.
+    QSet<QPair<int, int>> iconSizes;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        const QSize size = alone.at(row * tree->columnCount() + EmbeddedListViewItem::ImageColumn);
+        iconSizes.insert({ size.width(), size.height() });
+    }
+    QVERIFY(iconSizes.size() >= 3);
+    const Orbel::DocMan::TextSizeMemo::Scope memo(delegate->sizeMemo());
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        QCOMPARE(delegate->sizeHint(option, cells.at(i)), alone.at(i));
+}
+
+// Every column as wide as its widest row measured on its own: titles of
+// other scripts and lengths, rows sharing a kind, a size or an icon.
+void TestEmbeddedItems::columnsFitTheirRows()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    for (const QSize size : { QSize(8, 64), QSize(600, 400), QSize(600, 40), QSize(600, 400) }) {
+        ShapeImage icon;
+        icon.setImage(picture(size.width(), size.height(), Qt::white));
+        Orbel::Document::createShapeNode(doc->resourcesNode(), QString())->setShape(&icon);
+    }
+    const QStringList titles = { QStringLiteral("AVAVAVAVAVAVAVAV office"), QStringLiteral("mmmm"),
+                                 QString::fromUtf8("日本語の長いタイトルです"),
+                                 QString::fromUtf8("مرحبا بالعالم واحد اثنان ثلاثة"),
+                                 QStringLiteral("A title much longer than any other title of these texts") };
+    for (const QString& title : titles) {
+        IdeaNode* text = addText(doc, title, {});
+        QVERIFY(text);
+        const QString held = Orbel::Document::addBlobToResources(text, QStringLiteral("pic"), QStringLiteral("png"),
+                                                                 pngBytes(picture(90, 9, Qt::blue)));
+        text->setText(body({ held, QStringLiteral("missing.png") }));
+    }
+    addLink(doc, QStringLiteral("Linked"), docsPath(QStringLiteral("a file with a rather long name.txt")));
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* tree = embeddedFilesPage(dialog)->embeddedFilesTW;
+    QCOMPARE(tree->topLevelItemCount(), 15);
+    // Asked afresh, every row measured (public in the item view).
+    const QAbstractItemView* rows = tree;
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        QCOMPARE(tree->columnWidth(column),
+                 std::max(rows->sizeHintForColumn(column), tree->header()->sectionSizeHint(column)));
+    }
 }
 
 void TestEmbeddedItems::loadAllStopsOrGoesOn_data()
