@@ -17,10 +17,10 @@
 
 namespace Orbel::DocMan {
 
-EmbeddedListViewItem::EmbeddedListViewItem(QTreeWidget* tree, const QString& title, bool embedded,
-                                           const QString& fileType, int fileSize, const QString& fileName)
+EmbeddedListViewItem::EmbeddedListViewItem(const QString& title, bool embedded, const QString& fileType,
+                                           int fileSize, const QString& fileName)
     // No QObject parent: the tree owns its items and deletes them itself.
-    : QTreeWidgetItem(tree)
+    : QTreeWidgetItem()
 {
     setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     m_title = title;

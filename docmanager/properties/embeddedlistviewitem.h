@@ -71,8 +71,16 @@ public:
     static QImage readImageFile(const QString& path);
 
 protected:
-    EmbeddedListViewItem(QTreeWidget* tree, const QString& title, bool embedded, const QString& fileType,
-                         int fileSize, const QString& fileName);
+    // Made apart from any tree: added() puts the row, whole, at the end of
+    // one, so that filling its cells tells the tree nothing.
+    EmbeddedListViewItem(const QString& title, bool embedded, const QString& fileType, int fileSize,
+                         const QString& fileName);
+    template<typename Row>
+    static Row* added(QTreeWidget* tree, Row* row)
+    {
+        tree->addTopLevelItem(row);
+        return row;
+    }
 
     // The document the row's model object belongs to; none once it is gone.
     virtual Document::DocumentObj* document() const = 0;

@@ -73,12 +73,12 @@ EmbeddedTextImageItem* EmbeddedTextImageItem::create(QTreeWidget* tree, Document
 {
     if (!tree || !idea)
         return nullptr;
-    return new EmbeddedTextImageItem(tree, idea, index, resources);
+    return added(tree, new EmbeddedTextImageItem(idea, index, resources));
 }
 
-EmbeddedTextImageItem::EmbeddedTextImageItem(QTreeWidget* tree, Document::IdeaNode* idea, int index,
+EmbeddedTextImageItem::EmbeddedTextImageItem(Document::IdeaNode* idea, int index,
                                              Document::Node* resources)
-    : EmbeddedListViewItem(tree, tr("%1 (Image #%2)").arg(idea->title()).arg(index + 1), true, tr("Text Image"), 0,
+    : EmbeddedListViewItem(tr("%1 (Image #%2)").arg(idea->title()).arg(index + 1), true, tr("Text Image"), 0,
                            QString())
     , m_idea(idea)
     , m_index(index)
