@@ -95,6 +95,7 @@ void IdeaWordCountModel::fill(Document::LayeredNode* map, int layer)
 {
     beginResetModel();
     m_rows.clear();
+    m_childRows.clear();
     m_top.clear();
     m_wordCountTexts.clear();
     m_requiredShareTexts.clear();
@@ -142,18 +143,20 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         // idea's row, which shows the title alone, in number.
         qsizetype numberLength = -1;
         QString number;
-        int row = -1;
         int level = 0;
     };
-    // In walk order, so that a parent comes before its children.
+    // In walk order, so that a parent comes before its children; the rows
+    // too, the tree's rows from base on, one per section. A row is made
+    // with all it shows of its idea (the title where the heading goes) as
+    // the walk reaches the idea: the ideas lie far apart, and coming back
+    // to each for the rest costs a large map more than reading it all at
+    // once.
     std::vector<Section> sections;
     sections.reserve(size_t(walk.size()));
-    // Beside each section, what its row shows of its idea (the title where
-    // the heading goes), read as the walk reaches the idea: the ideas lie
-    // far apart, and coming back to each for the rest costs a large map
-    // more than reading it all at once.
-    std::vector<Row> made;
-    made.reserve(size_t(walk.size()));
+    const size_t base = m_rows.size();
+    const size_t needed = base + size_t(walk.size());
+    if (m_rows.capacity() < needed)
+        m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
     QHash<const Document::IdeaNode*, int> sectionOf;
     sectionOf.reserve(walk.size());
     std::vector<int> levelPool;
@@ -164,11 +167,28 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         for (int k = 0; k < section.levelCount; ++k)
             levelPool.push_back(id.level(k));
     };
-    sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, -1, central->level(m_layer) });
-    made.emplace_back();
+
+    // Every row shares its tree's totals: counting the whole tree again for
+    // each section made a large map's page quadratic.
+    int treeWords = 0;
+    int treeRequiredWords = 0;
+    if (Document::IdeaNode* top = central->centralIdea(m_layer)) {
+        treeWords = top->subtreeWordCount(m_layer);
+        treeRequiredWords = top->requiredWordCount(m_layer);
+    }
+    sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, central->level(m_layer) });
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
-    int lastOwner = m_rows.empty() ? -1 : m_rows.back().owner;
+    {
+        Row& topRow = m_rows.emplace_back();
+        takeIdea(topRow, central, base > 0 ? m_rows[base - 1].owner : -1);
+        topRow.place = int(m_top.size());
+        topRow.treeWords = treeWords;
+        topRow.treeRequiredWords = treeRequiredWords;
+        takeCounts(topRow, central, sections.front().level);
+        topRow.heading = heading(topRow.central, QString(), central->title());
+        m_top.push_back(int(base));
+    }
     for (qsizetype i = 1; i < walk.size(); ++i) {
         Document::IdeaNode* idea = walk.at(i);
         // Only text ideas are sections; another kind leaves out its subtree.
@@ -178,7 +198,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         const int level = idea->level(m_layer);
         if (level != sections[size_t(*parent)].level + 1)
             continue;
-        ++sections[size_t(*parent)].childCount;
+        const int place = sections[size_t(*parent)].childCount++;
         sectionOf.insert(idea, int(sections.size()));
         Section& section = sections.emplace_back();
         section.idea = idea;
@@ -188,10 +208,14 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         section.stale = idea->isHeadingIdStale(m_layer);
         if (!section.stale)
             keepLevels(section, idea->headingId(m_layer));
-        Row& row = made.emplace_back();
-        takeIdea(row, idea, lastOwner);
-        lastOwner = row.owner;
+        const int likelyOwner = m_rows.back().owner;
+        Row& row = m_rows.emplace_back();
+        takeIdea(row, idea, likelyOwner);
         takeCounts(row, idea, level);
+        row.parent = int(base) + *parent;
+        row.place = place;
+        row.treeWords = treeWords;
+        row.treeRequiredWords = treeRequiredWords;
         row.heading = idea->title();
     }
     // Each section's children side by side, in walk order: one list for the
@@ -210,31 +234,10 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         }
     }
 
-    // Every row shares its tree's totals: counting the whole tree again for
-    // each section made a large map's page quadratic.
-    int treeWords = 0;
-    int treeRequiredWords = 0;
-    if (Document::IdeaNode* top = central->centralIdea(m_layer)) {
-        treeWords = top->subtreeWordCount(m_layer);
-        treeRequiredWords = top->requiredWordCount(m_layer);
-    }
-    const size_t needed = m_rows.size() + sections.size();
-    if (m_rows.capacity() < needed)
-        m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
-    Row topRow;
-    takeIdea(topRow, central, m_rows.empty() ? -1 : m_rows.back().owner);
-    topRow.place = int(m_top.size());
-    topRow.treeWords = treeWords;
-    topRow.treeRequiredWords = treeRequiredWords;
-    takeCounts(topRow, central, sections.front().level);
-    topRow.heading = heading(topRow.central, QString(), central->title());
-    sections.front().row = int(m_rows.size());
-    m_top.push_back(sections.front().row);
-    m_rows.push_back(std::move(topRow));
-
     const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
     const Document::ChildHeadingNumbers stored;
-    for (const Section& parent : sections) {
+    for (size_t at = 0; at < sections.size(); ++at) {
+        const Section& parent = sections[at];
         if (parent.childCount == 0)
             continue;
         const auto children = childSections.cbegin() + parent.firstChild;
@@ -252,9 +255,12 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             numbers = Document::childHeadingNumbersFromParent(parent.idea, ideas, m_layer, parent.numbers,
                                                               parent.numbered);
         }
-        const int first = int(m_rows.size());
-        m_rows[size_t(parent.row)].firstChild = first;
-        m_rows[size_t(parent.row)].childCount = parent.childCount;
+        Row& parentRow = m_rows[base + at];
+        parentRow.firstChild = int(m_childRows.size());
+        parentRow.childCount = parent.childCount;
+        const QStringView parentNumber = parent.numberLength >= 0
+                                             ? QStringView(parentRow.heading).left(parent.numberLength)
+                                             : QStringView(parent.number);
         for (int i = 0; i < parent.childCount; ++i) {
             Section& section = sections[size_t(children[i])];
             const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
@@ -264,24 +270,16 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
                 keepLevels(section, section.numbered ? Util::HeadingId(section.numbers)
                                                      : section.idea->headingId(m_layer));
             }
-            section.row = first + int(i);
-            const QStringView parentNumber = parent.numberLength >= 0
-                                                 ? QStringView(m_rows[size_t(parent.row)].heading).left(parent.numberLength)
-                                                 : QStringView(parent.number);
             const QString number =
                 sectionNumber(numbering, levelPool.data() + section.levelsAt, section.levelCount,
                               levelPool.data() + parent.levelsAt, parent.levelCount, parentNumber);
-            Row row = std::move(made[size_t(children[i])]);
-            row.parent = parent.row;
-            row.place = int(i);
-            row.treeWords = treeWords;
-            row.treeRequiredWords = treeRequiredWords;
+            Row& row = m_rows[base + size_t(children[i])];
             row.heading = heading(row.central, number, row.heading);
             if (row.central)
                 section.number = number;
             else
                 section.numberLength = number.size();
-            m_rows.push_back(std::move(row));
+            m_childRows.push_back(int(base) + children[i]);
         }
     }
 }
@@ -362,7 +360,7 @@ QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& pa
     const Row* above = rowOf(parent);
     if (!above || parent.column() != 0 || row >= above->childCount)
         return QModelIndex();
-    return createIndex(row, column, idOfRow(size_t(above->firstChild + row)));
+    return createIndex(row, column, idOfRow(size_t(m_childRows[size_t(above->firstChild + row)])));
 }
 
 QModelIndex IdeaWordCountModel::sibling(int row, int column, const QModelIndex& index) const
@@ -537,7 +535,7 @@ void IdeaWordCountModel::refreshRow(int at)
     const int first = row.firstChild;
     const int count = row.childCount;
     for (int child = first; child < first + count; ++child)
-        refreshRow(child);
+        refreshRow(m_childRows[size_t(child)]);
 }
 
 } // namespace Orbel::DocMan
