@@ -143,6 +143,8 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         // idea's row, which shows the title alone, in number.
         qsizetype numberLength = -1;
         QString number;
+        // Its row's heading is written (from the title it held till then).
+        bool written = false;
         int level = 0;
     };
     // In walk order, so that a parent comes before its children; the rows
@@ -176,7 +178,34 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         treeWords = top->subtreeWordCount(m_layer);
         treeRequiredWords = top->requiredWordCount(m_layer);
     }
-    sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, central->level(m_layer) });
+    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
+    // The row's heading from its title, once its number's levels and its
+    // parent's number are known; where the number is the parent's and one
+    // level more, written at once (the number alone is never made).
+    const auto writeHeading = [&](Section& section, Row& row, const Section& parent, QStringView parentNumber) {
+        const int* levels = levelPool.data() + section.levelsAt;
+        const int count = section.levelCount;
+        const int* parentLevels = levelPool.data() + parent.levelsAt;
+        section.written = true;
+        if (!row.central && count > 1 && numbering.allLevels() && parent.levelCount == count - 1
+            && std::equal(levels, levels + count - 1, parentLevels)) {
+            const QString last = Util::numberToString(numbering.levelStyle(count - 1), levels[count - 1]);
+            section.numberLength = parentNumber.size() + 1 + last.size();
+            row.heading = parentNumber % QLatin1Char('.') % last % QLatin1String(". ") % row.heading;
+            return;
+        }
+        const QString number = sectionNumber(numbering, levels, count, parentLevels, parent.levelCount, parentNumber);
+        row.heading = heading(row.central, number, row.heading);
+        if (row.central)
+            section.number = number;
+        else
+            section.numberLength = number.size();
+    };
+    const auto numberOf = [this, base](const Section& section, size_t at) {
+        return section.numberLength >= 0 ? QStringView(m_rows[base + at].heading).left(section.numberLength)
+                                         : QStringView(section.number);
+    };
+    sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, true, central->level(m_layer) });
     sectionOf.insert(central, 0);
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
     {
@@ -217,6 +246,11 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         row.treeWords = treeWords;
         row.treeRequiredWords = treeRequiredWords;
         row.heading = idea->title();
+        // Written while the title is at hand, unless a stale number waits
+        // for the parent's numbers.
+        const Section& above = sections[size_t(*parent)];
+        if (!section.stale && above.written)
+            writeHeading(section, row, above, numberOf(above, size_t(*parent)));
     }
     // Each section's children side by side, in walk order: one list for the
     // whole tree instead of one per parent.
@@ -234,7 +268,6 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         }
     }
 
-    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
     const Document::ChildHeadingNumbers stored;
     for (size_t at = 0; at < sections.size(); ++at) {
         const Section& parent = sections[at];
@@ -258,27 +291,19 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         Row& parentRow = m_rows[base + at];
         parentRow.firstChild = int(m_childRows.size());
         parentRow.childCount = parent.childCount;
-        const QStringView parentNumber = parent.numberLength >= 0
-                                             ? QStringView(parentRow.heading).left(parent.numberLength)
-                                             : QStringView(parent.number);
+        const QStringView parentNumber = numberOf(parent, at);
         for (int i = 0; i < parent.childCount; ++i) {
             Section& section = sections[size_t(children[i])];
             const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
             section.numbers = found.numbers;
             section.numbered = found.known;
-            if (section.stale) {
-                keepLevels(section, section.numbered ? Util::HeadingId(section.numbers)
-                                                     : section.idea->headingId(m_layer));
+            if (!section.written) {
+                if (section.stale) {
+                    keepLevels(section, section.numbered ? Util::HeadingId(section.numbers)
+                                                         : section.idea->headingId(m_layer));
+                }
+                writeHeading(section, m_rows[base + size_t(children[i])], parent, parentNumber);
             }
-            const QString number =
-                sectionNumber(numbering, levelPool.data() + section.levelsAt, section.levelCount,
-                              levelPool.data() + parent.levelsAt, parent.levelCount, parentNumber);
-            Row& row = m_rows[base + size_t(children[i])];
-            row.heading = heading(row.central, number, row.heading);
-            if (row.central)
-                section.number = number;
-            else
-                section.numberLength = number.size();
             m_childRows.push_back(int(base) + children[i]);
         }
     }
