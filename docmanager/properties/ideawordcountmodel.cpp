@@ -159,8 +159,25 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     const size_t needed = base + size_t(walk.size());
     if (m_rows.capacity() < needed)
         m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
+    // The section of a walked idea's parent (-1: none), found on the path
+    // from the central idea to the idea walked last: the walk goes down the
+    // tree before it goes on, so a parent is on that path. Should one not
+    // be, sections are looked up by their ideas from then on.
+    std::vector<std::pair<const Document::IdeaNode*, int>> path;
     QHash<const Document::IdeaNode*, int> sectionOf;
-    sectionOf.reserve(walk.size());
+    bool byIdea = false;
+    const auto sectionOfParent = [&](const Document::IdeaNode* parent) {
+        if (!byIdea) {
+            while (!path.empty() && path.back().first != parent)
+                path.pop_back();
+            if (!path.empty())
+                return path.back().second;
+            byIdea = true;
+            for (size_t at = 0; at < sections.size(); ++at)
+                sectionOf.insert(sections[at].idea, int(at));
+        }
+        return sectionOf.value(parent, -1);
+    };
     std::vector<int> levelPool;
     levelPool.reserve(size_t(walk.size()) * 4);
     const auto keepLevels = [&levelPool](Section& section, const Util::HeadingId& id) {
@@ -206,7 +223,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
                                          : QStringView(section.number);
     };
     sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, true, central->level(m_layer) });
-    sectionOf.insert(central, 0);
+    path.push_back({ central, 0 });
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
     {
         Row& topRow = m_rows.emplace_back();
@@ -218,20 +235,17 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         topRow.heading = heading(topRow.central, QString(), central->title());
         m_top.push_back(int(base));
     }
-    for (qsizetype i = 1; i < walk.size(); ++i) {
-        Document::IdeaNode* idea = walk.at(i);
-        // Only text ideas are sections; another kind leaves out its subtree.
-        const auto parent = sectionOf.constFind(parents.value(i));
-        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text)
-            continue;
+    // The section the idea makes below the parent's, when its level is the
+    // next one: its row made with all it shows.
+    const auto addSection = [&](Document::IdeaNode* idea, int parent) {
         const int level = idea->level(m_layer);
-        if (level != sections[size_t(*parent)].level + 1)
-            continue;
-        const int place = sections[size_t(*parent)].childCount++;
-        sectionOf.insert(idea, int(sections.size()));
+        if (level != sections[size_t(parent)].level + 1)
+            return -1;
+        const int place = sections[size_t(parent)].childCount++;
+        const int at = int(sections.size());
         Section& section = sections.emplace_back();
         section.idea = idea;
-        section.parent = *parent;
+        section.parent = parent;
         section.level = level;
         // A number stored and not stale is what headingId gives.
         section.stale = idea->isHeadingIdStale(m_layer);
@@ -241,16 +255,31 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         Row& row = m_rows.emplace_back();
         takeIdea(row, idea, likelyOwner);
         takeCounts(row, idea, level);
-        row.parent = int(base) + *parent;
+        row.parent = int(base) + parent;
         row.place = place;
         row.treeWords = treeWords;
         row.treeRequiredWords = treeRequiredWords;
         row.heading = idea->title();
         // Written while the title is at hand, unless a stale number waits
         // for the parent's numbers.
-        const Section& above = sections[size_t(*parent)];
+        const Section& above = sections[size_t(parent)];
         if (!section.stale && above.written)
-            writeHeading(section, row, above, numberOf(above, size_t(*parent)));
+            writeHeading(section, row, above, numberOf(above, size_t(parent)));
+        return at;
+    };
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        Document::IdeaNode* idea = walk.at(i);
+        const int parent = sectionOfParent(parents.value(i));
+        // Only text ideas are sections; another kind leaves out its subtree.
+        const int made = parent >= 0 && idea->ideaType() == Document::IdeaNodeTypes::Text
+                             ? addSection(idea, parent)
+                             : -1;
+        if (byIdea) {
+            if (made >= 0)
+                sectionOf.insert(idea, made);
+        } else {
+            path.push_back({ idea, made });
+        }
     }
     // Each section's children side by side, in walk order: one list for the
     // whole tree instead of one per parent.
