@@ -199,6 +199,17 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
     // The row's heading from its title, once its number's levels and its
     // parent's number are known; where the number is the parent's and one
     // level more, written at once (the number alone is never made).
+    // A level's number as numberToString writes it, written once for each
+    // style and number: siblings share their parent's levels and the places
+    // of their own.
+    QHash<std::pair<int, int>, QString> levelTexts;
+    const auto levelText = [&levelTexts, &numbering](int level, int number) {
+        const int style = numbering.levelStyle(level);
+        auto known = levelTexts.constFind({ style, number });
+        if (known == levelTexts.constEnd())
+            known = levelTexts.insert({ style, number }, Util::numberToString(style, number));
+        return *known;
+    };
     const auto writeHeading = [&](Section& section, Row& row, const Section& parent, QStringView parentNumber) {
         const int* levels = levelPool.data() + section.levelsAt;
         const int count = section.levelCount;
@@ -206,7 +217,7 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         section.written = true;
         if (!row.central && count > 1 && numbering.allLevels() && parent.levelCount == count - 1
             && std::equal(levels, levels + count - 1, parentLevels)) {
-            const QString last = Util::numberToString(numbering.levelStyle(count - 1), levels[count - 1]);
+            const QString last = levelText(count - 1, levels[count - 1]);
             section.numberLength = parentNumber.size() + 1 + last.size();
             row.heading = parentNumber % QLatin1Char('.') % last % QLatin1String(". ") % row.heading;
             return;
