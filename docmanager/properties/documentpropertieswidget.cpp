@@ -145,6 +145,13 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     }
     styleDescriptionTE->document()->setModified(false);
 
+    // The statistics walk every node of the map: counted just before the
+    // word-count rows read the same ideas, which then are still at hand.
+    versionTextLabel->setText(versionText(doc->version()));
+    noIdeasTextLabel->setText(QStringLiteral("%1").arg(doc->ideaCount()));
+    noShapesTextLabel->setText(QStringLiteral("%1").arg(doc->shapeCount()));
+    noImagesTextLabel->setText(tr("%1 (%2 bytes)").arg(doc->embeddedImageCount()).arg(doc->embeddedImageBytes()));
+    noWordsTextLabel->setText(QStringLiteral("%1").arg(doc->wordCount()));
     loadFilePage(doc->fileName());
     // Its rows decode every picture the map holds: most openings never show
     // the page.
@@ -158,11 +165,6 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     autoSaveEnabledCheckBox->setChecked(doc->autoSaveEnabled());
     refreshEmbeddedButtons();
 
-    versionTextLabel->setText(versionText(doc->version()));
-    noIdeasTextLabel->setText(QStringLiteral("%1").arg(doc->ideaCount()));
-    noShapesTextLabel->setText(QStringLiteral("%1").arg(doc->shapeCount()));
-    noImagesTextLabel->setText(tr("%1 (%2 bytes)").arg(doc->embeddedImageCount()).arg(doc->embeddedImageBytes()));
-    noWordsTextLabel->setText(QStringLiteral("%1").arg(doc->wordCount()));
     rememberFields();
 }
 
