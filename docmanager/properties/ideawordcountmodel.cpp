@@ -196,9 +196,6 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         treeRequiredWords = top->requiredWordCount(m_layer);
     }
     const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
-    // The row's heading from its title, once its number's levels and its
-    // parent's number are known; where the number is the parent's and one
-    // level more, written at once (the number alone is never made).
     // A level's number as numberToString writes it, written once for each
     // style and number: siblings share their parent's levels and the places
     // of their own.
@@ -210,6 +207,9 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             known = levelTexts.insert({ style, number }, Util::numberToString(style, number));
         return *known;
     };
+    // The row's heading from its title, once its number's levels and its
+    // parent's number are known; where the number is the parent's and one
+    // level more, written at once (the number alone is never made).
     const auto writeHeading = [&](Section& section, Row& row, const Section& parent, QStringView parentNumber) {
         const int* levels = levelPool.data() + section.levelsAt;
         const int count = section.levelCount;

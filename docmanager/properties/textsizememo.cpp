@@ -39,13 +39,13 @@ QSize TextSizeMemo::sizeOf(const QStyleOptionViewItem& option, const QModelIndex
             return measure();
     }
     Key key;
-    key.icon = QSize(-1, -1);
     if (const QVariant decoration = index.data(Qt::DecorationRole); decoration.isValid()) {
         if (decoration.typeId() != QMetaType::QIcon)
             return measure();
         // An icon takes the room of its own size within the option's, for
         // the mode and state the delegate draws it in.
         const QIcon icon = decoration.value<QIcon>();
+        key.decoration = icon.isNull() ? Key::NullIcon : Key::Icon;
         if (!icon.isNull()) {
             const QIcon::Mode mode = !(option.state & QStyle::State_Enabled) ? QIcon::Disabled
                                      : option.state & QStyle::State_Selected ? QIcon::Selected

@@ -43,24 +43,26 @@ private:
 
     int m_depth = 0;
     // What a row's size depends on besides the option: the shown value's
-    // type and text, and the size its icon is drawn at (none: -1 by -1)
-    // with the icon's mode and state.
+    // type and text, whether it shows no icon, a null one or another, and
+    // the size that one is drawn at with the icon's mode and state.
     struct Key
     {
+        enum Decoration { NoIcon, NullIcon, Icon };
         int type = 0;
         QString text;
+        Decoration decoration = NoIcon;
         QSize icon;
         int iconMode = 0;
         int iconState = 0;
         bool operator==(const Key& other) const
         {
-            return type == other.type && text == other.text && icon == other.icon && iconMode == other.iconMode
-                   && iconState == other.iconState;
+            return type == other.type && text == other.text && decoration == other.decoration && icon == other.icon
+                   && iconMode == other.iconMode && iconState == other.iconState;
         }
         friend size_t qHash(const Key& key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.type, key.text, key.icon.width(), key.icon.height(), key.iconMode,
-                              key.iconState);
+            return qHashMulti(seed, key.type, key.text, int(key.decoration), key.icon.width(), key.icon.height(),
+                              key.iconMode, key.iconState);
         }
     };
 
