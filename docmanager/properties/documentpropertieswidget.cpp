@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -98,15 +99,37 @@ DocumentPropertiesWidget::~DocumentPropertiesWidget() = default;
 
 void DocumentPropertiesWidget::fillLanguages()
 {
-    const QList<QLocale> locales =
-        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-    for (const QLocale& locale : locales) {
-        const QString language = QLocale::languageToString(locale.language());
-        const QString territory = QLocale::territoryToString(locale.territory());
-        const QString native = locale.nativeLanguageName();
-        const QString text = native.isEmpty() ? QStringLiteral("%1 - (%2)").arg(language, territory)
-                                              : QStringLiteral("%1 - %2 - (%3)").arg(language, native, territory);
-        languageComboBox->addItem(text, locale.bcp47Name());
+    // The names of every locale and their tags, the same for every dialog
+    // of a run: made once.
+    static const QList<std::pair<QString, QString>> languages = [] {
+        QList<std::pair<QString, QString>> made;
+        const QList<QLocale> locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        made.reserve(locales.size());
+        for (const QLocale& locale : locales) {
+            const QString language = QLocale::languageToString(locale.language());
+            const QString territory = QLocale::territoryToString(locale.territory());
+            const QString native = locale.nativeLanguageName();
+            made.append({ native.isEmpty() ? QStringLiteral("%1 - (%2)").arg(language, territory)
+                                           : QStringLiteral("%1 - %2 - (%3)").arg(language, native, territory),
+                          locale.bcp47Name() });
+        }
+        return made;
+    }();
+    // The items addItem makes, given to the box's list in one insertion:
+    // one by one, the box heard of each row on its own.
+    if (auto* list = qobject_cast<QStandardItemModel*>(languageComboBox->model())) {
+        QList<QStandardItem*> items;
+        items.reserve(languages.size());
+        for (const auto& [text, tag] : languages) {
+            auto* item = new QStandardItem(text);
+            item->setData(tag, Qt::UserRole);
+            items.append(item);
+        }
+        list->invisibleRootItem()->appendRows(items);
+    } else {
+        for (const auto& [text, tag] : languages)
+            languageComboBox->addItem(text, tag);
     }
     // The neutral "C" locale comes first.
     if (languageComboBox->count() > 0)
