@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -58,6 +59,18 @@ QStringList splitList(const QString& text)
 {
     // Parts are kept as typed, blanks included; empty ones go.
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+// Whether the text holds "<img", where findImgTags starts a tag. Most texts
+// hold none: finding each '<' many characters at a time and looking behind
+// it costs a large map's texts a fraction of a search for the whole word.
+bool holdsImgTag(QStringView text)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (at + 3 < text.size() && text[at + 1] == u'i' && text[at + 2] == u'm' && text[at + 3] == u'g')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -86,15 +99,37 @@ DocumentPropertiesWidget::~DocumentPropertiesWidget() = default;
 
 void DocumentPropertiesWidget::fillLanguages()
 {
-    const QList<QLocale> locales =
-        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-    for (const QLocale& locale : locales) {
-        const QString language = QLocale::languageToString(locale.language());
-        const QString territory = QLocale::territoryToString(locale.territory());
-        const QString native = locale.nativeLanguageName();
-        const QString text = native.isEmpty() ? QStringLiteral("%1 - (%2)").arg(language, territory)
-                                              : QStringLiteral("%1 - %2 - (%3)").arg(language, native, territory);
-        languageComboBox->addItem(text, locale.bcp47Name());
+    // The names of every locale and their tags, the same for every dialog
+    // of a run: made once.
+    static const QList<std::pair<QString, QString>> languages = [] {
+        QList<std::pair<QString, QString>> made;
+        const QList<QLocale> locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        made.reserve(locales.size());
+        for (const QLocale& locale : locales) {
+            const QString language = QLocale::languageToString(locale.language());
+            const QString territory = QLocale::territoryToString(locale.territory());
+            const QString native = locale.nativeLanguageName();
+            made.append({ native.isEmpty() ? QStringLiteral("%1 - (%2)").arg(language, territory)
+                                           : QStringLiteral("%1 - %2 - (%3)").arg(language, native, territory),
+                          locale.bcp47Name() });
+        }
+        return made;
+    }();
+    // The items addItem makes, given to the box's list in one insertion:
+    // one by one, the box heard of each row on its own.
+    if (auto* list = qobject_cast<QStandardItemModel*>(languageComboBox->model())) {
+        QList<QStandardItem*> items;
+        items.reserve(languages.size());
+        for (const auto& [text, tag] : languages) {
+            auto* item = new QStandardItem(text);
+            item->setData(tag, Qt::UserRole);
+            items.append(item);
+        }
+        list->invisibleRootItem()->appendRows(items);
+    } else {
+        for (const auto& [text, tag] : languages)
+            languageComboBox->addItem(text, tag);
     }
     // The neutral "C" locale comes first.
     if (languageComboBox->count() > 0)
@@ -133,6 +168,13 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     }
     styleDescriptionTE->document()->setModified(false);
 
+    // The statistics walk every node of the map: counted just before the
+    // word-count rows read the same ideas, which then are still at hand.
+    versionTextLabel->setText(versionText(doc->version()));
+    noIdeasTextLabel->setText(QStringLiteral("%1").arg(doc->ideaCount()));
+    noShapesTextLabel->setText(QStringLiteral("%1").arg(doc->shapeCount()));
+    noImagesTextLabel->setText(tr("%1 (%2 bytes)").arg(doc->embeddedImageCount()).arg(doc->embeddedImageBytes()));
+    noWordsTextLabel->setText(QStringLiteral("%1").arg(doc->wordCount()));
     loadFilePage(doc->fileName());
     // Its rows decode every picture the map holds: most openings never show
     // the page.
@@ -146,11 +188,6 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     autoSaveEnabledCheckBox->setChecked(doc->autoSaveEnabled());
     refreshEmbeddedButtons();
 
-    versionTextLabel->setText(versionText(doc->version()));
-    noIdeasTextLabel->setText(QStringLiteral("%1").arg(doc->ideaCount()));
-    noShapesTextLabel->setText(QStringLiteral("%1").arg(doc->shapeCount()));
-    noImagesTextLabel->setText(tr("%1 (%2 bytes)").arg(doc->embeddedImageCount()).arg(doc->embeddedImageBytes()));
-    noWordsTextLabel->setText(QStringLiteral("%1").arg(doc->wordCount()));
     rememberFields();
 }
 
@@ -197,7 +234,10 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
             if (kind == Document::IdeaNodeTypes::Hyperlink && idea->url().isLocalFile()) {
                 linkedFiles.append(idea);
             } else if (kind == Document::IdeaNodeTypes::Text) {
-                if (const qsizetype tags = UIUtil::findImgTags(idea->text()).size(); tags > 0)
+                const QString text = idea->text();
+                if (!holdsImgTag(text))
+                    continue;
+                if (const qsizetype tags = UIUtil::findImgTags(text).size(); tags > 0)
                     textPictures.append({ idea, tags });
             }
         }
@@ -227,9 +267,16 @@ void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
         tree->setItemDelegate(delegate);
     }
     {
+        // The columns of texts alone are fitted from their rows' estimates,
+        // measuring only the rows that can be the widest; the icons' column
+        // by every row.
         const TextSizeMemo::Scope memo(delegate->sizeMemo());
-        for (int column = 0; column < tree->columnCount(); ++column)
-            tree->resizeColumnToContents(column);
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            if (column == EmbeddedListViewItem::ImageColumn)
+                tree->resizeColumnToContents(column);
+            else
+                fitColumnToContents(tree, column);
+        }
     }
     if (Document::CanvasNode* canvas = doc->canvasNode()) {
         const Document::LayeredNode* layered = canvas->layeredNode();

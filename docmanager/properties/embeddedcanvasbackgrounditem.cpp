@@ -10,12 +10,11 @@ EmbeddedCanvasBackgroundItem* EmbeddedCanvasBackgroundItem::create(QTreeWidget* 
 {
     if (!tree || !canvas)
         return nullptr;
-    return new EmbeddedCanvasBackgroundItem(tree, canvas, layer);
+    return added(tree, new EmbeddedCanvasBackgroundItem(canvas, layer));
 }
 
-EmbeddedCanvasBackgroundItem::EmbeddedCanvasBackgroundItem(QTreeWidget* tree, Document::CanvasNode* canvas,
-                                                           int layer)
-    : EmbeddedListViewItem(tree, tr("Image"), true, tr("Background Image"), 0, tr("Ideamap background image"))
+EmbeddedCanvasBackgroundItem::EmbeddedCanvasBackgroundItem(Document::CanvasNode* canvas, int layer)
+    : EmbeddedListViewItem(tr("Image"), true, tr("Background Image"), 0, tr("Ideamap background image"))
     , m_canvas(canvas)
     , m_layer(layer)
 {

@@ -28,7 +28,7 @@ protected:
     Document::DocumentObj* document() const override;
 
 private:
-    EmbeddedCanvasBackgroundItem(QTreeWidget* tree, Document::CanvasNode* canvas, int layer);
+    EmbeddedCanvasBackgroundItem(Document::CanvasNode* canvas, int layer);
 
     QPointer<Document::CanvasNode> m_canvas;
     int m_layer = 0;

@@ -17,11 +17,11 @@ EmbeddedHyperlinkItem* EmbeddedHyperlinkItem::create(QTreeWidget* tree, Document
 {
     if (!tree || !idea)
         return nullptr;
-    return new EmbeddedHyperlinkItem(tree, idea);
+    return added(tree, new EmbeddedHyperlinkItem(idea));
 }
 
-EmbeddedHyperlinkItem::EmbeddedHyperlinkItem(QTreeWidget* tree, Document::IdeaNode* idea)
-    : EmbeddedListViewItem(tree, idea->title(), idea->isFileContained(), tr("File"), int(idea->fileBlob().size()),
+EmbeddedHyperlinkItem::EmbeddedHyperlinkItem(Document::IdeaNode* idea)
+    : EmbeddedListViewItem(idea->title(), idea->isFileContained(), tr("File"), int(idea->fileBlob().size()),
                            idea->localFilePath(false))
     , m_idea(idea)
 {

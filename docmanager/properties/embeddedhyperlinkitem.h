@@ -32,7 +32,7 @@ protected:
     Document::DocumentObj* document() const override;
 
 private:
-    EmbeddedHyperlinkItem(QTreeWidget* tree, Document::IdeaNode* idea);
+    explicit EmbeddedHyperlinkItem(Document::IdeaNode* idea);
 
     QPointer<Document::IdeaNode> m_idea;
 };

@@ -13,12 +13,14 @@
 #include <QFileInfo>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace Orbel::DocMan {
 
-EmbeddedListViewItem::EmbeddedListViewItem(QTreeWidget* tree, const QString& title, bool embedded,
-                                           const QString& fileType, int fileSize, const QString& fileName)
+EmbeddedListViewItem::EmbeddedListViewItem(const QString& title, bool embedded, const QString& fileType,
+                                           int fileSize, const QString& fileName)
     // No QObject parent: the tree owns its items and deletes them itself.
-    : QTreeWidgetItem(tree)
+    : QTreeWidgetItem()
 {
     setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     m_title = title;
@@ -48,9 +50,20 @@ void EmbeddedListViewItem::setFileSize(int size)
 
 void EmbeddedListViewItem::setImage(const QImage& image)
 {
+    setImage(image, iconOf(image));
+}
+
+QIcon EmbeddedListViewItem::iconOf(const QImage& image)
+{
+    QImage shown = image.isNull() ? QImage() : image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Handed over: the pixmap may take the scaled pixels as they are.
+    return QIcon(QPixmap::fromImage(std::move(shown)));
+}
+
+void EmbeddedListViewItem::setImage(const QImage& image, const QIcon& icon)
+{
     m_image = image;
-    const QImage shown = image.isNull() ? QImage() : image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation);
-    setIcon(ImageColumn, QIcon(QPixmap::fromImage(shown)));
+    setIcon(ImageColumn, icon);
     m_fileSize = int(qMin<qsizetype>(image.sizeInBytes(), std::numeric_limits<int>::max()));
     setText(FileSizeColumn, tr("%1 (%2 x %3 x %4)").arg(m_fileSize).arg(image.width()).arg(image.height()).arg(image.depth()));
 }

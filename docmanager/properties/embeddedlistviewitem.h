@@ -4,6 +4,7 @@
 // allow does nothing.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -40,6 +41,10 @@ public:
     void setFileSize(int size);
     // Also shows the picture's byte size and dimensions in the size column.
     void setImage(const QImage& image);
+    // The same, with the icon iconOf(image) gave: rows that show one picture
+    // share the icon instead of each scaling the picture again.
+    void setImage(const QImage& image, const QIcon& icon);
+    static QIcon iconOf(const QImage& image);
     void setFileName(const QString& name);
 
     virtual bool canSave() const { return false; }
@@ -66,8 +71,16 @@ public:
     static QImage readImageFile(const QString& path);
 
 protected:
-    EmbeddedListViewItem(QTreeWidget* tree, const QString& title, bool embedded, const QString& fileType,
-                         int fileSize, const QString& fileName);
+    // Made apart from any tree: added() puts the row, whole, at the end of
+    // one, so that filling its cells tells the tree nothing.
+    EmbeddedListViewItem(const QString& title, bool embedded, const QString& fileType, int fileSize,
+                         const QString& fileName);
+    template<typename Row>
+    static Row* added(QTreeWidget* tree, Row* row)
+    {
+        tree->addTopLevelItem(row);
+        return row;
+    }
 
     // The document the row's model object belongs to; none once it is gone.
     virtual Document::DocumentObj* document() const = 0;

@@ -10,12 +10,12 @@ EmbeddedShapeImageItem* EmbeddedShapeImageItem::create(QTreeWidget* tree, ShapeL
 {
     if (!tree || !shape)
         return nullptr;
-    return new EmbeddedShapeImageItem(tree, shape, maxIconSize, doc);
+    return added(tree, new EmbeddedShapeImageItem(shape, maxIconSize, doc));
 }
 
-EmbeddedShapeImageItem::EmbeddedShapeImageItem(QTreeWidget* tree, ShapeLib::ShapeImage* shape, int maxIconSize,
+EmbeddedShapeImageItem::EmbeddedShapeImageItem(ShapeLib::ShapeImage* shape, int maxIconSize,
                                                Document::DocumentObj* doc)
-    : EmbeddedListViewItem(tree, shape->longName(), true, tr("Idea Icon"), 0, shape->displayName())
+    : EmbeddedListViewItem(shape->longName(), true, tr("Idea Icon"), 0, shape->displayName())
     , m_shape(shape)
     , m_maxIconSize(maxIconSize)
     , m_doc(doc)

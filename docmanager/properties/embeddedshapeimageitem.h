@@ -38,7 +38,7 @@ protected:
     Document::DocumentObj* document() const override;
 
 private:
-    EmbeddedShapeImageItem(QTreeWidget* tree, ShapeLib::ShapeImage* shape, int maxIconSize,
+    EmbeddedShapeImageItem(ShapeLib::ShapeImage* shape, int maxIconSize,
                            Document::DocumentObj* doc);
     void refreshImage();
 

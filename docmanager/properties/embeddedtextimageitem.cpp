@@ -15,21 +15,43 @@
 #include <QImage>
 #include <QPainter>
 
+#include <optional>
+
 namespace Orbel::DocMan {
 
 namespace {
 
-// The held pictures decoded inside the open DecodeOnce scope.
-QHash<const Document::BlobNode*, QImage>* decodedPictures = nullptr;
+// A held picture as its rows show it: decoded, and its icon once made.
+struct Decoded
+{
+    QImage image;
+    std::optional<QIcon> icon;
+};
 
-QImage decoded(const Document::BlobNode* blob)
+// What the rows made inside the open DecodeOnce scope found: the held
+// pictures decoded, and the blobs of one resources node by name (the first
+// of a name, as a search finds it).
+struct DecodedPictures
+{
+    QHash<const Document::BlobNode*, Decoded> pictures;
+    const Document::Node* resources = nullptr;
+    QHash<QString, Document::Node*> blobs;
+};
+DecodedPictures* decodedPictures = nullptr;
+
+Decoded* decoded(const Document::BlobNode* blob)
 {
     if (!decodedPictures)
-        return UIUtil::imageFromBytes(blob->blob(), QString());
-    auto known = decodedPictures->constFind(blob);
-    if (known == decodedPictures->constEnd())
-        known = decodedPictures->insert(blob, UIUtil::imageFromBytes(blob->blob(), QString()));
-    return *known;
+        return nullptr;
+    auto known = decodedPictures->pictures.find(blob);
+    if (known == decodedPictures->pictures.end())
+        known = decodedPictures->pictures.insert(blob, { UIUtil::imageFromBytes(blob->blob(), QString()), {} });
+    return &*known;
+}
+
+QList<Document::Node*> blobsOf(const Document::Node* resources)
+{
+    return resources->childNodesOfType(Document::Node::BlobNodeType);
 }
 
 } // namespace
@@ -37,7 +59,7 @@ QImage decoded(const Document::BlobNode* blob)
 EmbeddedTextImageItem::DecodeOnce::DecodeOnce()
 {
     Q_ASSERT(!decodedPictures);
-    decodedPictures = new QHash<const Document::BlobNode*, QImage>();
+    decodedPictures = new DecodedPictures();
 }
 
 EmbeddedTextImageItem::DecodeOnce::~DecodeOnce()
@@ -51,12 +73,12 @@ EmbeddedTextImageItem* EmbeddedTextImageItem::create(QTreeWidget* tree, Document
 {
     if (!tree || !idea)
         return nullptr;
-    return new EmbeddedTextImageItem(tree, idea, index, resources);
+    return added(tree, new EmbeddedTextImageItem(idea, index, resources));
 }
 
-EmbeddedTextImageItem::EmbeddedTextImageItem(QTreeWidget* tree, Document::IdeaNode* idea, int index,
+EmbeddedTextImageItem::EmbeddedTextImageItem(Document::IdeaNode* idea, int index,
                                              Document::Node* resources)
-    : EmbeddedListViewItem(tree, tr("%1 (Image #%2)").arg(idea->title()).arg(index + 1), true, tr("Text Image"), 0,
+    : EmbeddedListViewItem(tr("%1 (Image #%2)").arg(idea->title()).arg(index + 1), true, tr("Text Image"), 0,
                            QString())
     , m_idea(idea)
     , m_index(index)
@@ -91,7 +113,20 @@ Document::Node* EmbeddedTextImageItem::blobNamed(const QString& name) const
 {
     if (!m_resources || name.isEmpty())
         return nullptr;
-    for (Document::Node* child : m_resources->childNodesOfType(Document::Node::BlobNodeType)) {
+    if (decodedPictures) {
+        // Rows made together look up their names in one table.
+        if (decodedPictures->resources != m_resources) {
+            decodedPictures->resources = m_resources;
+            decodedPictures->blobs.clear();
+            for (Document::Node* child : blobsOf(m_resources)) {
+                const QString title = child->title();
+                if (!decodedPictures->blobs.contains(title))
+                    decodedPictures->blobs.insert(title, child);
+            }
+        }
+        return decodedPictures->blobs.value(name);
+    }
+    for (Document::Node* child : blobsOf(m_resources)) {
         if (child->title() == name)
             return child;
     }
@@ -114,10 +149,17 @@ QImage EmbeddedTextImageItem::resolveImage(const QString& src)
 {
     m_linkedFile = false;
     if (auto* blob = qobject_cast<Document::BlobNode*>(blobNamed(src))) {
-        const QImage image = decoded(blob);
+        Decoded* known = decoded(blob);
+        const QImage image = known ? known->image : UIUtil::imageFromBytes(blob->blob(), QString());
         if (!image.isNull()) {
             setEmbedded(true);
-            setImage(image);
+            if (known) {
+                if (!known->icon)
+                    known->icon = iconOf(image);
+                setImage(image, *known->icon);
+            } else {
+                setImage(image);
+            }
             return image;
         }
     }

@@ -47,7 +47,7 @@ protected:
     Document::DocumentObj* document() const override;
 
 private:
-    EmbeddedTextImageItem(QTreeWidget* tree, Document::IdeaNode* idea, int index, Document::Node* resources);
+    EmbeddedTextImageItem(Document::IdeaNode* idea, int index, Document::Node* resources);
     void readImgTag();
     // Finds the picture the src names, shows it and answers it; a
     // placeholder is shown, and a null image answered, when there is none.

@@ -59,27 +59,26 @@ constexpr size_t rowOfId(quintptr id)
 }
 
 // A section's number as style.format(id, false, true) writes it, without
-// the closing dot. Written out level by level for every row, the numbers
-// cost a large map's page more than its rows: where id is the parent's
-// number and one level more, the parent's text is taken and one level
-// written.
-QString sectionNumber(const Util::HeadingIdStyle& style, const Util::HeadingId& id, const Util::HeadingId& parentId,
-                      const QString& parentJoined)
+// the closing dot, from the levels of its id (levels, count) and of its
+// parent's. Written out level by level for every row, the numbers cost a
+// large map's page more than its rows: where id is the parent's number and
+// one level more, the parent's text is taken and one level written.
+QString sectionNumber(const Util::HeadingIdStyle& style, const int* levels, int count, const int* parentLevels,
+                      int parentCount, QStringView parentJoined)
 {
-    const int count = id.levelCount();
     if (count == 0)
         return QString();
-    bool extendsParent = parentId.levelCount() == count - 1;
+    bool extendsParent = parentCount == count - 1;
     for (int k = 0; extendsParent && k < count - 1; ++k)
-        extendsParent = parentId.level(k) == id.level(k);
-    const QString last = Util::numberToString(style.levelStyle(count - 1), id.level(count - 1));
+        extendsParent = parentLevels[k] == levels[k];
+    const QString last = Util::numberToString(style.levelStyle(count - 1), levels[count - 1]);
     if (!style.allLevels() || count == 1)
         return last;
     if (extendsParent)
         return parentJoined % QLatin1Char('.') % last;
     QStringList parts;
     for (int k = 0; k < count; ++k)
-        parts << Util::numberToString(style.levelStyle(k), id.level(k));
+        parts << Util::numberToString(style.levelStyle(k), levels[k]);
     return parts.join(QLatin1Char('.'));
 }
 
@@ -96,6 +95,7 @@ void IdeaWordCountModel::fill(Document::LayeredNode* map, int layer)
 {
     beginResetModel();
     m_rows.clear();
+    m_childRows.clear();
     m_top.clear();
     m_wordCountTexts.clear();
     m_requiredShareTexts.clear();
@@ -130,32 +130,167 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         // The numbers of the climb from the idea, when that climb is sound.
         QList<int> numbers;
         bool numbered = false;
-        Util::HeadingId id;
-        // Its number as its row shows it, without the closing dot.
+        // Its stored number is stale: its levels are found once the
+        // parent's numbers are known.
+        bool stale = false;
+        // The levels of its heading number: levelPool from levelsAt on. Kept
+        // apart from the idea's own, which every copy held and let go of
+        // once more when the tree was done.
+        int levelsAt = 0;
+        int levelCount = 0;
+        // Its number as its row shows it, without the closing dot: the
+        // start of its row's heading (numberLength long), or, for a central
+        // idea's row, which shows the title alone, in number.
+        qsizetype numberLength = -1;
         QString number;
-        int row = -1;
+        // Its row's heading is written (from the title it held till then).
+        bool written = false;
         int level = 0;
     };
-    // In walk order, so that a parent comes before its children.
+    // In walk order, so that a parent comes before its children; the rows
+    // too, the tree's rows from base on, one per section. A row is made
+    // with all it shows of its idea (the title where the heading goes) as
+    // the walk reaches the idea: the ideas lie far apart, and coming back
+    // to each for the rest costs a large map more than reading it all at
+    // once.
     std::vector<Section> sections;
     sections.reserve(size_t(walk.size()));
+    const size_t base = m_rows.size();
+    const size_t needed = base + size_t(walk.size());
+    if (m_rows.capacity() < needed)
+        m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
+    // The section of a walked idea's parent (-1: none), found on the path
+    // from the central idea to the idea walked last: the walk goes down the
+    // tree before it goes on, so a parent is on that path. Should one not
+    // be, sections are looked up by their ideas from then on.
+    std::vector<std::pair<const Document::IdeaNode*, int>> path;
     QHash<const Document::IdeaNode*, int> sectionOf;
-    sectionOf.reserve(walk.size());
-    sections.push_back({ central, -1, 0, 0, {}, false, {}, {}, -1, central->level(m_layer) });
-    sectionOf.insert(central, 0);
+    bool byIdea = false;
+    const auto sectionOfParent = [&](const Document::IdeaNode* parent) {
+        if (!byIdea) {
+            while (!path.empty() && path.back().first != parent)
+                path.pop_back();
+            if (!path.empty())
+                return path.back().second;
+            byIdea = true;
+            for (size_t at = 0; at < sections.size(); ++at)
+                sectionOf.insert(sections[at].idea, int(at));
+        }
+        return sectionOf.value(parent, -1);
+    };
+    std::vector<int> levelPool;
+    levelPool.reserve(size_t(walk.size()) * 4);
+    const auto keepLevels = [&levelPool](Section& section, const Util::HeadingId& id) {
+        section.levelsAt = int(levelPool.size());
+        section.levelCount = id.levelCount();
+        for (int k = 0; k < section.levelCount; ++k)
+            levelPool.push_back(id.level(k));
+    };
+
+    // Every row shares its tree's totals: counting the whole tree again for
+    // each section made a large map's page quadratic.
+    int treeWords = 0;
+    int treeRequiredWords = 0;
+    if (Document::IdeaNode* top = central->centralIdea(m_layer)) {
+        treeWords = top->subtreeWordCount(m_layer);
+        treeRequiredWords = top->requiredWordCount(m_layer);
+    }
+    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
+    // A level's number as numberToString writes it, written once for each
+    // style and number: siblings share their parent's levels and the places
+    // of their own.
+    QHash<std::pair<int, int>, QString> levelTexts;
+    const auto levelText = [&levelTexts, &numbering](int level, int number) {
+        const int style = numbering.levelStyle(level);
+        auto known = levelTexts.constFind({ style, number });
+        if (known == levelTexts.constEnd())
+            known = levelTexts.insert({ style, number }, Util::numberToString(style, number));
+        return *known;
+    };
+    // The row's heading from its title, once its number's levels and its
+    // parent's number are known; where the number is the parent's and one
+    // level more, written at once (the number alone is never made).
+    const auto writeHeading = [&](Section& section, Row& row, const Section& parent, QStringView parentNumber) {
+        const int* levels = levelPool.data() + section.levelsAt;
+        const int count = section.levelCount;
+        const int* parentLevels = levelPool.data() + parent.levelsAt;
+        section.written = true;
+        if (!row.central && count > 1 && numbering.allLevels() && parent.levelCount == count - 1
+            && std::equal(levels, levels + count - 1, parentLevels)) {
+            const QString last = levelText(count - 1, levels[count - 1]);
+            section.numberLength = parentNumber.size() + 1 + last.size();
+            row.heading = parentNumber % QLatin1Char('.') % last % QLatin1String(". ") % row.heading;
+            return;
+        }
+        const QString number = sectionNumber(numbering, levels, count, parentLevels, parent.levelCount, parentNumber);
+        row.heading = heading(row.central, number, row.heading);
+        if (row.central)
+            section.number = number;
+        else
+            section.numberLength = number.size();
+    };
+    const auto numberOf = [this, base](const Section& section, size_t at) {
+        return section.numberLength >= 0 ? QStringView(m_rows[base + at].heading).left(section.numberLength)
+                                         : QStringView(section.number);
+    };
+    sections.push_back({ central, -1, 0, 0, {}, false, false, 0, 0, -1, {}, true, central->level(m_layer) });
+    path.push_back({ central, 0 });
     sections.front().numbered = Document::headingNumbersOfCleanClimb(central, m_layer, sections.front().numbers);
+    {
+        Row& topRow = m_rows.emplace_back();
+        takeIdea(topRow, central, base > 0 ? m_rows[base - 1].owner : -1);
+        topRow.place = int(m_top.size());
+        topRow.treeWords = treeWords;
+        topRow.treeRequiredWords = treeRequiredWords;
+        takeCounts(topRow, central, sections.front().level);
+        topRow.heading = heading(topRow.central, QString(), central->title());
+        m_top.push_back(int(base));
+    }
+    // The section the idea makes below the parent's, when its level is the
+    // next one: its row made with all it shows.
+    const auto addSection = [&](Document::IdeaNode* idea, int parent) {
+        const int level = idea->level(m_layer);
+        if (level != sections[size_t(parent)].level + 1)
+            return -1;
+        const int place = sections[size_t(parent)].childCount++;
+        const int at = int(sections.size());
+        Section& section = sections.emplace_back();
+        section.idea = idea;
+        section.parent = parent;
+        section.level = level;
+        // A number stored and not stale is what headingId gives.
+        section.stale = idea->isHeadingIdStale(m_layer);
+        if (!section.stale)
+            keepLevels(section, idea->headingId(m_layer));
+        const int likelyOwner = m_rows.back().owner;
+        Row& row = m_rows.emplace_back();
+        takeIdea(row, idea, likelyOwner);
+        takeCounts(row, idea, level);
+        row.parent = int(base) + parent;
+        row.place = place;
+        row.treeWords = treeWords;
+        row.treeRequiredWords = treeRequiredWords;
+        row.heading = idea->title();
+        // Written while the title is at hand, unless a stale number waits
+        // for the parent's numbers.
+        const Section& above = sections[size_t(parent)];
+        if (!section.stale && above.written)
+            writeHeading(section, row, above, numberOf(above, size_t(parent)));
+        return at;
+    };
     for (qsizetype i = 1; i < walk.size(); ++i) {
         Document::IdeaNode* idea = walk.at(i);
+        const int parent = sectionOfParent(parents.value(i));
         // Only text ideas are sections; another kind leaves out its subtree.
-        const auto parent = sectionOf.constFind(parents.value(i));
-        if (parent == sectionOf.constEnd() || idea->ideaType() != Document::IdeaNodeTypes::Text)
-            continue;
-        const int level = idea->level(m_layer);
-        if (level != sections[size_t(*parent)].level + 1)
-            continue;
-        ++sections[size_t(*parent)].childCount;
-        sectionOf.insert(idea, int(sections.size()));
-        sections.push_back({ idea, *parent, 0, 0, {}, false, {}, {}, -1, level });
+        const int made = parent >= 0 && idea->ideaType() == Document::IdeaNodeTypes::Text
+                             ? addSection(idea, parent)
+                             : -1;
+        if (byIdea) {
+            if (made >= 0)
+                sectionOf.insert(idea, made);
+        } else {
+            path.push_back({ idea, made });
+        }
     }
     // Each section's children side by side, in walk order: one list for the
     // whole tree instead of one per parent.
@@ -173,40 +308,16 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
         }
     }
 
-    // Every row shares its tree's totals: counting the whole tree again for
-    // each section made a large map's page quadratic.
-    int treeWords = 0;
-    int treeRequiredWords = 0;
-    if (Document::IdeaNode* top = central->centralIdea(m_layer)) {
-        treeWords = top->subtreeWordCount(m_layer);
-        treeRequiredWords = top->requiredWordCount(m_layer);
-    }
-    const size_t needed = m_rows.size() + sections.size();
-    if (m_rows.capacity() < needed)
-        m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
-    Row topRow;
-    takeIdea(topRow, central);
-    topRow.place = int(m_top.size());
-    topRow.treeWords = treeWords;
-    topRow.treeRequiredWords = treeRequiredWords;
-    takeCounts(topRow, central, sections.front().level);
-    topRow.heading = heading(topRow.central, QString(), central->title());
-    sections.front().row = int(m_rows.size());
-    m_top.push_back(sections.front().row);
-    m_rows.push_back(std::move(topRow));
-
-    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
     const Document::ChildHeadingNumbers stored;
-    for (const Section& parent : sections) {
+    for (size_t at = 0; at < sections.size(); ++at) {
+        const Section& parent = sections[at];
         if (parent.childCount == 0)
             continue;
         const auto children = childSections.cbegin() + parent.firstChild;
         // Numbers stored and not stale are what headingId gives: children
         // that all hold one need no numbers found from the parent's.
-        const bool allStored =
-            std::none_of(children, children + parent.childCount, [this, &sections](int child) {
-                return sections[size_t(child)].idea->isHeadingIdStale(m_layer);
-            });
+        const bool allStored = std::none_of(children, children + parent.childCount,
+                                            [&sections](int child) { return sections[size_t(child)].stale; });
         // Every child came by an up-link from the parent (the walk's parent).
         QList<Document::ChildHeadingNumbers> numbers;
         if (!allStored) {
@@ -217,29 +328,23 @@ void IdeaWordCountModel::addTree(Document::IdeaNode* central)
             numbers = Document::childHeadingNumbersFromParent(parent.idea, ideas, m_layer, parent.numbers,
                                                               parent.numbered);
         }
-        const int first = int(m_rows.size());
-        m_rows[size_t(parent.row)].firstChild = first;
-        m_rows[size_t(parent.row)].childCount = parent.childCount;
+        Row& parentRow = m_rows[base + at];
+        parentRow.firstChild = int(m_childRows.size());
+        parentRow.childCount = parent.childCount;
+        const QStringView parentNumber = numberOf(parent, at);
         for (int i = 0; i < parent.childCount; ++i) {
             Section& section = sections[size_t(children[i])];
-            Document::IdeaNode* child = section.idea;
             const Document::ChildHeadingNumbers& found = allStored ? stored : numbers.at(i);
             section.numbers = found.numbers;
             section.numbered = found.known;
-            // A number stored and not stale is what headingId gives.
-            section.id = section.numbered && child->isHeadingIdStale(m_layer) ? Util::HeadingId(section.numbers)
-                                                                               : child->headingId(m_layer);
-            section.row = first + int(i);
-            section.number = sectionNumber(numbering, section.id, parent.id, parent.number);
-            Row row;
-            takeIdea(row, child);
-            row.parent = parent.row;
-            row.place = int(i);
-            row.treeWords = treeWords;
-            row.treeRequiredWords = treeRequiredWords;
-            takeCounts(row, child, section.level);
-            row.heading = heading(row.central, section.number, child->title());
-            m_rows.push_back(std::move(row));
+            if (!section.written) {
+                if (section.stale) {
+                    keepLevels(section, section.numbered ? Util::HeadingId(section.numbers)
+                                                         : section.idea->headingId(m_layer));
+                }
+                writeHeading(section, m_rows[base + size_t(children[i])], parent, parentNumber);
+            }
+            m_childRows.push_back(int(base) + children[i]);
         }
     }
 }
@@ -252,14 +357,14 @@ void IdeaWordCountModel::takeCounts(Row& row, const Document::IdeaNode* idea, in
     row.requiredWords = row.central ? idea->requiredWordCount(m_layer) : 0;
 }
 
-void IdeaWordCountModel::takeIdea(Row& row, Document::IdeaNode* idea)
+void IdeaWordCountModel::takeIdea(Row& row, Document::IdeaNode* idea, int likelyOwner)
 {
     row.idea = idea;
     row.id = idea->id();
     // Nearly always the map, for every row.
     Document::Node* owner = idea->parentNode();
-    const int last = m_rows.empty() ? -1 : m_rows.back().owner;
-    qsizetype at = last >= 0 && m_owners.at(last) == owner ? last : m_owners.indexOf(owner);
+    qsizetype at =
+        likelyOwner >= 0 && m_owners.at(likelyOwner) == owner ? likelyOwner : m_owners.indexOf(owner);
     if (at < 0) {
         at = m_owners.size();
         m_owners.append(owner);
@@ -320,7 +425,7 @@ QModelIndex IdeaWordCountModel::index(int row, int column, const QModelIndex& pa
     const Row* above = rowOf(parent);
     if (!above || parent.column() != 0 || row >= above->childCount)
         return QModelIndex();
-    return createIndex(row, column, idOfRow(size_t(above->firstChild + row)));
+    return createIndex(row, column, idOfRow(size_t(m_childRows[size_t(above->firstChild + row)])));
 }
 
 QModelIndex IdeaWordCountModel::sibling(int row, int column, const QModelIndex& index) const
@@ -495,7 +600,7 @@ void IdeaWordCountModel::refreshRow(int at)
     const int first = row.firstChild;
     const int count = row.childCount;
     for (int child = first; child < first + count; ++child)
-        refreshRow(child);
+        refreshRow(m_childRows[size_t(child)]);
 }
 
 } // namespace Orbel::DocMan

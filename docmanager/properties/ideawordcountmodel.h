@@ -68,6 +68,7 @@ private:
         QString heading;
         int parent = -1;
         int place = 0; // among its parent's rows
+        // Its rows: m_childRows from firstChild on.
         int firstChild = 0;
         int childCount = 0;
         int treeWords = 0;
@@ -83,7 +84,8 @@ private:
     void addTree(Document::IdeaNode* central);
     // The level is the idea's, as the walk found it.
     void takeCounts(Row& row, const Document::IdeaNode* idea, int level) const;
-    void takeIdea(Row& row, Document::IdeaNode* idea);
+    // likelyOwner: the owner's place in m_owners that is looked at first.
+    void takeIdea(Row& row, Document::IdeaNode* idea, int likelyOwner);
     // The row's idea; null once it is gone.
     Document::IdeaNode* liveIdea(const Row& row) const;
     // Once any node was destroyed since the rows' ideas were last known to
@@ -99,8 +101,11 @@ private:
     QString wordCountText(int words, int treeWords) const;
     QString requiredShareText(int words, int treeRequiredWords) const;
 
-    // A parent's rows lie side by side, so a row's children are a range.
+    // Each tree's rows in the order its walk reached their ideas, a parent
+    // before its children.
     std::vector<Row> m_rows;
+    // The rows of each parent side by side, in their order.
+    std::vector<int> m_childRows;
     // The texts made so far, by their counts; forgotten on a fill.
     mutable QHash<QPair<int, int>, QString> m_wordCountTexts;
     mutable QHash<QPair<int, int>, QString> m_requiredShareTexts;

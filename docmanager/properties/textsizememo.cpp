@@ -1,6 +1,8 @@
 #include "docmanager/properties/textsizememo.h"
 
+#include <QIcon>
 #include <QModelIndex>
+#include <QStyle>
 #include <QVariant>
 
 namespace Orbel::DocMan {
@@ -32,16 +34,37 @@ QSize TextSizeMemo::sizeOf(const QStyleOptionViewItem& option, const QModelIndex
 {
     if (m_depth == 0)
         return measure();
-    for (const int role : { Qt::SizeHintRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::FontRole }) {
+    for (const int role : { Qt::SizeHintRole, Qt::CheckStateRole, Qt::FontRole }) {
         if (index.data(role).isValid())
             return measure();
+    }
+    Key key;
+    if (const QVariant decoration = index.data(Qt::DecorationRole); decoration.isValid()) {
+        if (decoration.typeId() != QMetaType::QIcon)
+            return measure();
+        // An icon takes the room of its own size within the option's, for
+        // the mode and state the delegate draws it in.
+        const QIcon icon = decoration.value<QIcon>();
+        key.decoration = icon.isNull() ? Key::NullIcon : Key::Icon;
+        if (!icon.isNull()) {
+            const QIcon::Mode mode = !(option.state & QStyle::State_Enabled) ? QIcon::Disabled
+                                     : option.state & QStyle::State_Selected ? QIcon::Selected
+                                                                             : QIcon::Normal;
+            const QIcon::State state = option.state & QStyle::State_Open ? QIcon::On : QIcon::Off;
+            const QSize actual = icon.actualSize(option.decorationSize, mode, state);
+            key.icon = QSize(qMin(option.decorationSize.width(), actual.width()),
+                             qMin(option.decorationSize.height(), actual.height()));
+            key.iconMode = int(mode);
+            key.iconState = int(state);
+        }
     }
     if (!fits(option)) {
         m_sizes.clear();
         m_option = option;
     }
     const QVariant shown = index.data(Qt::DisplayRole);
-    std::pair<int, QString> key(shown.typeId(), shown.toString());
+    key.type = shown.typeId();
+    key.text = shown.toString();
     const auto known = m_sizes.constFind(key);
     if (known != m_sizes.constEnd())
         return *known;

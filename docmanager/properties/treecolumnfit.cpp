@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLocale>
+#include <QSet>
 #include <QTreeView>
 
 #include <algorithm>
@@ -158,6 +159,11 @@ struct ColumnFit
     int widest = -1;
     // An empty cell is as wide as any other empty cell.
     std::optional<int> empty;
+    // Outside the tree column, where every cell starts at the left edge:
+    // the texts already among the candidates, by where their characters
+    // lie. Rows share the same few count and share texts, and a text met
+    // again is as wide as the first time.
+    QSet<std::pair<const QChar*, qsizetype>> texts;
 };
 
 // The columns from first to last (included), their rows read in one pass:
@@ -173,7 +179,8 @@ void fitColumns(QTreeView* tree, int first, int last, const std::vector<Shown>& 
     std::vector<ColumnFit> fits(size_t(last - first + 1));
     for (size_t i = 0; i < fits.size(); ++i) {
         fits[i].column = first + int(i);
-        fits[i].candidates.reserve(shown.size());
+        if (fits[i].column == treeColumn)
+            fits[i].candidates.reserve(shown.size());
         fits[i].widest = shown.empty() ? -1 : 0;
     }
     for (const Shown& row : shown) {
@@ -194,11 +201,19 @@ void fitColumns(QTreeView* tree, int first, int last, const std::vector<Shown>& 
             QString text = !plain ? QString()
                            : value.typeId() == QMetaType::Int ? locale.toString(value.toInt())
                                                                : value.toString();
+            // Only the candidates' texts are known by address: they live
+            // until the fit ends, so no other text takes their place.
+            const bool shared = plain && fit.column != treeColumn && !text.isNull();
+            const std::pair<const QChar*, qsizetype> at(text.constData(), text.size());
+            if (shared && fit.texts.contains(at))
+                continue;
             const std::optional<qreal> textWidth = plain ? estimate.of(text) : std::nullopt;
             if (!textWidth) {
                 fit.widest = std::max(fit.widest, indent + tree->sizeHintForIndex(index).width());
                 continue;
             }
+            if (shared)
+                fit.texts.insert(at);
             fit.candidates.push_back({ index, indent, indent + *textWidth, std::move(text) });
         }
     }

@@ -11,6 +11,7 @@
 #include "docmanager/documentmanagersingleton.h"
 #include "docmanager/properties/documentpropertiesdialog.h"
 #include "docmanager/properties/documentpropertieswidget.h"
+#include "docmanager/properties/embeddeditemdelegate.h"
 #include "docmanager/properties/embeddedlistviewitem.h"
 #include "media/markup/htmltagfinders.h"
 #include "model/document/documentobj.h"
@@ -29,9 +30,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoCommand>
@@ -164,6 +168,10 @@ private slots:
     void loadLinkedFile();
     void loadTwoTagsNamingOneFile();
     void heldPictureInTwoTexts();
+    void textPicturesWhereverTheirTagsStand_data();
+    void textPicturesWhereverTheirTagsStand();
+    void rowSizesKeptWhileSizing();
+    void columnsFitTheirRows();
     void loadAllStopsOrGoesOn_data();
     void loadAllStopsOrGoesOn();
     void loadAllAsksForFilesOutside_data();
@@ -525,6 +533,127 @@ void TestEmbeddedItems::heldPictureInTwoTexts()
     QVERIFY(size(1) != size(2));
     QCOMPARE(picture(0), picture(1));
     QVERIFY(picture(1) != picture(2));
+    // Each row shows what its own picture alone gives.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(picture(i), EmbeddedListViewItem::iconOf(row(w, i)->image()).pixmap(64).toImage());
+}
+
+void TestEmbeddedItems::textPicturesWhereverTheirTagsStand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("no tag") << "<html><body><p>Plain <b>text</b></p></body></html>" << 0;
+    QTest::newRow("after other tags") << "<html><body><p>a</p><p><img src=\"a.png\" /></p></body></html>" << 1;
+    QTest::newRow("first of all") << "<img src=\"a.png\" /><p>a</p>" << 1;
+    QTest::newRow("two") << "<p><img src=\"a.png\" />b<img src=\"b.png\"></p>" << 2;
+    QTest::newRow("after a lone bracket") << "<p>1 <<img src=\"a.png\" /></p>" << 1;
+    QTest::newRow("cut at the end") << "<p>a</p><im" << 0;
+    QTest::newRow("upper case") << "<p><IMG src=\"a.png\" /></p>" << 0;
+    QTest::newRow("no bracket") << "img src=\"a.png\"" << 0;
+}
+
+// A text's pictures are found wherever "<img" stands, as findImgTags finds
+// them: one row each.
+void TestEmbeddedItems::textPicturesWhereverTheirTagsStand()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pictures);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    IdeaNode* idea = addText(doc, QStringLiteral("Text"), {});
+    QVERIFY(idea);
+    idea->setText(text);
+    QCOMPARE(Orbel::UIUtil::findImgTags(idea->text()).size(), pictures);
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
+    int rows = 0;
+    for (int i = 0; i < w->embeddedFilesTW->topLevelItemCount(); ++i) {
+        if (row(w, i)->text(EmbeddedListViewItem::FileTypeColumn) == QLatin1String("Text Image"))
+            ++rows;
+    }
+    QCOMPARE(rows, pictures);
+}
+
+// While the columns are sized, each row measures as it does alone: rows
+// that share a text, and icons drawn at one size or another (in room
+// enough for the largest).
+void TestEmbeddedItems::rowSizesKeptWhileSizing()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    for (const QSize size : { QSize(8, 64), QSize(600, 400), QSize(600, 40), QSize(30, 30), QSize(600, 400) }) {
+        ShapeImage icon;
+        icon.setImage(picture(size.width(), size.height(), Qt::white));
+        Orbel::Document::createShapeNode(doc->resourcesNode(), QString())->setShape(&icon);
+    }
+    IdeaNode* text = addText(doc, QStringLiteral("Pictures"), {});
+    const QString wide = Orbel::Document::addBlobToResources(text, QStringLiteral("wide"), QStringLiteral("png"),
+                                                             pngBytes(picture(90, 9, Qt::blue)));
+    text->setText(body({ wide, wide, QStringLiteral("missing.png") }));
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* tree = embeddedFilesPage(dialog)->embeddedFilesTW;
+    QCOMPARE(tree->topLevelItemCount(), 8);
+    auto* delegate = qobject_cast<Orbel::DocMan::EmbeddedItemDelegate*>(tree->itemDelegate());
+    QVERIFY(delegate);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.widget = tree;
+    option.decorationSize = QSize(64, 64);
+    QList<QModelIndex> cells;
+    QList<QSize> alone;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            cells.append(tree->model()->index(row, column));
+            alone.append(delegate->sizeHint(option, cells.last()));
+        }
+    }
+    // Icons of three sizes are drawn: the rows differ.
+    QSet<QPair<int, int>> iconSizes;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        const QSize size = alone.at(row * tree->columnCount() + EmbeddedListViewItem::ImageColumn);
+        iconSizes.insert({ size.width(), size.height() });
+    }
+    QVERIFY(iconSizes.size() >= 3);
+    const Orbel::DocMan::TextSizeMemo::Scope memo(delegate->sizeMemo());
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        QCOMPARE(delegate->sizeHint(option, cells.at(i)), alone.at(i));
+}
+
+// Every column as wide as its widest row measured on its own: titles of
+// other scripts and lengths, rows sharing a kind, a size or an icon.
+void TestEmbeddedItems::columnsFitTheirRows()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    for (const QSize size : { QSize(8, 64), QSize(600, 400), QSize(600, 40), QSize(600, 400) }) {
+        ShapeImage icon;
+        icon.setImage(picture(size.width(), size.height(), Qt::white));
+        Orbel::Document::createShapeNode(doc->resourcesNode(), QString())->setShape(&icon);
+    }
+    const QStringList titles = { QStringLiteral("AVAVAVAVAVAVAVAV office"), QStringLiteral("mmmm"),
+                                 QString::fromUtf8("日本語の長いタイトルです"),
+                                 QString::fromUtf8("مرحبا بالعالم واحد اثنان ثلاثة"),
+                                 QStringLiteral("A title much longer than any other title of these texts") };
+    for (const QString& title : titles) {
+        IdeaNode* text = addText(doc, title, {});
+        QVERIFY(text);
+        const QString held = Orbel::Document::addBlobToResources(text, QStringLiteral("pic"), QStringLiteral("png"),
+                                                                 pngBytes(picture(90, 9, Qt::blue)));
+        text->setText(body({ held, QStringLiteral("missing.png") }));
+    }
+    addLink(doc, QStringLiteral("Linked"), docsPath(QStringLiteral("a file with a rather long name.txt")));
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* tree = embeddedFilesPage(dialog)->embeddedFilesTW;
+    QCOMPARE(tree->topLevelItemCount(), 15);
+    // Asked afresh, every row measured (public in the item view).
+    const QAbstractItemView* rows = tree;
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        QCOMPARE(tree->columnWidth(column),
+                 std::max(rows->sizeHintForColumn(column), tree->header()->sectionSizeHint(column)));
+    }
 }
 
 void TestEmbeddedItems::loadAllStopsOrGoesOn_data()
