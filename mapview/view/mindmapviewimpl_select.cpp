@@ -14,11 +14,15 @@
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 
-#include <QHash>
 #include <QPointer>
-#include <QSet>
+#include <QUuid>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -57,40 +61,180 @@ void forEachLink(const Document::Node* parent, Visit visit)
     }
 }
 
-// Every idea reached from start over non-reference links on the layer,
-// start first: its whole tree in one walk, where asking isConnectedTo of
-// every idea of the map walks the tree once per idea. The ideas met are
-// added to met, which the caller may share between walks.
-QList<Document::IdeaNode*> treeOf(Document::IdeaNode* start, int layer, QSet<const Document::IdeaNode*>& met)
+// The values a command looks for: the few its sources hold, sorted for a
+// binary search, which costs less than hashing the value of every idea.
+template <typename T, typename Less = std::less<T>>
+class WantedValues
 {
-    QList<Document::IdeaNode*> tree{ start };
-    met.insert(start);
-    for (qsizetype at = 0; at < tree.size(); ++at) {
+public:
+    void add(const T& value) { m_values.push_back(value); }
+    // After the last add.
+    void sort()
+    {
+        std::sort(m_values.begin(), m_values.end(), Less());
+        m_values.erase(std::unique(m_values.begin(), m_values.end()), m_values.end());
+    }
+    bool isEmpty() const { return m_values.empty(); }
+    bool contains(const T& value) const
+    {
+        return std::binary_search(m_values.cbegin(), m_values.cend(), value, Less());
+    }
+
+private:
+    std::vector<T> m_values;
+};
+
+// Ids in the order of their bytes: QUuid's own order works out each id's
+// variant first, at some cost per comparison.
+struct IdBytesLess
+{
+    bool operator()(const QUuid& a, const QUuid& b) const { return std::memcmp(&a, &b, sizeof(QUuid)) < 0; }
+};
+static_assert(sizeof(QUuid) == 16, "an id compared by its bytes has no padding");
+
+// Which walk met each idea last: open addressing over a table at most
+// three quarters full. A walk asks it once per link end, and QSet's hashing
+// cost more than the rest of the walk.
+class WalkMarks
+{
+public:
+    explicit WalkMarks(qsizetype expected)
+        : m_expected(expected)
+    {
+        resize(expected);
+    }
+
+    // The ideas the marks were made room for.
+    qsizetype expected() const { return m_expected; }
+
+    // The walk that marked idea last; -1 when none did.
+    int walkOf(const Document::IdeaNode* idea) const
+    {
+        for (size_t at = place(idea);; at = (at + 1) & m_mask) {
+            if (m_slots[at].idea == idea)
+                return m_slots[at].walk;
+            if (!m_slots[at].idea)
+                return -1;
+        }
+    }
+
+    // Marks idea as met by walk; false when walk had marked it already.
+    bool mark(const Document::IdeaNode* idea, int walk)
+    {
+        size_t at = place(idea);
+        for (; m_slots[at].idea; at = (at + 1) & m_mask) {
+            if (m_slots[at].idea == idea) {
+                if (m_slots[at].walk == walk)
+                    return false;
+                m_slots[at].walk = walk;
+                return true;
+            }
+        }
+        m_slots[at] = { idea, walk };
+        if (4 * ++m_count > 3 * qsizetype(m_slots.size()))
+            resize(2 * m_count);
+        return true;
+    }
+
+private:
+    struct Slot
+    {
+        const Document::IdeaNode* idea = nullptr;
+        int walk = -1;
+    };
+
+    size_t place(const Document::IdeaNode* idea) const
+    {
+        // Fibonacci hashing: the top bits of the product spread neighbouring
+        // addresses over the table.
+        return size_t((quintptr(idea) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+
+    // A table that holds the ideas three quarters full at most.
+    void resize(qsizetype ideas)
+    {
+        int bits = 4;
+        while (3 * (qsizetype(1) << bits) < 4 * ideas)
+            ++bits;
+        std::vector<Slot> old(size_t(1) << bits);
+        old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
+        m_shift = 64 - bits;
+        for (const Slot& slot : old) {
+            if (!slot.idea)
+                continue;
+            size_t at = place(slot.idea);
+            while (m_slots[at].idea)
+                at = (at + 1) & m_mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    qsizetype m_expected = 0;
+    size_t m_mask = 0;
+    int m_shift = 64;
+    qsizetype m_count = 0;
+};
+
+// Room for the ideas the canvas shows, which one tree may hold.
+WalkMarks walkMarks(const MindmapViewImpl* view)
+{
+    const Canvas* canvas = view->canvas();
+    return WalkMarks(canvas ? canvas->ideaItemSlots().size() : 0);
+}
+
+// The ends of a link on its layer, as fromIdea() and toIdea() read them.
+std::array<Document::IdeaNode*, 2> linkEnds(const Document::LinkNode* link)
+{
+    std::array<Document::IdeaNode*, 2> ends{};
+    const QList<QPointer<Document::DrawableNode>>& entries = link->neighbourEntries(link->linkLayer());
+    for (qsizetype index = 0; index < qsizetype(ends.size()) && index < entries.size(); ++index) {
+        Document::DrawableNode* node = entries.at(index).data();
+        if (Document::DrawableNode::isLivingNeighbour(node))
+            ends[size_t(index)] = Document::ideaNodeCast(node);
+    }
+    return ends;
+}
+
+// An idea a walk met, and the link it was met by: both ends of that link
+// are met, so it leads nowhere new.
+struct MetIdea
+{
+    Document::IdeaNode* idea;
+    const Document::LinkNode* by;
+};
+
+// Every idea reached from start over non-reference links on the layer,
+// start first, each link's from-idea before its to-idea: its whole tree in
+// one walk, where asking isConnectedTo of every idea of the map walks the
+// tree once per idea. The ideas are added to met in that order; the walk's
+// first index in met is returned. Each idea met is marked with walk; an idea
+// the same walk marked before, by this call or an earlier one, is not met
+// again. Inlined: called out of line, it costs a tenth more per idea.
+Q_ALWAYS_INLINE size_t walkTree(Document::IdeaNode* start, int layer, WalkMarks& marks, int walk,
+                                std::vector<MetIdea>& met)
+{
+    const size_t first = met.size();
+    met.push_back({ start, nullptr });
+    marks.mark(start, walk);
+    for (size_t at = first; at < met.size(); ++at) {
+        const MetIdea here = met[at];
         // Read in place: a copy of every idea's links costs more than the walk.
-        for (const QPointer<Document::DrawableNode>& entry : tree.at(at)->neighbourEntries(layer)) {
+        for (const QPointer<Document::DrawableNode>& entry : here.idea->neighbourEntries(layer)) {
             const Document::DrawableNode* node = entry.data();
             const Document::LinkNode* link =
                 Document::DrawableNode::isLivingNeighbour(node) ? Document::constLinkNodeCast(node) : nullptr;
-            if (!link || link->isReference())
+            if (!link || link == here.by || link->isReference())
                 continue;
-            for (Document::IdeaNode* end : { link->fromIdea(), link->toIdea() }) {
-                if (end && !met.contains(end)) {
-                    met.insert(end);
-                    tree.append(end);
+            for (Document::IdeaNode* end : linkEnds(link)) {
+                if (end && end != here.idea && marks.mark(end, walk)) {
+                    met.push_back({ end, link });
                 }
             }
         }
     }
-    return tree;
-}
-
-// Room for the ideas the canvas shows, which one tree may hold.
-QSet<const Document::IdeaNode*> metSet(const MindmapViewImpl* view)
-{
-    QSet<const Document::IdeaNode*> met;
-    if (const Canvas* canvas = view->canvas())
-        met.reserve(canvas->ideaItemSlots().size());
-    return met;
+    return first;
 }
 
 // The frame of the growing commands: one canvas update, one selection
@@ -173,34 +317,34 @@ void MindmapViewImpl::selectSameLevelIdeas()
         return;
     growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
-        // Which tree a source lies in matters only when another source may
-        // lie in it too.
-        const bool several = sources.size() > 1;
-        QHash<const Document::IdeaNode*, int> treeIndex;
-        QList<QList<Document::IdeaNode*>> trees;
-        QList<QSet<int>> levels;
+        // Each tree's walk marks its ideas with the tree's index: a source
+        // lies in the tree whose walk met it last. The walks do not share
+        // what they met, as each tree's levels apply to what its own walk
+        // meets.
+        WalkMarks marks = walkMarks(this);
+        // The trees one after the other, each from its first index on.
+        std::vector<MetIdea> met;
+        met.reserve(size_t(marks.expected()));
+        QList<size_t> trees;
+        QList<WantedValues<int>> levels;
         for (const QPointer<Document::IdeaNode>& source : sources) {
             if (!source)
                 continue;
-            int tree = treeIndex.value(source.data(), -1);
+            int tree = marks.walkOf(source.data());
             if (tree < 0) {
                 tree = int(trees.size());
-                // Each tree's levels apply to what its own walk meets.
-                QSet<const Document::IdeaNode*> met = several ? QSet<const Document::IdeaNode*>()
-                                                              : metSet(this);
-                trees.append(treeOf(source.data(), layer, met));
-                levels.append(QSet<int>());
-                if (several) {
-                    for (const Document::IdeaNode* idea : std::as_const(trees.last()))
-                        treeIndex.insert(idea, tree);
-                }
+                trees.append(walkTree(source.data(), layer, marks, tree, met));
+                levels.append(WantedValues<int>());
             }
-            levels[tree].insert(source->level(layer));
+            levels[tree].add(source->level(layer));
         }
         for (qsizetype tree = 0; tree < trees.size(); ++tree) {
-            for (Document::IdeaNode* idea : std::as_const(trees.at(tree))) {
-                if (levels.at(tree).contains(idea->level(layer)))
-                    batch.select(idea);
+            WantedValues<int>& wanted = levels[tree];
+            wanted.sort();
+            const size_t end = tree + 1 < trees.size() ? trees.at(tree + 1) : met.size();
+            for (size_t at = trees.at(tree); at < end; ++at) {
+                if (wanted.contains(met[at].idea->level(layer)))
+                    batch.select(met[at].idea);
             }
         }
     });
@@ -244,13 +388,14 @@ void MindmapViewImpl::selectSameStatusIdeas()
         return;
     growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, false);
-        QSet<std::pair<int, int>> wanted;
+        WantedValues<std::pair<int, int>> wanted;
         for (const QPointer<Document::IdeaNode>& source : sources) {
             if (source)
-                wanted.insert({ source->status(), source->ideaType() });
+                wanted.add({ source->status(), source->ideaType() });
         }
         if (wanted.isEmpty())
             return;
+        wanted.sort();
         forEachIdea(m_documentNode.data(), [&wanted, &batch](Document::IdeaNode* idea) {
             if (wanted.contains({ idea->status(), idea->ideaType() }))
                 batch.select(idea);
@@ -264,13 +409,14 @@ void MindmapViewImpl::selectSameShapeIdeas()
         return;
     growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
-        QSet<QUuid> wanted;
+        WantedValues<QUuid, IdBytesLess> wanted;
         for (const QPointer<Document::IdeaNode>& source : sources) {
             if (source)
-                wanted.insert(source->shapeNodeId());
+                wanted.add(source->shapeNodeId());
         }
         if (wanted.isEmpty())
             return;
+        wanted.sort();
         forEachIdea(m_documentNode.data(), [&wanted, &batch](Document::IdeaNode* idea) {
             if (wanted.contains(idea->shapeNodeId()))
                 batch.select(idea);
@@ -314,13 +460,19 @@ void MindmapViewImpl::selectConnectedIdeas()
         return;
     growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, false);
-        QSet<const Document::IdeaNode*> reached = metSet(this);
+        WalkMarks reached = walkMarks(this);
+        std::vector<MetIdea> met;
+        met.reserve(size_t(reached.expected()));
         for (const QPointer<Document::IdeaNode>& source : sources) {
-            if (!source || reached.contains(source.data()))
+            if (!source || reached.walkOf(source.data()) >= 0)
                 continue;
-            for (Document::IdeaNode* idea : treeOf(source.data(), layer, reached))
-                batch.select(idea);
+            walkTree(source.data(), layer, reached, 0, met);
         }
+        // Selected once the walks are done: between the steps of a walk the
+        // items' answers to each selection push the walk's code out of the
+        // processor's instruction cache.
+        for (const MetIdea& each : met)
+            batch.select(each.idea);
     });
 }
 

@@ -143,6 +143,8 @@ private slots:
     void growing_data();
     void growing();
     void growingTellsOnce();
+    void growingWalkOrder_data();
+    void growingWalkOrder();
     void growingManyAsOneByOne_data();
     void growingManyAsOneByOne();
     void selectAllTellsPerItem();
@@ -192,6 +194,52 @@ void TestMapSelect::growing()
     QCOMPARE(map.selected(), sorted(after));
     // Selecting is no editing step.
     QCOMPARE(fixture.stack()->count(), 0);
+}
+
+void TestMapSelect::growingWalkOrder_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("order");
+    const Command connected = &MindmapView::selectConnectedIdeas;
+    const Command sameLevel = &MindmapView::selectSameLevelIdeas;
+    QTest::newRow("connected, in the loop") << connected << QStringList{ "L1" }
+                                            << QStringList{ "L1", "A11", "L2", "A1", "A", "A2" };
+    QTest::newRow("connected, two trees") << connected << QStringList{ "B1", "A2", "A1" }
+                                          << QStringList{ "B1", "A2", "A1", "B", "A", "A11", "L1", "L2" };
+    QTest::newRow("same level, one tree") << sameLevel << QStringList{ "L2", "A2" }
+                                          << QStringList{ "L2", "A2", "A1" };
+    QTest::newRow("same level, two trees") << sameLevel << QStringList{ "B1", "A11", "B" }
+                                           << QStringList{ "B1", "A11", "B" };
+}
+
+// The grown selection lists the sources first, then each tree's ideas in
+// the order of a walk from its first source, over tree links only, also
+// where tree links go round in a loop.
+void TestMapSelect::growingWalkOrder()
+{
+    QFETCH(Command, command);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, order);
+    ViewFixture fixture;
+    Map map(fixture);
+    // A11 -> L1 -> L2 -> A11 as a damaged file holds it: the view would make
+    // the link that closes the loop a reference.
+    for (const char* title : { "L1", "L2" })
+        map.items.insert(title, fixture.addIdea(title, Vec2D(0, 300)));
+    map.treeLink(fixture, "A11", "L1");
+    map.treeLink(fixture, "L1", "L2");
+    LinkNode* closing = map.treeLink(fixture, "L2", "A11");
+    closing->setReference_p(false);
+    QVERIFY(!closing->isReference());
+    fixture.select(map.nodes(sources));
+    command(fixture.view());
+    QStringList selected;
+    for (const QPointer<Node>& entry : fixture.layers()->selectionEntries()) {
+        if (entry)
+            selected.append(map.items.key(static_cast<DrawableNode*>(entry.data())));
+    }
+    QCOMPARE(selected, order);
 }
 
 void TestMapSelect::growingTellsOnce()
