@@ -10,6 +10,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
@@ -461,6 +462,35 @@ private slots:
         centreItem->setZValue(centreItem->zValue() - 10);
         for (const CanvasLinkNode* link : std::as_const(links))
             QVERIFY(link->zValue() < centreItem->zValue());
+    }
+
+    void itemsFollowTheirNodesSelection_data()
+    {
+        QTest::addColumn<bool>("ofALink");
+        QTest::newRow("an idea item") << false;
+        QTest::newRow("a link item") << true;
+    }
+    // An idea's or a link's item, its node's follower, takes each selection
+    // change of the node by the node's call, as the signal would bring it:
+    // selected, its title too, and deselected again.
+    void itemsFollowTheirNodesSelection()
+    {
+        QFETCH(bool, ofALink);
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        IdeaNode* child = fixture.addIdea(QStringLiteral("Child"), Vec2D(250, 0));
+        LinkNode* link = fixture.link(centre, child);
+        Node* node = ofALink ? static_cast<Node*>(link) : centre;
+        CanvasItem* item = ofALink ? static_cast<CanvasItem*>(fixture.itemOf(link)) : fixture.itemOf(centre);
+        QVERIFY(item);
+        QVERIFY(node->selectionFollower() == item);
+        QGraphicsItem* title = ofALink ? nullptr : static_cast<QGraphicsItem*>(fixture.itemOf(centre)->titleItem());
+        for (const bool selected : { true, false, true }) {
+            node->setSelected(selected, false);
+            QCOMPARE(item->isSelected(), selected);
+            if (title)
+                QCOMPARE(title->isSelected(), selected);
+        }
     }
 };
 
