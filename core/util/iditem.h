@@ -14,6 +14,10 @@ public:
     virtual ~IDItem();
 
     QUuid id() const { return m_id; }
+    // The id as stored: a caller that only hands it on by reference does not
+    // read it (a copy would read the item's memory for a receiver that may
+    // never look at it).
+    const QUuid& storedId() const { return m_id; }
 
     // Stores the id. Derived classes override it to keep their indexes and
     // notifications in step; they call this base version to store the value.

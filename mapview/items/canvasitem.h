@@ -315,7 +315,6 @@ protected:
     // The canvas hears it first, as the first receiver it always was.
     void tellCollapsedChanged(const QUuid& id, int layer, bool collapsed);
 
-    QUuid m_id;
     // What a selection change reads of the item, side by side: find all
     // and select all turn thousands of items, each read cold.
     int m_geometryChangeDepth = 0;
@@ -332,6 +331,8 @@ protected:
     QPointer<Canvas> m_canvas;
     // The raise of a selected idea reaches its family through it.
     CanvasHoverIndex::FamilyHold m_hoverFamily;
+    // Past the fields above: a selection change passes it on unread.
+    QUuid m_id;
     std::unique_ptr<UIUtil::VariantAnimation> m_showAnimation;
     std::unique_ptr<UIUtil::VariantAnimation> m_hideAnimation;
     bool m_targetVisible = true;

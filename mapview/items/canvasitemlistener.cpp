@@ -200,6 +200,7 @@ void CanvasItemListener::dropDeadBindings()
         }
     }
     noteConnectedSenders();
+    noteSelectionRoute();
 }
 
 void CanvasItemListener::dropMoreTables(const QObject* sender)
@@ -262,6 +263,7 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
             m_moreTables.emplace_back(sender, table);
             each.moreTables = true;
         }
+        noteSelectionRoute();
         return;
     }
     Binding& binding = m_bindings.emplace_back();
@@ -276,6 +278,7 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
     QMetaObject::connect(sender, -1, this, senderMethod, Qt::DirectConnection);
     noteConnectedSenders();
     joinNode(binding);
+    noteSelectionRoute();
     if (!routesChanges(table))
         setChangeBlind(binding, true);
     if (!routesPlaceDetails(table))
@@ -297,6 +300,7 @@ void CanvasItemListener::forget(QObject* sender)
         }
     }
     noteConnectedSenders();
+    noteSelectionRoute();
     QObject::disconnect(sender, nullptr, this, nullptr);
 }
 
@@ -345,7 +349,45 @@ void CanvasItemListener::followSelection(Document::Node* node, const QUuid& id, 
 {
     static const int signal = QMetaMethod::fromSignal(&Document::Node::isSelectedChanged).methodIndex();
     void* arguments[] = { nullptr, const_cast<QUuid*>(&id), &selected };
+    // The one node this item follows, heard through one slot: what handOn
+    // would do, without reading the bindings of each of the thousands of
+    // items find all selects. Nothing of this item is read after the slot.
+    if (m_selectionSlot >= 0) {
+        QMetaObject::metacall(this, QMetaObject::InvokeMetaMethod, m_selectionSlot, arguments);
+        return;
+    }
     handOn(node, signal, arguments);
+}
+
+void CanvasItemListener::noteSelectionRoute()
+{
+    static const int signal = QMetaMethod::fromSignal(&Document::Node::isSelectedChanged).methodIndex();
+    m_selectionSlot = -1;
+    const Binding* followed = nullptr;
+    for (const Binding& each : m_bindings) {
+        if (!each.followsSelection)
+            continue;
+        if (followed)
+            return;
+        followed = &each;
+    }
+    if (!followed)
+        return;
+    // The tables handOn would read: those of the first binding of the
+    // sender's address.
+    QVarLengthArray<const Table*, 4> tables;
+    tablesOf(followed->address, tables);
+    int only = -1;
+    int count = 0;
+    for (const Table* table : std::as_const(tables)) {
+        const int* end = table->slotsEnd(signal);
+        for (const int* slot = table->slotsBegin(signal); slot && slot != end; ++slot) {
+            only = *slot;
+            ++count;
+        }
+    }
+    if (count == 1)
+        m_selectionSlot = only;
 }
 
 void CanvasItemListener::noteConnectedSenders()

@@ -125,7 +125,15 @@ private:
     // The tables the sender is heard through, in the order added.
     void tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const;
     void dropMoreTables(const QObject* sender);
+    // Notes the one slot the followed node's selection changes reach, or
+    // none; after every change of bindings or tables.
+    void noteSelectionRoute();
 
+    // While this item follows the selection of one node only, and its
+    // tables route that node's isSelectedChanged() to one slot, that slot:
+    // a change reaches it without a look through the bindings. Beside the
+    // follower's own pointer, which the node reads to call it; -1 otherwise.
+    int m_selectionSlot = -1;
     // Set while a signal is handed on: the flag the destructor raises.
     bool* m_deleted = nullptr;
     // Room for the senders of a link item (its node and its two ends)

@@ -1288,9 +1288,11 @@ void Node::setSelected(bool selected, bool exclusive)
     if (SelectionFollower* follower = m_selectionFollower;
         follower && m_everySignalReceivers == 1 && !m_selectionSignalNamed) {
         // The follower is the one receiver there can be: it hears what the
-        // signal would have brought it.
+        // signal would have brought it. The id goes by reference: an item's
+        // slot ignores it, and find all turns thousands of nodes whose id
+        // would else be read for nothing.
         if (!signalsBlocked())
-            follower->followSelection(this, id(), selected);
+            follower->followSelection(this, storedId(), selected);
         return;
     }
     emit isSelectedChanged(id(), selected);

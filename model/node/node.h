@@ -432,17 +432,19 @@ private:
     QList<QPointer<Node>> m_siblingWatchers;
     QList<QPointer<Node>> m_children;
     Util::UuidHash<QPointer<Node>> m_childIdMap;
+    QString m_previousTitle;
+    // The parent, the title and what a selection change reads, side by side:
+    // find reads every title, and a match selected next finds the rest in
+    // the memory the title was read from rather than in lines of its own.
     QPointer<Node> m_parent;
     QString m_title;
-    QString m_previousTitle;
+    SelectionFollower* m_selectionFollower = nullptr;
+    int m_selectionOrder = 0;
+    int m_everySignalReceivers = 0;
     bool m_selected = false;
     // Set once anything connects to isSelectedChanged() by name; never
     // cleared (a receiver that dies is not told to the node).
     bool m_selectionSignalNamed = false;
-    int m_selectionOrder = 0;
-    // Beside the selection flag, which a selection change reads anyway.
-    SelectionFollower* m_selectionFollower = nullptr;
-    int m_everySignalReceivers = 0;
     // The signals receivers were connected to, a bit for each method index
     // modulo 64 (signals share bits); never cleared.
     quint64 m_connectedSignalBits = 0;

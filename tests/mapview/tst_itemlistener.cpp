@@ -10,6 +10,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
@@ -25,6 +26,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -61,6 +63,9 @@ class SelectionNotingListener : public Orbel::MMView::CanvasItemListener
     Q_OBJECT
 
 public:
+    // Run once, by the next change noteSelection hears.
+    std::function<void()> whenHeard;
+
     SelectionNotingListener(QString name, QStringList* log)
         : m_name(std::move(name))
         , m_log(log)
@@ -71,22 +76,43 @@ public:
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
     // The table that routes a node's isSelectedChanged() to noteSelection.
-    static std::unique_ptr<Table> selectionTable()
+    static std::unique_ptr<Table> selectionTable() { return tableOf(selectionSignal(), { "noteSelection" }); }
+    // Tables that route it to noteSelectionAgain, to both slots, or to
+    // neither (another signal of the node only).
+    static std::unique_ptr<Table> againTable() { return tableOf(selectionSignal(), { "noteSelectionAgain" }); }
+    static std::unique_ptr<Table> bothTable()
     {
-        auto table = std::make_unique<Table>();
-        table->add(QMetaMethod::fromSignal(&Node::isSelectedChanged).methodIndex(),
-                   staticMetaObject.indexOfSlot("noteSelection(QUuid,bool)"));
-        table->finish();
-        return table;
+        return tableOf(selectionSignal(), { "noteSelection", "noteSelectionAgain" });
+    }
+    static std::unique_ptr<Table> otherSignalTable()
+    {
+        return tableOf(QMetaMethod::fromSignal(&Node::nodeChanged).methodIndex(), { "noteSelectionAgain" });
     }
 
 public slots:
     void noteSelection(const QUuid& id, bool selected)
     {
         m_log->append(QStringLiteral("%1 %2 %3").arg(m_name, id.toString(), selected ? "on" : "off"));
+        if (whenHeard)
+            std::exchange(whenHeard, nullptr)();
+    }
+    void noteSelectionAgain(const QUuid& id, bool selected)
+    {
+        m_log->append(QStringLiteral("again %1 %2").arg(id.toString(), selected ? "on" : "off"));
     }
 
 private:
+    static int selectionSignal() { return QMetaMethod::fromSignal(&Node::isSelectedChanged).methodIndex(); }
+    // The signal routed to the slots named (each taking a QUuid and a bool).
+    static std::unique_ptr<Table> tableOf(int signal, std::initializer_list<const char*> slotNames)
+    {
+        auto table = std::make_unique<Table>();
+        for (const char* slot : slotNames)
+            table->add(signal, staticMetaObject.indexOfSlot((QByteArray(slot) + "(QUuid,bool)").constData()));
+        table->finish();
+        return table;
+    }
+
     QString m_name;
     QStringList* m_log;
 };
@@ -276,6 +302,72 @@ private slots:
         QCOMPARE(log, withIds);
     }
 
+    void selectionReachesTheSlotsOfNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("expected");
+        // A and B stand for the ids of the two nodes.
+        QTest::newRow("one table, one slot") << QString() << QStringList({ "item A on" });
+        QTest::newRow("a second table of the node") << "second table" << QStringList({ "item A on", "again A on" });
+        QTest::newRow("a table of two slots") << "two slots" << QStringList({ "item A on", "again A on" });
+        QTest::newRow("a third table of the node") << "third table" << QStringList({ "item A on", "again A on" });
+        QTest::newRow("a second node followed")
+            << "second node" << QStringList({ "item A on", "again B on", "item A off", "again B off" });
+        QTest::newRow("the node forgotten and heard again") << "heard again" << QStringList({ "again A on" });
+        QTest::newRow("a table added while the node's change is heard")
+            << "added meanwhile" << QStringList({ "item A on", "item A off", "again A off" });
+    }
+    // A selection change heard by the node's call reaches the slots that
+    // the tables the item hears the node through now route it to, in
+    // order, as the signal would: after a table joins or goes, with tables
+    // of several slots, and for each of two nodes the item follows.
+    void selectionReachesTheSlotsOfNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, expected);
+        QStringList log;
+        Node a(QUuid::createUuid());
+        Node b(QUuid::createUuid());
+        const auto one = SelectionNotingListener::selectionTable();
+        const auto again = SelectionNotingListener::againTable();
+        const auto both = SelectionNotingListener::bothTable();
+        const auto other = SelectionNotingListener::otherSignalTable();
+        SelectionNotingListener item(QStringLiteral("item"), &log);
+        item.listen(&a, change == "two slots" ? both.get() : one.get());
+        QCOMPARE(a.selectionFollower(), &item);
+        if (change == "second table") {
+            item.listen(&a, again.get());
+        } else if (change == "third table") {
+            item.listen(&a, other.get());
+            item.listen(&a, again.get());
+        } else if (change == "heard again") {
+            item.forget(&a);
+            item.listen(&a, again.get());
+        } else if (change == "second node") {
+            item.listen(&b, again.get());
+            QCOMPARE(b.selectionFollower(), &item);
+        }
+        if (change == "added meanwhile") {
+            // The first change makes the item hear the node through one
+            // more table; the next change reaches both.
+            item.whenHeard = [&] { item.listen(&a, again.get()); };
+            a.setSelected(true, false);
+            a.setSelected(false, false);
+        } else {
+            a.setSelected(true, false);
+            b.setSelected(true, false);
+            if (change == "second node") {
+                a.setSelected(false, false);
+                b.setSelected(false, false);
+            }
+        }
+        QStringList withIds;
+        for (QString line : expected)
+            withIds.append(line.replace(" A ", QStringLiteral(" %1 ").arg(a.id().toString()))
+                               .replace(" B ", QStringLiteral(" %1 ").arg(b.id().toString())));
+        QCOMPARE(log, withIds);
+    }
+
     void selectionSafeWhenEitherSideGoesFirst_data()
     {
         QTest::addColumn<bool>("listenerFirst");
@@ -370,6 +462,35 @@ private slots:
         centreItem->setZValue(centreItem->zValue() - 10);
         for (const CanvasLinkNode* link : std::as_const(links))
             QVERIFY(link->zValue() < centreItem->zValue());
+    }
+
+    void itemsFollowTheirNodesSelection_data()
+    {
+        QTest::addColumn<bool>("ofALink");
+        QTest::newRow("an idea item") << false;
+        QTest::newRow("a link item") << true;
+    }
+    // An idea's or a link's item, its node's follower, takes each selection
+    // change of the node by the node's call, as the signal would bring it:
+    // selected, its title too, and deselected again.
+    void itemsFollowTheirNodesSelection()
+    {
+        QFETCH(bool, ofALink);
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        IdeaNode* child = fixture.addIdea(QStringLiteral("Child"), Vec2D(250, 0));
+        LinkNode* link = fixture.link(centre, child);
+        Node* node = ofALink ? static_cast<Node*>(link) : centre;
+        CanvasItem* item = ofALink ? static_cast<CanvasItem*>(fixture.itemOf(link)) : fixture.itemOf(centre);
+        QVERIFY(item);
+        QVERIFY(node->selectionFollower() == item);
+        QGraphicsItem* title = ofALink ? nullptr : static_cast<QGraphicsItem*>(fixture.itemOf(centre)->titleItem());
+        for (const bool selected : { true, false, true }) {
+            node->setSelected(selected, false);
+            QCOMPARE(item->isSelected(), selected);
+            if (title)
+                QCOMPARE(title->isSelected(), selected);
+        }
     }
 };
 
