@@ -89,6 +89,21 @@ int linksIn(const QTextDocument* document)
     return links;
 }
 
+// Puts the idea on the clipboard as the map copies it; true once the
+// clipboard is ours. The X server keeps the outside program as the owner
+// while the time of our request is older than its change, which Qt learns
+// of only from the server's notice: asked again, it succeeds.
+bool ownClipboardWith(QClipboard* clipboard, IdeaNode* idea)
+{
+    auto* copied = new QMimeData;
+    if (!Orbel::Document::writeNodesToMimeData(copied, {idea}, 0)) {
+        delete copied;
+        return false;
+    }
+    clipboard->setMimeData(copied);
+    return clipboard->ownsClipboard();
+}
+
 } // namespace
 
 class TestIdeaTextClipboard : public QObject
@@ -188,9 +203,7 @@ void TestIdeaTextClipboard::pasteFromAnotherProgram()
         other = Orbel::Document::createIdeaUndoable(1, document->documentNode(), 0, Orbel::UIUtil::Vec2D(300, 0));
         other->setTitle(QStringLiteral("Evidence"));
     }
-    auto* copied = new QMimeData;
-    QVERIFY(Orbel::Document::writeNodesToMimeData(copied, {other}, 0));
-    clipboard->setMimeData(copied);
+    QTRY_VERIFY(ownClipboardWith(clipboard, other));
     const int withEvidence = ideasIn(document);
     editor->pasteFromClipboard();
     QVERIFY(editor->toPlainText().contains(QLatin1String("[Evidence]")));

@@ -96,21 +96,30 @@ int layersOf(DocumentObj* doc)
     return doc->canvasNode() ? doc->canvasNode()->layerCount() : 0;
 }
 
-QString idsText(const QList<QUuid>& ids)
+// A node named by the end of its id, short enough to read in a failure.
+QString shortId(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).right(6);
+}
+
+using NodeName = std::function<QString(const QUuid&)>;
+
+QString idsText(const QList<QUuid>& ids, const NodeName& name)
 {
     QStringList texts;
     for (const QUuid& id : ids)
-        texts << id.toString(QUuid::WithoutBraces).right(6);
+        texts << name(id);
     return texts.join(QLatin1Char(','));
 }
 
-// What the repair leaves, one line per node and layer.
-QStringList fingerprint(DocumentObj* doc)
+// What the repair leaves, one line per node and layer, each node named by
+// name.
+QStringList fingerprint(DocumentObj* doc, const NodeName& name = shortId)
 {
     QStringList lines;
     const int layers = layersOf(doc);
     for (Node* child : doc->documentNode()->childNodes()) {
-        const QString id = child->id().toString(QUuid::WithoutBraces).right(6);
+        const QString id = name(child->id());
         if (IdeaNode* idea = ideaNodeCast(child)) {
             lines << QStringLiteral("idea %1 words %2/%3/%4")
                          .arg(id)
@@ -132,7 +141,7 @@ QStringList fingerprint(DocumentObj* doc)
                              .arg(idea->imageNo(layer))
                              .arg(idea->tableNo(layer))
                              .arg(idea->subtreeLayout(layer))
-                             .arg(idsText(idea->neighbourIds(layer)));
+                             .arg(idsText(idea->neighbourIds(layer), name));
             }
         } else if (LinkNode* link = linkNodeCast(child)) {
             const IdeaNode* from = link->constFromIdea();
@@ -140,8 +149,8 @@ QStringList fingerprint(DocumentObj* doc)
             lines << QStringLiteral("link %1 layer %2 from %3 to %4 reference %5 first %6 last %7 shown %8")
                          .arg(id)
                          .arg(link->linkLayer())
-                         .arg(from ? from->id().toString(QUuid::WithoutBraces).right(6) : QStringLiteral("-"))
-                         .arg(to ? to->id().toString(QUuid::WithoutBraces).right(6) : QStringLiteral("-"))
+                         .arg(from ? name(from->id()) : QStringLiteral("-"))
+                         .arg(to ? name(to->id()) : QStringLiteral("-"))
                          .arg(link->isReference())
                          .arg(link->isFirstDownLink())
                          .arg(link->isLastDownLink())
@@ -448,27 +457,15 @@ bool pasteInto(DocumentObj* doc, const QMimeData* data, int layer)
 }
 
 // The fingerprint with each node named by its place among the children: a
-// paste gives its nodes new ids.
+// paste gives its nodes new ids. Named by the whole id: the ends of a
+// thousand new ids are alike now and then.
 QStringList fingerprintByPlace(DocumentObj* doc)
 {
-    QHash<QString, QString> places;
+    QHash<QUuid, QString> places;
     int place = 0;
     for (Node* child : doc->documentNode()->childNodes())
-        places.insert(child->id().toString(QUuid::WithoutBraces).right(6), QStringLiteral("#%1").arg(place++));
-    static const QRegularExpression shortId(QStringLiteral("\\b[0-9a-f]{6}\\b"));
-    QStringList lines;
-    for (const QString& line : fingerprint(doc)) {
-        QString named;
-        qsizetype from = 0;
-        for (QRegularExpressionMatchIterator it = shortId.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            named += line.mid(from, match.capturedStart() - from);
-            named += places.value(match.captured(), match.captured());
-            from = match.capturedEnd();
-        }
-        lines << named + line.mid(from);
-    }
-    return lines;
+        places.insert(child->id(), QStringLiteral("#%1").arg(place++));
+    return fingerprint(doc, [&places](const QUuid& id) { return places.value(id, shortId(id)); });
 }
 
 // The open map read twice and merged into: active before the merge (its
@@ -493,7 +490,8 @@ void mergeTwice(const QByteArray& open, bool emptied, const std::function<void(D
 // leaves what the map repaired whole leaves: the same fingerprint, heading
 // numbers the climbs give, and a canvas fitted on every layer as a fit over
 // all its ideas fits it, to the bit.
-void verifyRepairedAsWhole(DocumentObj* active, DocumentObj* whole, QStringList (*print)(DocumentObj*))
+void verifyRepairedAsWhole(DocumentObj* active, DocumentObj* whole,
+                           const std::function<QStringList(DocumentObj*)>& print)
 {
     const QStringList expected = print(whole);
     const QStringList found = print(active);
@@ -644,7 +642,7 @@ private slots:
         // the open map's ideas to the file's, and the layers.
         QCOMPARE(linksAcross(active.get(), read(open).get()), across);
         QCOMPARE(layersOf(active.get()), layers);
-        verifyRepairedAsWhole(active.get(), whole.get(), fingerprint);
+        verifyRepairedAsWhole(active.get(), whole.get(), [](DocumentObj* doc) { return fingerprint(doc); });
         active.reset();
         whole.reset();
         flushDeferredDeletes();
