@@ -18,6 +18,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace Orbel::MMView {
@@ -643,9 +644,12 @@ bool surelyNoChildIdea(const Document::IdeaNode* idea, int layer)
 class SubtreeSearch
 {
 public:
-    SubtreeSearch(int layer, bool lookForCollapsed)
+    // everyIdeaOpen: the caller knows that no idea is collapsed on the
+    // layer, so that an expanded idea is any child met, its state unread.
+    SubtreeSearch(int layer, bool lookForCollapsed, bool everyIdeaOpen = false)
         : m_layer(layer)
         , m_lookForCollapsed(lookForCollapsed)
+        , m_anyChildAnswers(everyIdeaOpen && !lookForCollapsed)
     {
     }
 
@@ -658,7 +662,7 @@ public:
         // set and no stack to make. The walk below looks at them again.
         for (auto children = top->childIdeaConstIterator(m_layer); !children.atEnd(); children.next()) {
             const Document::IdeaNode* child = children.neighbourIdea();
-            if (child && child->isCollapsed(m_layer) == m_lookForCollapsed)
+            if (child && answers(child))
                 return true;
         }
         m_walked.insert(top);
@@ -674,7 +678,7 @@ public:
             children.next();
             if (!child)
                 continue;
-            if (child->isCollapsed(m_layer) == m_lookForCollapsed)
+            if (answers(child))
                 return true;
             // Walked already (its subtree held no answer), or a loop of
             // tree links back to an idea on this walk.
@@ -687,8 +691,14 @@ public:
     }
 
 private:
+    bool answers(const Document::IdeaNode* child) const
+    {
+        return m_anyChildAnswers || child->isCollapsed(m_layer) == m_lookForCollapsed;
+    }
+
     int m_layer;
     bool m_lookForCollapsed;
+    bool m_anyChildAnswers;
     QSet<const Document::IdeaNode*> m_walked;
     std::vector<Document::IdeaNodeNeighbourConstIterator> m_frames;
 };
@@ -777,6 +787,17 @@ bool hasIdeaBelow(const Document::IdeaNode* idea, int layer)
     return following && following->id() != idea->id();
 }
 
+// Whether the idea has a living neighbour on the layer: the first one found
+// answers, where a count would read the whole list and every node on it (an
+// idea with many children is clicked often).
+bool hasNeighbour(const Document::IdeaNode* idea, int layer)
+{
+    const QList<QPointer<Document::DrawableNode>>& entries = idea->neighbourEntries(layer);
+    return std::any_of(entries.cbegin(), entries.cend(), [](const QPointer<Document::DrawableNode>& entry) {
+        return Document::DrawableNode::isLivingNeighbour(entry.data());
+    });
+}
+
 } // namespace
 
 namespace {
@@ -857,7 +878,7 @@ bool MindmapViewImpl::canSelectConnectedIdeas() const
     bool found = false;
     forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
                          [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
-                             found = idea && idea->neighbourCount(layer) > 0;
+                             found = idea && hasNeighbour(idea, layer);
                              return !found;
                          });
     return found;
@@ -895,16 +916,19 @@ void MindmapViewImpl::readCommandStates(CommandStates& states) const
 
     // The subtree questions from one look at the idea's links; a walk below
     // only when they do not tell.
+    // With nothing folded on the layer the first child idea met answers the
+    // collapse question: its own state is not read (a cold node per click).
     const bool childIdeas = idea && !surelyNoChildIdea(idea, layer);
-    const bool foldedBelow
-        = childIdeas && anyIdeaCollapsed(documentNode, layer) && SubtreeSearch(layer, true).below(idea);
+    const bool anyFolded = childIdeas && anyIdeaCollapsed(documentNode, layer);
+    const bool foldedBelow = anyFolded && SubtreeSearch(layer, true).below(idea);
     states.subtreeCollapsed = foldedBelow;
     states.canExpandSubtree = ideaCounts ? int(foldedBelow) : -1;
-    states.canCollapseSubtree = ideaCounts ? int(childIdeas && SubtreeSearch(layer, false).below(idea)) : -1;
+    states.canCollapseSubtree
+        = ideaCounts ? int(childIdeas && SubtreeSearch(layer, false, !anyFolded).below(idea)) : -1;
     const bool ideaBelow = idea && hasIdeaBelow(idea, layer);
     states.canSelectSubtreeIdeas = ideaBelow && idea->isVisible(layer);
     states.canSelectSubtreeLinks = link || ideaBelow;
-    states.canSelectConnected = idea && idea->neighbourCount(layer) > 0;
+    states.canSelectConnected = idea && hasNeighbour(idea, layer);
     states.canSelectSame = ideaCounts;
     states.canSelectAllIdeas = canSelectAllIdeas();
     states.canSelectAllLinks = canSelectAllLinks();

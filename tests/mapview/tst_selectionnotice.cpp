@@ -384,30 +384,44 @@ void TestSelectionNotice::commandStatesMatchEachQuery_data()
     // below, and the canvas's mode.
     QTest::addColumn<int>("viewFlags");
     QTest::addColumn<int>("mode");
-    QTest::newRow("nothing") << QStringList{} << 0 << false << 0 << 0;
-    QTest::newRow("leaf") << QStringList{ "leaf" } << 0 << false << 0 << 0;
-    QTest::newRow("idea with children") << QStringList{ "parent" } << 0 << false << 0 << 0;
-    QTest::newRow("central idea") << QStringList{ "root" } << 0 << false << 0 << 0;
-    QTest::newRow("folded idea") << QStringList{ "folded" } << 0 << false << 0 << 0;
-    QTest::newRow("parent of a folded idea") << QStringList{ "folded parent" } << 0 << false << 0 << 0;
-    QTest::newRow("locked idea") << QStringList{ "locked" } << 0 << false << 0 << 0;
-    QTest::newRow("hidden idea") << QStringList{ "other layer" } << 0 << false << 0 << 0;
-    QTest::newRow("link") << QStringList{ "link" } << 0 << false << 0 << 0;
-    QTest::newRow("bent link") << QStringList{ "bent" } << 0 << false << 0 << 0;
-    QTest::newRow("locked link") << QStringList{ "locked link" } << 0 << false << 0 << 0;
-    QTest::newRow("ideas and links") << QStringList{ "link", "root", "leaf" } << 0 << false << 0 << 0;
-    QTest::newRow("two ideas") << QStringList{ "leaf", "folded" } << 0 << false << 0 << 0;
-    QTest::newRow("second layer, idea shown there only") << QStringList{ "other layer" } << 1 << false << 0 << 0;
-    QTest::newRow("second layer, folded on the first") << QStringList{ "folded" } << 1 << false << 0 << 0;
-    QTest::newRow("second layer, link") << QStringList{ "link" } << 1 << false << 0 << 0;
-    QTest::newRow("read-only, idea") << QStringList{ "leaf" } << 0 << true << 0 << 0;
-    QTest::newRow("read-only, link") << QStringList{ "link" } << 0 << true << 0 << 0;
-    QTest::newRow("read-only, nothing") << QStringList{} << 0 << true << 0 << 0;
+    // Whether "folded" is collapsed; else nothing on the map is.
+    QTest::addColumn<bool>("folding");
+    QTest::newRow("nothing") << QStringList{} << 0 << false << 0 << 0 << true;
+    QTest::newRow("leaf") << QStringList{ "leaf" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("idea with children") << QStringList{ "parent" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("central idea") << QStringList{ "root" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("folded idea") << QStringList{ "folded" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("parent of a folded idea") << QStringList{ "folded parent" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("locked idea") << QStringList{ "locked" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("hidden idea") << QStringList{ "other layer" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("link") << QStringList{ "link" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("bent link") << QStringList{ "bent" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("locked link") << QStringList{ "locked link" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("ideas and links") << QStringList{ "link", "root", "leaf" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("two ideas") << QStringList{ "leaf", "folded" } << 0 << false << 0 << 0 << true;
+    QTest::newRow("second layer, idea shown there only")
+        << QStringList{ "other layer" } << 1 << false << 0 << 0 << true;
+    QTest::newRow("second layer, folded on the first") << QStringList{ "folded" } << 1 << false << 0 << 0 << true;
+    QTest::newRow("second layer, link") << QStringList{ "link" } << 1 << false << 0 << 0 << true;
+    QTest::newRow("read-only, idea") << QStringList{ "leaf" } << 0 << true << 0 << 0 << true;
+    QTest::newRow("read-only, link") << QStringList{ "link" } << 0 << true << 0 << 0 << true;
+    QTest::newRow("read-only, nothing") << QStringList{} << 0 << true << 0 << 0 << true;
     // Patterns that tell any two switches apart, each in another mode.
-    QTest::newRow("view switches, brainstorming") << QStringList{ "leaf" } << 0 << false << 0x55 << 3;
-    QTest::newRow("view switches, sticky ideas") << QStringList{ "link" } << 0 << false << 0x33 << 7;
-    QTest::newRow("view switches, making links") << QStringList{} << 0 << false << 0x0f << 1;
-    QTest::newRow("view switches, rotating, second layer") << QStringList{ "parent" } << 1 << false << 0xf0 << 5;
+    QTest::newRow("view switches, brainstorming") << QStringList{ "leaf" } << 0 << false << 0x55 << 3 << true;
+    QTest::newRow("view switches, sticky ideas") << QStringList{ "link" } << 0 << false << 0x33 << 7 << true;
+    QTest::newRow("view switches, making links") << QStringList{} << 0 << false << 0x0f << 1 << true;
+    QTest::newRow("view switches, rotating, second layer")
+        << QStringList{ "parent" } << 1 << false << 0xf0 << 5 << true;
+    // Nothing folded anywhere: the collapse answers need no look at any
+    // idea's own state.
+    QTest::newRow("nothing folded, idea with children") << QStringList{ "parent" } << 0 << false << 0 << 0 << false;
+    QTest::newRow("nothing folded, two levels below")
+        << QStringList{ "folded parent" } << 0 << false << 0 << 0 << false;
+    QTest::newRow("nothing folded, central idea") << QStringList{ "root" } << 0 << false << 0 << 0 << false;
+    QTest::newRow("nothing folded, leaf") << QStringList{ "leaf" } << 0 << false << 0 << 0 << false;
+    QTest::newRow("nothing folded, hidden idea") << QStringList{ "other layer" } << 0 << false << 0 << 0 << false;
+    QTest::newRow("nothing folded, link") << QStringList{ "link" } << 0 << false << 0 << 0 << false;
+    QTest::newRow("nothing folded, read-only") << QStringList{ "parent" } << 0 << true << 0 << 0 << false;
 }
 
 // The states a refresh reads at once are the answers of the queries asked
@@ -420,6 +434,7 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     QFETCH(bool, readOnly);
     QFETCH(int, viewFlags);
     QFETCH(int, mode);
+    QFETCH(bool, folding);
 
     Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
     QHash<QString, DrawableNode*> nodes;
@@ -444,7 +459,7 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     nodes.insert(QStringLiteral("locked link"), lockedLink);
     documentNode->addLayer(0, false, true);
     QCOMPARE(documentNode->layerCount(), 2);
-    ideaOf("folded")->setCollapsed(0, true);
+    ideaOf("folded")->setCollapsed(0, folding);
     ideaOf("locked")->setLocked(true);
     lockedLink->setLocked(true);
     ideaOf("other layer")->setVisible(0, false);
@@ -495,7 +510,9 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     QVERIFY(atOnce == eachQuery);
     // The rows reach what they are about.
     if (picks == QStringList{ "folded parent" })
-        QCOMPARE(atOnce.canExpandSubtree, 1);
+        QCOMPARE(atOnce.canExpandSubtree, folding ? 1 : 0);
+    if (!folding && !readOnly && (picks == QStringList{ "parent" } || picks == QStringList{ "root" }))
+        QCOMPARE(atOnce.canCollapseSubtree, 1);
     if (picks == QStringList{ "bent" })
         QVERIFY(eachQuery.canRemoveLinkPoint);
     if (viewFlags != 0) {
