@@ -2192,8 +2192,12 @@ bool Merger::copyElements(const PartElements& part, const QStringList& chain, in
         values.reserve(qsizetype(element.attributes.size()));
         QList<std::pair<QByteArrayView, QByteArrayView>> pairs;
         for (const Persistence::XMLTokeniser::Attribute& attribute : element.attributes) {
+            const QByteArrayView attributeName(attribute.name.data(), qsizetype(attribute.name.size()));
+            // Left out of the start tag: not worth resolving.
+            if (isPartAttribute(attributeName))
+                continue;
             values.append(PartElements::resolved(attribute.value));
-            pairs.append({ QByteArrayView(attribute.name.data(), qsizetype(attribute.name.size())), values.last() });
+            pairs.append({ attributeName, values.last() });
         }
         const QByteArrayView name(element.name.data(), qsizetype(element.name.size()));
         appendPayloadStartTag(name, pairs);
