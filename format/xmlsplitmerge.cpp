@@ -1449,14 +1449,26 @@ bool Splitter::run(QString* error)
     return true;
 }
 
-// The text of a payload element's restored content. The bytes of a z64
-// element go to the reader through the hand-over when there is one.
-QString restoredPayloadText(QStringView tag, const QByteArray& payload, HandedBytes* handed)
+// The text of a payload element's restored content, in UTF-8; none where
+// that text is null. The bytes of a z64 element go to the reader through the
+// hand-over when there is one.
+std::optional<QByteArray> restoredPayloadText(QStringView tag, const QByteArray& payload, HandedBytes* handed)
 {
-    if (tag.startsWith(QLatin1String("RTF")))
-        return QString::fromUtf8(payload);
+    const auto utf8 = [](const QString& text) -> std::optional<QByteArray> {
+        if (text.isNull())
+            return std::nullopt;
+        return text.toUtf8();
+    };
+    if (tag.startsWith(QLatin1String("RTF"))) {
+        // Valid UTF-8 without a leading byte order mark (which the decoding
+        // drops) decodes and encodes back to the same bytes: most rich texts
+        // skip the trip through UTF-16.
+        if (!payload.isEmpty() && !payload.startsWith("\xef\xbb\xbf") && payload.isValidUtf8())
+            return payload;
+        return utf8(QString::fromUtf8(payload));
+    }
     if (tag == QLatin1String("SVGX64"))
-        return bytesToBase64(payload);
+        return utf8(bytesToBase64(payload));
     QByteArray bytes = payload;
     if (imageTags.contains(tag)) {
         const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("PNG") : QStringLiteral("JPEG");
@@ -1469,7 +1481,7 @@ QString restoredPayloadText(QStringView tag, const QByteArray& payload, HandedBy
             imageToByteArray(image, format, &bytes);
         }
     }
-    return handed ? handed->add(std::move(bytes)) : byteArrayToCompressedBase64(bytes);
+    return utf8(handed ? handed->add(std::move(bytes)) : byteArrayToCompressedBase64(bytes));
 }
 
 bool isPayloadTag(QStringView tag)
@@ -1967,7 +1979,7 @@ private:
     void appendPayloadStartTag(Name name, const Attributes& attributes);
     // The payload's text as the element's last child, and its end tag.
     template <typename Name>
-    void appendPayloadEnd(const QString& payloadText, Name name);
+    void appendPayloadEnd(const QByteArray& payloadText, Name name);
 
     const DocumentPartMap& m_parts;
     QString* m_error;
@@ -2028,7 +2040,7 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
 
     struct Open
     {
-        QString payloadText;
+        std::optional<QByteArray> payloadText;
         qint64 startEnd;
     };
     QList<Open> open;
@@ -2064,14 +2076,14 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
                 copied = reader.characterOffset();
                 open.append({ restoredPayloadText(name, data, m_handed), copied });
             } else {
-                open.append({ QString(), reader.characterOffset() });
+                open.append({ std::nullopt, reader.characterOffset() });
             }
         } else if (token == QXmlStreamReader::EndElement) {
             const Open element = open.takeLast();
-            if (!element.payloadText.isNull()) {
+            if (element.payloadText) {
                 // An empty-element tag ends where it began.
                 copyUpTo(reader.characterOffset() == element.startEnd ? element.startEnd : tagStart());
-                appendPayloadEnd(element.payloadText, reader.qualifiedName());
+                appendPayloadEnd(*element.payloadText, reader.qualifiedName());
                 copied = reader.characterOffset();
             }
             if (open.isEmpty()) {
@@ -2109,12 +2121,18 @@ void Merger::appendPayloadStartTag(Name name, const Attributes& attributes)
 }
 
 template <typename Name>
-void Merger::appendPayloadEnd(const QString& payloadText, Name name)
+void Merger::appendPayloadEnd(const QByteArray& payloadText, Name name)
 {
     // After any content the element kept, as its last child; a "]]>" inside
-    // is split across two sections.
+    // is split across two sections. Looked for first, from one "]" to the
+    // next: a replace, or Qt's search for so short a text, costs several
+    // times as much over a payload that has none.
     m_text.append("<![CDATA[");
-    m_text.append(payloadText.toUtf8().replace("]]>", "]]]]><![CDATA[>"));
+    if (std::string_view(payloadText.constData(), std::size_t(payloadText.size())).find("]]>")
+        != std::string_view::npos)
+        m_text.append(QByteArray(payloadText).replace("]]>", "]]]]><![CDATA[>"));
+    else
+        m_text.append(payloadText);
     m_text.append("]]></");
     appendText(&m_text, name);
     m_text.append('>');
@@ -2132,7 +2150,7 @@ bool Merger::copyElements(const PartElements& part, const QStringList& chain, in
     struct Open
     {
         const PartElements::Element* element;
-        QString payloadText;
+        std::optional<QByteArray> payloadText;
     };
     QList<Open> open;
     // Closes the payload elements that end before the place.
@@ -2141,7 +2159,8 @@ bool Merger::copyElements(const PartElements& part, const QStringList& chain, in
             const Open closing = open.takeLast();
             copyUpTo(closing.element->closeStart);
             const std::string_view name = closing.element->name;
-            appendPayloadEnd(closing.payloadText, QByteArrayView(name.data(), qsizetype(name.size())));
+            appendPayloadEnd(closing.payloadText.value_or(QByteArray()),
+                             QByteArrayView(name.data(), qsizetype(name.size())));
             copied = closing.element->closeEnd;
         }
     };
@@ -2173,8 +2192,12 @@ bool Merger::copyElements(const PartElements& part, const QStringList& chain, in
         values.reserve(qsizetype(element.attributes.size()));
         QList<std::pair<QByteArrayView, QByteArrayView>> pairs;
         for (const Persistence::XMLTokeniser::Attribute& attribute : element.attributes) {
+            const QByteArrayView attributeName(attribute.name.data(), qsizetype(attribute.name.size()));
+            // Left out of the start tag: not worth resolving.
+            if (isPartAttribute(attributeName))
+                continue;
             values.append(PartElements::resolved(attribute.value));
-            pairs.append({ QByteArrayView(attribute.name.data(), qsizetype(attribute.name.size())), values.last() });
+            pairs.append({ attributeName, values.last() });
         }
         const QByteArrayView name(element.name.data(), qsizetype(element.name.size()));
         appendPayloadStartTag(name, pairs);
@@ -2424,11 +2447,14 @@ QByteArray XMLSplitMerge::getDataFromDocumentParts(const DocumentPartMap& parts,
     };
     QByteArray result;
     bool compressed = false;
+    // Most lists name one part, which cannot be named twice: no set for it.
+    const bool several = names.contains(QLatin1Char(';'));
     QSet<QString> seen;
     for (const QString& name : names.split(QLatin1Char(';'))) {
-        if (seen.contains(name))
+        if (several && seen.contains(name))
             return failed(tr("The document part '%1' is named twice in '%2'.").arg(name, names));
-        seen.insert(name);
+        if (several)
+            seen.insert(name);
         const auto part = parts.constFind(name);
         if (part == parts.cend())
             return failed(QStringLiteral("getDataFromDocumentParts failed to find ") + name);

@@ -11,6 +11,9 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <optional>
+#include <utility>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -312,6 +315,9 @@ bool ArchivePrivate::walkZip(bool files)
     root = new ArchiveDirectory(QString(), QString(), nullptr);
     entries.emplace_back(root);
     qint64 total = 0;
+    // Entries saved together share their time: each local time is worked out
+    // once (with a few calls into the C library's time zone each).
+    std::optional<std::pair<qint64, QDateTime>> lastDate;
     for (int index = 0; index < int(listed.size()); ++index) {
         const ZipDirectReader::Listed& item = listed.at(index);
         QString path;
@@ -324,8 +330,9 @@ bool ArchivePrivate::walkZip(bool files)
         }
         if (path.isEmpty())
             continue;
-        if (!addEntry(path, item.isDirectory, index, item.size, QDateTime::fromSecsSinceEpoch(item.modified),
-                      item.permissions))
+        if (!lastDate || lastDate->first != item.modified)
+            lastDate.emplace(item.modified, QDateTime::fromSecsSinceEpoch(item.modified));
+        if (!addEntry(path, item.isDirectory, index, item.size, lastDate->second, item.permissions))
             return decline();
         // A file whose data does not read is read on demand, where
         // libarchive names the fault.
@@ -341,7 +348,7 @@ bool ArchivePrivate::addEntry(const QString& path, bool isDirectory, int headerI
                               const QDateTime& date, int permissions)
 {
     const QStringList levels = path.split(QLatin1Char('/'));
-    const QString conflict = Archive::tr("The archive is damaged: \"%1\" is both a file and a folder");
+    const auto conflict = [] { return Archive::tr("The archive is damaged: \"%1\" is both a file and a folder"); };
     ArchiveDirectory* folder = root;
     QString folderPath;
     for (qsizetype i = 0; i + 1 < levels.size(); ++i) {
@@ -355,7 +362,7 @@ bool ArchivePrivate::addEntry(const QString& path, bool isDirectory, int headerI
             folder->m_byName.insert(name, made);
             child = made;
         } else if (!child->isDirectory()) {
-            return fail(conflict.arg(folderPath));
+            return fail(conflict().arg(folderPath));
         }
         folder = static_cast<ArchiveDirectory*>(child);
     }
@@ -363,7 +370,7 @@ bool ArchivePrivate::addEntry(const QString& path, bool isDirectory, int headerI
     const QString& name = levels.last();
     ArchiveEntry* existing = folder->m_byName.value(name);
     if (existing && existing->isDirectory() != isDirectory)
-        return fail(conflict.arg(path));
+        return fail(conflict().arg(path));
 
     ArchiveEntry* target = existing;
     if (!existing) {

@@ -79,6 +79,8 @@ private slots:
     void mergedDocument();
     void quickReadingEqualsTheReader_data();
     void quickReadingEqualsTheReader();
+    void richTextBytes_data();
+    void richTextBytes();
 };
 
 void TestMergeText::mergedDocument_data()
@@ -248,5 +250,51 @@ void TestMergeText::quickReadingEqualsTheReader()
 }
 
 ORBEL_TEST_MAIN(TestMergeText)
+
+
+// A rich text's bytes go into the merged text as UTF-8: valid text as it
+// stands, invalid sequences replaced, a leading byte order mark dropped,
+// whether the element is read from the
+// main part or from a part of the common form.
+void TestMergeText::richTextBytes_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("section");
+
+    QTest::newRow("ASCII") << QByteArray("<p>a &amp; b</p>") << QByteArray("<![CDATA[<p>a &amp; b</p>]]>");
+    QTest::newRow("multi-byte") << QByteArray("\xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80")
+                                << QByteArray("<![CDATA[\xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80]]>");
+    QTest::newRow("leading byte order mark") << QByteArray("\xef\xbb\xbf" "a") << QByteArray("<![CDATA[a]]>");
+    QTest::newRow("byte order mark inside")
+        << QByteArray("a\xef\xbb\xbf" "b") << QByteArray("<![CDATA[a\xef\xbb\xbf" "b]]>");
+    QTest::newRow("section end among multi-byte")
+        << QByteArray("\xc3\xa4]]>\xc3\xa4") << QByteArray("<![CDATA[\xc3\xa4]]]]><![CDATA[>\xc3\xa4]]>");
+    QTest::newRow("invalid byte") << QByteArray("a\xff" "b") << QByteArray("<![CDATA[a\xef\xbf\xbd" "b]]>");
+    QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80") << QByteArray("<![CDATA[a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd]]>");
+    QTest::newRow("cut sequence") << QByteArray("]]>\xe6\x97") << QByteArray("<![CDATA[]]]]><![CDATA[>\xef\xbf\xbd\xef\xbf\xbd]]>");
+}
+
+void TestMergeText::richTextBytes()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, section);
+    const DocumentPart text = part(QStringLiteral("t.html"), data, QStringLiteral("text/html"));
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel version=\"1.19\"><Text id=\"t\">"
+                                "<RTFText>" + section + "</RTFText></Text></Orbel>";
+
+    QString error;
+    QByteArray merged;
+    const DocumentPartMap inMain
+        = withMain("<Text id=\"t\"><RTFText documentpart=\"t.html\"/></Text>", { { "t.html", text } });
+    QVERIFY2(XMLSplitMerge::merge(inMain, merged, &error) == 1, qPrintable(error));
+    QCOMPARE(merged, expected);
+
+    merged.clear();
+    const DocumentPartMap inPart
+        = withMain("<Text id=\"t\"><PlaceHolder documentpart=\"a.xml\"/></Text>",
+                   { { "t.html", text }, { "a.xml", part("a.xml", "<RTFText documentpart=\"t.html\"/>") } });
+    QVERIFY2(XMLSplitMerge::merge(inPart, merged, &error) == 1, qPrintable(error));
+    QCOMPARE(merged, expected);
+}
 
 #include "tst_mergetext.moc"

@@ -96,6 +96,34 @@ private slots:
         }
     }
 
+    // Entries saved at one time and at others, in turn: each reads back with
+    // its own.
+    void eachEntryKeepsItsTime()
+    {
+        const QDateTime first(QDate(2021, 3, 4), QTime(5, 6, 8));
+        const QDateTime second(QDate(2024, 7, 30), QTime(22, 0, 0));
+        const QList<std::pair<QString, QDateTime>> written{
+            { QStringLiteral("a.txt"), first }, { QStringLiteral("b.txt"), first },
+            { QStringLiteral("c.txt"), second }, { QStringLiteral("d.txt"), first } };
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            ZipArchive zip(&buffer);
+            QVERIFY(zip.open(QIODevice::WriteOnly));
+            for (const auto& [path, time] : written)
+                QVERIFY2(zip.writeFile(path, path.toUtf8(), 0644, time), qPrintable(zip.errorString()));
+            QVERIFY2(zip.close(), qPrintable(zip.errorString()));
+        }
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        for (const auto& [path, time] : written) {
+            const ArchiveFileEntry* file = zip.directory()->file(path);
+            QVERIFY2(file, qPrintable(path));
+            QCOMPARE(file->date(), time);
+        }
+    }
+
     void unzipListsAndExtracts()
     {
         const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
