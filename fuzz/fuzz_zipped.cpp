@@ -31,9 +31,11 @@ namespace {
 // makes it do so. Both must give the same parts, or fail alike.
 void checkSplitReadsAlikeBothWays(const QByteArray& bytes)
 {
-    const bool declared = bytes.startsWith("<?xml");
-    // After the declaration, or after a byte-order mark that leads the text.
-    const qsizetype declarationEnd = declared ? bytes.indexOf("?>") + 2 : bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // After the declaration, which may follow a byte-order mark, or after
+    // the mark alone: nothing may stand before a declaration.
+    const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const bool declared = QByteArrayView(bytes).sliced(mark).startsWith("<?xml");
+    const qsizetype declarationEnd = declared ? bytes.indexOf("?>", mark) + 2 : mark;
     if (declared && declarationEnd < 2)
         return;
     QByteArray full = bytes;
