@@ -10,6 +10,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/ideamovedriver.h"
+#include "mapview/items/madeitemoptions.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -307,6 +308,8 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
             // worked out on other threads while the items are made where
             // that pays (the pool ends before the memo closes).
             const ShapeLib::TitleFitMemo fits;
+            // Every item reads the same options: once for all of them.
+            const MadeItemOptions options;
             const std::unique_ptr<ShapeLib::TitleFitPool> prefits = prefitTitles(documentNode);
             attachChildren(documentNode);
         }
