@@ -589,24 +589,14 @@ bool Canvas::isAnimating() const
         || m_threeDAnimation->state() == QAbstractAnimation::Running;
 }
 
-void Canvas::refreshAllItems()
+bool Canvas::refreshAllItems()
 {
-    m_sceneRectRecalcEnabled = false;
-    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        if (item)
-            item->syncPositionFromDocument();
-    }
-    refreshLinkItems();
-    m_sceneRectRecalcEnabled = true;
-}
-
-void Canvas::refreshItemsAfterAttach()
-{
-    // The items stand where the mapping of their making put them. An item
-    // still there needs no move: announcing one would only make each of its
-    // links see that nothing it is built from changed, and that holds for
-    // every link whose path is current (a link another item's move changes
-    // is rebuilt by that move). Otherwise every item is synced.
+    // An item already at its place needs no move: announcing one would only
+    // make each of its links see that nothing it is built from changed, and
+    // that holds for every link whose path is current (a link another
+    // item's move changes is rebuilt by that move). Otherwise every item is
+    // synced. A window taking its view shares refreshes the map it has just
+    // attached, whose items all stand where the attach put them.
     bool linksCurrent = true;
     for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
         if (item && item->hasEndItems() && !item->isPathCurrent()) {
@@ -624,12 +614,18 @@ void Canvas::refreshItemsAfterAttach()
         else
             item->syncPositionFromDocument();
     }
-    m_itemsInPlaceAfterAttach = inPlace;
     // Every link was current and no item moved: each would find its path
     // built from what it is built from now, and leave it.
     if (!inPlace)
         refreshLinkItems();
     m_sceneRectRecalcEnabled = true;
+    return inPlace;
+}
+
+void Canvas::refreshItemsAfterAttach()
+{
+    // The items stand where the mapping of their making put them.
+    m_itemsInPlaceAfterAttach = refreshAllItems();
 }
 
 void Canvas::refreshLinkItems()
