@@ -10,6 +10,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/ideamovedriver.h"
+#include "mapview/items/madeitemoptions.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -307,6 +308,8 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
             // worked out on other threads while the items are made where
             // that pays (the pool ends before the memo closes).
             const ShapeLib::TitleFitMemo fits;
+            // Every item reads the same options: once for all of them.
+            const MadeItemOptions options;
             const std::unique_ptr<ShapeLib::TitleFitPool> prefits = prefitTitles(documentNode);
             attachChildren(documentNode);
         }
@@ -586,24 +589,14 @@ bool Canvas::isAnimating() const
         || m_threeDAnimation->state() == QAbstractAnimation::Running;
 }
 
-void Canvas::refreshAllItems()
+bool Canvas::refreshAllItems()
 {
-    m_sceneRectRecalcEnabled = false;
-    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        if (item)
-            item->syncPositionFromDocument();
-    }
-    refreshLinkItems();
-    m_sceneRectRecalcEnabled = true;
-}
-
-void Canvas::refreshItemsAfterAttach()
-{
-    // The items stand where the mapping of their making put them. An item
-    // still there needs no move: announcing one would only make each of its
-    // links see that nothing it is built from changed, and that holds for
-    // every link whose path is current (a link another item's move changes
-    // is rebuilt by that move). Otherwise every item is synced.
+    // An item already at its place needs no move: announcing one would only
+    // make each of its links see that nothing it is built from changed, and
+    // that holds for every link whose path is current (a link another
+    // item's move changes is rebuilt by that move). Otherwise every item is
+    // synced. A window taking its view shares refreshes the map it has just
+    // attached, whose items all stand where the attach put them.
     bool linksCurrent = true;
     for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
         if (item && item->hasEndItems() && !item->isPathCurrent()) {
@@ -621,12 +614,18 @@ void Canvas::refreshItemsAfterAttach()
         else
             item->syncPositionFromDocument();
     }
-    m_itemsInPlaceAfterAttach = inPlace;
     // Every link was current and no item moved: each would find its path
     // built from what it is built from now, and leave it.
     if (!inPlace)
         refreshLinkItems();
     m_sceneRectRecalcEnabled = true;
+    return inPlace;
+}
+
+void Canvas::refreshItemsAfterAttach()
+{
+    // The items stand where the mapping of their making put them.
+    m_itemsInPlaceAfterAttach = refreshAllItems();
 }
 
 void Canvas::refreshLinkItems()

@@ -151,7 +151,10 @@ public:
     bool isReadOnly() const;
     // The zoom animation or the 3D transition runs.
     bool isAnimating() const;
-    void refreshAllItems();
+    // Every item synced with its idea's place and every link rebuilt where
+    // that changes it; an item already at its place announces no move.
+    // Answers whether every item stood at its place.
+    bool refreshAllItems();
     void refreshLinkItems();
     // refreshAllItems for the items an attach has just made.
     void refreshItemsAfterAttach();

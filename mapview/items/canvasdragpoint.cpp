@@ -1,9 +1,8 @@
 #include "mapview/items/canvasdragpoint.h"
 
-#include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/pulsebackdrop.h"
-#include "model/programoptions.h"
+#include "mapview/items/madeitemoptions.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -23,8 +22,7 @@ CanvasDragPoint::CanvasDragPoint(QGraphicsItem* parent, double size, const QPoin
 
 double CanvasDragPoint::standardSize()
 {
-    const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
-    return double((options ? options->iconSizePixels() : 32) / 2);
+    return MadeItemOptions::dragPointSize();
 }
 
 CanvasDragPoint::~CanvasDragPoint()

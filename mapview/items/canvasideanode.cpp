@@ -14,6 +14,7 @@
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/items/ideamovedriver.h"
+#include "mapview/items/madeitemoptions.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
@@ -180,8 +181,7 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
             ShapeDrawData::setFontScale(root()->fontScale());
         const Document::DocumentSettings* settings = idea->documentSettings();
         if (const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
-            if (const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions())
-                m_linkHoverTime = options->linkByHoverTime();
+            m_linkHoverTime = MadeItemOptions::linkByHoverTime(m_linkHoverTime);
             ShapeClient::setSelectedItemLineWidth(style->selectedItemLineWidth());
             ShapeDrawData::setFontPointSize(style->defaultIdeaFont().pointSize());
             if (const Document::PresentationStyle* presentation = settings->presentationStyle()) {

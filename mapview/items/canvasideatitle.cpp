@@ -8,6 +8,7 @@
 #include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/madeitemoptions.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
@@ -462,8 +463,8 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
             m_backgroundColor = canvas->backgroundColor();
         m_shapeRect = ideaItem->drawingRect();
     }
-    m_blurRadius = options ? options->dropShadowBlurRadius() : 5.0;
-    m_shadowOffset = options ? options->dropShadowOffset() : QPointF(1.0, 1.0);
+    m_blurRadius = MadeItemOptions::dropShadowBlurRadius();
+    m_shadowOffset = MadeItemOptions::dropShadowOffset();
     applyShadowRule();
     MMViewOptionsUI::MMViewOptionsSignaller* signaller =
         options ? const_cast<MMViewOptionsUI::MMViewOptionsContainer*>(options)->signaller() : nullptr;
@@ -659,8 +660,7 @@ bool CanvasIdeaTitle::shadowWanted() const
     const QRectF area = m_shapeRect.united(m_textRect);
     if (area.width() > MaxShadowSide || area.height() > MaxShadowSide)
         return false;
-    const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
-    return !options || options->useDropShadowEffect();
+    return MadeItemOptions::useDropShadowEffect();
 }
 
 void CanvasIdeaTitle::applyShadowRule()

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Orbel::Document;
@@ -167,6 +168,29 @@ QList<IdeaNode*> buildMap(CanvasFixture& fixture)
     return ideas;
 }
 
+// Takes the item of idea off what its idea gives it: 1 by a hair, 2 far,
+// 3 stacked otherwise, 5 selected and stacked otherwise; others leave it.
+void unsettle(CanvasIdeaNode* item, IdeaNode* idea, int change)
+{
+    switch (change) {
+    case 1:
+        item->setPos(item->pos() + QPointF(0.03, 0.0));
+        break;
+    case 2:
+        item->setPos(item->pos() + QPointF(80.0, -40.0));
+        break;
+    case 3:
+        item->setZValue(item->zValue() - 1.0);
+        break;
+    case 5:
+        idea->setSelected(true, false);
+        item->setZValue(item->zValue() + 2.0);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 class TestAttachInPlace : public QObject
@@ -241,23 +265,7 @@ private slots:
             fixture.attach();
             CanvasIdeaNode* item = fixture.itemOf(ideas[2]);
             QVERIFY(item);
-            switch (change) {
-            case 1:
-                item->setPos(item->pos() + QPointF(0.03, 0.0));
-                break;
-            case 2:
-                item->setPos(item->pos() + QPointF(80.0, -40.0));
-                break;
-            case 3:
-                item->setZValue(item->zValue() - 1.0);
-                break;
-            case 5:
-                ideas[2]->setSelected(true, false);
-                item->setZValue(item->zValue() + 2.0);
-                break;
-            default:
-                break;
-            }
+            unsettle(item, ideas[2], change);
             std::unique_ptr<QSignalSpy> moves;
             if (change == 4)
                 moves = std::make_unique<QSignalSpy>(item, &CanvasIdeaNode::movedTo);
@@ -267,6 +275,55 @@ private slots:
                 item->syncPositionFromDocument();
             heard[run] = moves ? int(moves->count()) : 0;
             ends[run] = placesOf(fixture.canvas());
+        }
+        compare(ends[0], ends[1]);
+        QCOMPARE(heard[0], heard[1]);
+    }
+
+    // A refresh of every item ends as syncing each in full and rebuilding
+    // every link, with the same moves announced, whatever stands off its
+    // place.
+    void refreshEndsAsTheFullSync_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<double>("rotation");
+        QTest::newRow("in place") << 0 << 0.0;
+        QTest::newRow("in place, turned") << 0 << 3000.0;
+        QTest::newRow("off by a hair") << 1 << 0.0;
+        QTest::newRow("off far, turned") << 2 << 1500.0;
+        QTest::newRow("stacked otherwise") << 3 << 0.0;
+        QTest::newRow("moves heard") << 4 << 0.0;
+    }
+    void refreshEndsAsTheFullSync()
+    {
+        QFETCH(int, change);
+        QFETCH(double, rotation);
+        Places ends[2];
+        int heard[2] = { 0, 0 };
+        for (int run = 0; run < 2; ++run) {
+            CanvasFixture fixture(false);
+            const QList<IdeaNode*> ideas = buildMap(fixture);
+            fixture.canvas()->setTiltAndRotation(0.0, rotation);
+            fixture.attach();
+            Canvas* canvas = fixture.canvas();
+            CanvasIdeaNode* item = fixture.itemOf(ideas[2]);
+            QVERIFY(item);
+            unsettle(item, ideas[2], change);
+            std::vector<std::unique_ptr<QSignalSpy>> moves;
+            if (change == 4) {
+                for (const CanvasIdeaNode* each : canvas->ideaItems())
+                    moves.push_back(std::make_unique<QSignalSpy>(each, &CanvasIdeaNode::movedTo));
+            }
+            if (run == 0) {
+                QCOMPARE(canvas->refreshAllItems(), change == 0);
+            } else {
+                for (CanvasIdeaNode* each : canvas->ideaItems())
+                    each->syncPositionFromDocument();
+                canvas->refreshLinkItems();
+            }
+            for (const auto& spy : moves)
+                heard[run] += int(spy->count());
+            ends[run] = placesOf(canvas);
         }
         compare(ends[0], ends[1]);
         QCOMPARE(heard[0], heard[1]);

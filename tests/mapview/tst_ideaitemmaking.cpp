@@ -1,13 +1,18 @@
 // An idea item comes out of its making in its final state: its title item is
 // made with the colour the item shows and a later colour refresh changes
 // nothing; an item that refits tells its parent item's hearers of the
-// parent's size exactly when it is the parent's first child.
+// parent's size exactly when it is the parent's first child. Items made by
+// attaching a map take the view options in force, as one made alone does,
+// and the next attach takes them as they are then.
 #include "core/global/enums.h"
+#include "core/options/mmviewoptionscontainer.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
 #include "shapes/shapedrawdata.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -15,16 +20,22 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace Orbel::Document;
 using namespace Orbel::Global::Enums;
 using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasDragPoint;
 using Orbel::MMView::CanvasIdeaTitle;
+using Orbel::MMView::CanvasLinkNode;
 using Orbel::ShapeLib::ShapeDrawData;
 using Orbel::Test::CanvasFixture;
+using Orbel::Test::ViewOptionsInForce;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
@@ -172,6 +183,72 @@ private slots:
         sized.clear();
         second->setTitle(QStringLiteral("Second, now with a much longer title than before"));
         QCOMPARE(sized.size(), 0);
+    }
+
+    void attachTakesOptionsInForce_data()
+    {
+        QTest::addColumn<bool>("viewOptions");
+        QTest::addColumn<bool>("shadow");
+        QTest::addColumn<double>("blur");
+        QTest::addColumn<QPointF>("offset");
+        QTest::newRow("no view options") << false << true << 5.0 << QPointF(1.0, 1.0);
+        QTest::newRow("shadow") << true << true << 3.5 << QPointF(2.0, 3.0);
+        QTest::newRow("no shadow") << true << false << 7.0 << QPointF(0.0, 4.5);
+    }
+
+    // Every item an attach makes shows the options in force, as an item
+    // made on its own afterwards does; attaching again after the options
+    // changed shows the new ones.
+    void attachTakesOptionsInForce()
+    {
+        QFETCH(bool, viewOptions);
+        QFETCH(bool, shadow);
+        QFETCH(double, blur);
+        QFETCH(QPointF, offset);
+
+        std::unique_ptr<ViewOptionsInForce> inForce;
+        if (viewOptions) {
+            inForce = std::make_unique<ViewOptionsInForce>();
+            inForce->options().setUseDropShadowEffect(shadow);
+            inForce->options().setDropShadowBlurRadius(blur);
+            inForce->options().setDropShadowOffset(offset);
+        }
+        CanvasFixture fixture(false);
+        QList<IdeaNode*> ideas;
+        for (int i = 0; i < 4; ++i)
+            ideas.append(fixture.addIdea(QStringLiteral("Idea %1").arg(i), Vec2D(200 * i, 80 * i)));
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(fixture.link(ideas.at(0), ideas.at(i)));
+        fixture.attach();
+        // Made alone, outside any attach.
+        ideas.append(fixture.addIdea(QStringLiteral("Made alone"), Vec2D(-300, 0)));
+        QVERIFY(fixture.link(ideas.at(0), ideas.last()));
+
+        const auto check = [&](bool wantShadow, double wantBlur, const QPointF& wantOffset) {
+            for (const IdeaNode* idea : std::as_const(ideas)) {
+                const CanvasIdeaNode* item = fixture.itemOf(idea);
+                QVERIFY(item && item->titleItem());
+                const CanvasIdeaTitle* title = item->titleItem();
+                QVERIFY2(title->shadowShown() == wantShadow, qPrintable(idea->title()));
+                QCOMPARE(title->blurRadius(), wantBlur);
+                QCOMPARE(title->shadowOffset(), wantOffset);
+            }
+            const QList<CanvasLinkNode*> links = fixture.canvas()->linkItems();
+            QCOMPARE(links.size(), 4);
+            for (const CanvasLinkNode* link : links)
+                QCOMPARE(link->handleSize(), CanvasDragPoint::standardSize());
+        };
+        check(shadow, blur, offset);
+        if (QTest::currentTestFailed())
+            return;
+        if (!viewOptions)
+            return;
+
+        inForce->options().setUseDropShadowEffect(!shadow);
+        inForce->options().setDropShadowBlurRadius(blur + 1.0);
+        inForce->options().setDropShadowOffset(offset * 2.0);
+        fixture.attach();
+        check(!shadow, blur + 1.0, offset * 2.0);
     }
 };
 
