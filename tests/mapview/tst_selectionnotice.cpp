@@ -430,6 +430,7 @@ void TestSelectionNotice::commandStatesMatchEachQuery_data()
             { "reference link before the child link", "refers" },
             { "reference link only below", "refers only" },
             { "central idea, reference link first", "lone central" },
+            { "central idea, reference link only", "only refers" },
             { "up-link hidden", "hidden up" },
         };
         for (const auto& shape : shapes) {
@@ -458,7 +459,7 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     for (const char* name : { "root", "leaf", "parent", "below", "folded", "inside", "folded parent", "locked",
                               "other layer", "hides", "hidden child", "refers", "referred", "refers child",
                               "refers only", "lone central", "lone referred", "lone child", "hidden up",
-                              "hidden up child" })
+                              "hidden up child", "only refers", "only referred" })
         nodes.insert(QLatin1String(name), idea(QLatin1String(name), 300.0 * nodes.size()));
     const auto ideaOf = [&](const char* name) { return static_cast<IdeaNode*>(nodes.value(QLatin1String(name))); };
     LinkNode* rootLeaf = link(ideaOf("root"), ideaOf("leaf"));
@@ -485,6 +486,7 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     link(ideaOf("refers only"), ideaOf("referred"))->setReference(true);
     link(ideaOf("lone central"), ideaOf("lone referred"))->setReference(true);
     link(ideaOf("lone central"), ideaOf("lone child"));
+    link(ideaOf("only refers"), ideaOf("only referred"))->setReference(true);
     link(ideaOf("root"), ideaOf("hidden up"))->setVisible(0, false);
     link(ideaOf("hidden up"), ideaOf("hidden up child"));
     documentNode->addLayer(0, false, true);
@@ -550,7 +552,7 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     const QHash<QString, QPair<int, bool>> shapes{
         { QStringLiteral("hides"), { 0, true } },        { QStringLiteral("refers"), { 1, true } },
         { QStringLiteral("refers only"), { 0, false } }, { QStringLiteral("lone central"), { 1, true } },
-        { QStringLiteral("hidden up"), { 1, true } },
+        { QStringLiteral("hidden up"), { 1, true } },    { QStringLiteral("only refers"), { 0, false } },
     };
     if (picks.size() == 1 && shapes.contains(picks.first()) && layer == 0) {
         const QPair<int, bool> expected = shapes.value(picks.first());
