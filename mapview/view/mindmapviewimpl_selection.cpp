@@ -612,26 +612,47 @@ bool MindmapViewImpl::isAutomaticColor() const
 
 namespace {
 
+using NeighbourEntries = QList<QPointer<Document::DrawableNode>>;
+
+// The first living link of the entries from at on, as IdeaNode::firstLink
+// finds it; at ends past it.
+const Document::LinkNode* firstLivingLink(const NeighbourEntries& entries, qsizetype& at)
+{
+    for (; at < entries.size(); ++at) {
+        Document::DrawableNode* entry = entries.at(at).data();
+        if (!Document::DrawableNode::isLivingNeighbour(entry))
+            continue;
+        if (const Document::LinkNode* link = Document::linkNodeCast(entry)) {
+            ++at;
+            return link;
+        }
+    }
+    return nullptr;
+}
+
+// Whether an entry from at on is set at all, living or not.
+bool anyEntryFrom(const NeighbourEntries& entries, qsizetype at)
+{
+    for (; at < entries.size(); ++at) {
+        if (entries.at(at))
+            return true;
+    }
+    return false;
+}
+
 // Whether the idea surely has no child idea, read from its neighbour list in
 // place: the child walk starts at its first link and goes on only to links
 // after it, and it passes the first one over unless the idea is central
 // and that link no reference. False when a walk must decide.
 bool surelyNoChildIdea(const Document::IdeaNode* idea, int layer)
 {
-    const QList<QPointer<Document::DrawableNode>>& entries = idea->neighbourEntries(layer);
-    qsizetype first = 0;
-    const Document::LinkNode* firstLink = nullptr;
-    for (; first < entries.size() && !firstLink; ++first) {
-        Document::DrawableNode* entry = entries.at(first).data();
-        if (Document::DrawableNode::isLivingNeighbour(entry))
-            firstLink = Document::linkNodeCast(entry);
-    }
+    const NeighbourEntries& entries = idea->neighbourEntries(layer);
+    qsizetype after = 0;
+    const Document::LinkNode* firstLink = firstLivingLink(entries, after);
     if (!firstLink)
         return true;
-    for (qsizetype after = first; after < entries.size(); ++after) {
-        if (entries.at(after))
-            return false;
-    }
+    if (anyEntryFrom(entries, after))
+        return false;
     return !idea->isCentral(layer) || firstLink->isReference();
 }
 
@@ -787,6 +808,74 @@ bool hasIdeaBelow(const Document::IdeaNode* idea, int layer)
     return following && following->id() != idea->id();
 }
 
+// What the subtree questions of one idea learn from its first links, read
+// once: the child walk (the collapse answers) and the model's first step
+// down (hasIdeaBelow) start at the same link unless links are hidden,
+// references or point at the idea; there known stays false and the walks
+// answer.
+struct ChildLinkLook
+{
+    bool known = false;
+    // !surelyNoChildIdea.
+    bool childIdeas = false;
+    // hasIdeaBelow.
+    bool ideaBelow = false;
+    // The child walk meets an idea first: with nothing folded on the layer,
+    // SubtreeSearch's answer to the collapse question.
+    bool firstChildIdea = false;
+};
+
+ChildLinkLook lookAtChildLinks(const Document::IdeaNode* idea, int layer)
+{
+    ChildLinkLook look;
+    const NeighbourEntries& entries = idea->neighbourEntries(layer);
+    qsizetype at = 0;
+    const Document::LinkNode* first = firstLivingLink(entries, at);
+    if (!first) {
+        // No living link: no walk has a step to take.
+        look.known = true;
+        return look;
+    }
+    if (first->isReference())
+        return look;
+    // The up-link's place is the first link of an idea that is not central:
+    // both walks go on from the first living link after it that is no
+    // reference. A central idea's first link is its first child link.
+    const Document::LinkNode* down = first;
+    if (!idea->isCentral(layer)) {
+        down = nullptr;
+        for (qsizetype next = at; next < entries.size() && !down; ++next) {
+            Document::DrawableNode* entry = entries.at(next).data();
+            const Document::LinkNode* link
+                = Document::DrawableNode::isLivingNeighbour(entry) ? Document::linkNodeCast(entry) : nullptr;
+            if (link && !link->isReference())
+                down = link;
+        }
+        if (!down) {
+            // Neither walk finds a child link; set entries after the first
+            // still keep surelyNoChildIdea from answering.
+            look.known = true;
+            look.childIdeas = anyEntryFrom(entries, at);
+            return look;
+        }
+        // The child walk passes hidden links over, the first step down does
+        // not. The walk's own step is asked: it also leaves the place it
+        // remembers as the walk did.
+        if (down == first || idea->nextDownLink(layer, first, true) != down)
+            return look;
+    }
+    // The first step down passes over a link that points at the idea, the
+    // child walk takes its other end.
+    const Document::IdeaNode* child = down->constToIdea();
+    if (!child || child == idea)
+        return look;
+    look.known = true;
+    look.childIdeas = true;
+    look.ideaBelow = child->id() != idea->id();
+    look.firstChildIdea = true;
+    return look;
+}
+
 // Whether the idea has a living neighbour on the layer: the first one found
 // answers, where a count would read the whole list and every node on it (an
 // idea with many children is clicked often).
@@ -918,14 +1007,24 @@ void MindmapViewImpl::readCommandStates(CommandStates& states) const
     // only when they do not tell.
     // With nothing folded on the layer the first child idea met answers the
     // collapse question: its own state is not read (a cold node per click).
-    const bool childIdeas = idea && !surelyNoChildIdea(idea, layer);
+    ChildLinkLook look;
+    if (idea) {
+        look = lookAtChildLinks(idea, layer);
+        if (!look.known) {
+            look.childIdeas = !surelyNoChildIdea(idea, layer);
+            look.ideaBelow = hasIdeaBelow(idea, layer);
+        }
+    }
+    const bool childIdeas = look.childIdeas;
     const bool anyFolded = childIdeas && anyIdeaCollapsed(documentNode, layer);
     const bool foldedBelow = anyFolded && SubtreeSearch(layer, true).below(idea);
     states.subtreeCollapsed = foldedBelow;
     states.canExpandSubtree = ideaCounts ? int(foldedBelow) : -1;
-    states.canCollapseSubtree
-        = ideaCounts ? int(childIdeas && SubtreeSearch(layer, false, !anyFolded).below(idea)) : -1;
-    const bool ideaBelow = idea && hasIdeaBelow(idea, layer);
+    const bool openBelow = childIdeas
+                           && (look.known && !anyFolded ? look.firstChildIdea
+                                                        : SubtreeSearch(layer, false, !anyFolded).below(idea));
+    states.canCollapseSubtree = ideaCounts ? int(openBelow) : -1;
+    const bool ideaBelow = look.ideaBelow;
     states.canSelectSubtreeIdeas = ideaBelow && idea->isVisible(layer);
     states.canSelectSubtreeLinks = link || ideaBelow;
     states.canSelectConnected = idea && hasNeighbour(idea, layer);

@@ -422,6 +422,24 @@ void TestSelectionNotice::commandStatesMatchEachQuery_data()
     QTest::newRow("nothing folded, hidden idea") << QStringList{ "other layer" } << 0 << false << 0 << 0 << false;
     QTest::newRow("nothing folded, link") << QStringList{ "link" } << 0 << false << 0 << 0 << false;
     QTest::newRow("nothing folded, read-only") << QStringList{ "parent" } << 0 << true << 0 << 0 << false;
+    // Link shapes where the child walk and the model's first step down take
+    // different links, or the same one past links they pass over.
+    for (const bool folding : { false, true }) {
+        const char* const shapes[][2] = {
+            { "child link hidden", "hides" },
+            { "reference link before the child link", "refers" },
+            { "reference link only below", "refers only" },
+            { "central idea, reference link first", "lone central" },
+            { "central idea, reference link only", "only refers" },
+            { "up-link hidden", "hidden up" },
+        };
+        for (const auto& shape : shapes) {
+            QTest::addRow("%s%s", shape[0], folding ? ", something folded" : "")
+                << QStringList{ QLatin1String(shape[1]) } << 0 << false << 0 << 0 << folding;
+        }
+    }
+    QTest::newRow("second layer, child link hidden on the first")
+        << QStringList{ "hides" } << 1 << false << 0 << 0 << false;
 }
 
 // The states a refresh reads at once are the answers of the queries asked
@@ -439,7 +457,9 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
     QHash<QString, DrawableNode*> nodes;
     for (const char* name : { "root", "leaf", "parent", "below", "folded", "inside", "folded parent", "locked",
-                              "other layer" })
+                              "other layer", "hides", "hidden child", "refers", "referred", "refers child",
+                              "refers only", "lone central", "lone referred", "lone child", "hidden up",
+                              "hidden up child", "only refers", "only referred" })
         nodes.insert(QLatin1String(name), idea(QLatin1String(name), 300.0 * nodes.size()));
     const auto ideaOf = [&](const char* name) { return static_cast<IdeaNode*>(nodes.value(QLatin1String(name))); };
     LinkNode* rootLeaf = link(ideaOf("root"), ideaOf("leaf"));
@@ -457,6 +477,18 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
     nodes.insert(QStringLiteral("bent"), bent);
     LinkNode* lockedLink = link(ideaOf("below"), ideaOf("locked"));
     nodes.insert(QStringLiteral("locked link"), lockedLink);
+    link(ideaOf("root"), ideaOf("hides"));
+    link(ideaOf("hides"), ideaOf("hidden child"))->setVisible(0, false);
+    link(ideaOf("root"), ideaOf("refers"));
+    link(ideaOf("refers"), ideaOf("referred"))->setReference(true);
+    link(ideaOf("refers"), ideaOf("refers child"));
+    link(ideaOf("root"), ideaOf("refers only"));
+    link(ideaOf("refers only"), ideaOf("referred"))->setReference(true);
+    link(ideaOf("lone central"), ideaOf("lone referred"))->setReference(true);
+    link(ideaOf("lone central"), ideaOf("lone child"));
+    link(ideaOf("only refers"), ideaOf("only referred"))->setReference(true);
+    link(ideaOf("root"), ideaOf("hidden up"))->setVisible(0, false);
+    link(ideaOf("hidden up"), ideaOf("hidden up child"));
     documentNode->addLayer(0, false, true);
     QCOMPARE(documentNode->layerCount(), 2);
     ideaOf("folded")->setCollapsed(0, folding);
@@ -515,6 +547,19 @@ void TestSelectionNotice::commandStatesMatchEachQuery()
         QCOMPARE(atOnce.canCollapseSubtree, 1);
     if (picks == QStringList{ "bent" })
         QVERIFY(eachQuery.canRemoveLinkPoint);
+    // The shapes: whether the child walk meets an idea (collapse, with
+    // nothing folded) and whether the first step down does (select subtree).
+    const QHash<QString, QPair<int, bool>> shapes{
+        { QStringLiteral("hides"), { 0, true } },        { QStringLiteral("refers"), { 1, true } },
+        { QStringLiteral("refers only"), { 0, false } }, { QStringLiteral("lone central"), { 1, true } },
+        { QStringLiteral("hidden up"), { 1, true } },    { QStringLiteral("only refers"), { 0, false } },
+    };
+    if (picks.size() == 1 && shapes.contains(picks.first()) && layer == 0) {
+        const QPair<int, bool> expected = shapes.value(picks.first());
+        if (!folding)
+            QCOMPARE(atOnce.canCollapseSubtree, expected.first);
+        QCOMPARE(atOnce.canSelectSubtreeIdeas, expected.second);
+    }
     if (viewFlags != 0) {
         const bool read[] = { atOnce.showNumberLabels, atOnce.showLocks,      atOnce.showIdeaPoints,
                               atOnce.showWordCount,    atOnce.showModifiedAge, atOnce.showTouchPoints,
