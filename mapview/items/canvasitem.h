@@ -312,6 +312,9 @@ protected:
     template<typename Call>
     bool tellCanvas(Call call);
     void tellTitleEditClosed(bool returnHit, bool drillDown);
+    // startSelectionAnimation, without asking for the repaint that shows an
+    // idea's pulse where one follows anyway.
+    void startSelectionPulse(bool repaint);
     // The canvas hears it first, as the first receiver it always was.
     void tellCollapsedChanged(const QUuid& id, int layer, bool collapsed);
 
