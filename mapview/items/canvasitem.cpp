@@ -761,6 +761,20 @@ void CanvasItem::handlePenStyleChanged(const QUuid&, Qt::PenStyle style)
     endGeometryChange();
 }
 
+void CanvasItem::followSelection(Document::Node* node, const QUuid& id, bool selected)
+{
+    // Every item class routes its node's selection to this virtual slot:
+    // called as the meta-call would call it, without the meta-call's
+    // dispatch through each class of the item, for each of the thousands of
+    // items find all and the growing commands select.
+    static const int slot = staticMetaObject.indexOfSlot("handleIsSelectedChanged(QUuid,bool)");
+    if (slot >= 0 && selectionSlot() == slot) {
+        handleIsSelectedChanged(id, selected);
+        return;
+    }
+    CanvasItemListener::followSelection(node, id, selected);
+}
+
 void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)
 {
     if (layerTransitionRunning() || m_passingSelection || isSelected() == selected)

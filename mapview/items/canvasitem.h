@@ -187,6 +187,9 @@ public:
     void canvasModeChanged() override {}
     void displayOptionsChanged(int options) override;
 
+    // Document::SelectionFollower.
+    void followSelection(Document::Node* node, const QUuid& id, bool selected) override;
+
 public slots:
     void onIdChanged(const QUuid& oldId, const QUuid& newId);
     void handleOpacityAnimationValueChanged(const QVariant& value);
