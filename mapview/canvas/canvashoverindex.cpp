@@ -274,8 +274,8 @@ CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
     return canvas->m_hoverIndex;
 }
 
-void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
-                              FamilyHold* hold)
+void CanvasHoverIndex::followChange(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change,
+                                    const QVariant& value, FamilyHold* hold)
 {
     // The free-spot run keeps its own bounds of the items, by what each one
     // shows: besides what the hover index follows, it hears of members

@@ -73,7 +73,19 @@ public:
     // the scene, a new parent, a move or turn, a child added. An item with
     // a hold of its own passes it each time.
     static void follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
-                       FamilyHold* hold = nullptr);
+                       FamilyHold* hold = nullptr)
+    {
+        if (follows(change))
+            followChange(item, change, value, hold);
+    }
+    // Whether follow() has anything to do for a change. Find all turns
+    // thousands of items, each telling its selection changes, which no
+    // index follows: callers ask this before they look up their scene.
+    static constexpr bool follows(QGraphicsItem::GraphicsItemChange change)
+    {
+        const auto bit = unsigned(change);
+        return bit < 64 && ((followedChanges >> bit) & 1U) != 0;
+    }
     // The item's bounds changed (or may have).
     static void noteGeometry(QGraphicsItem* item, FamilyHold* hold = nullptr);
     // Room for this many more top-level items, so that a map's items come
@@ -113,6 +125,24 @@ public:
     int askedAlwaysCount() const { return int(m_always.size()); }
 
 private:
+    static void followChange(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value,
+                             FamilyHold* hold);
+    // The changes followChange handles; it ignores every other one.
+    static constexpr std::uint64_t followedChanges = (std::uint64_t(1) << QGraphicsItem::ItemSceneChange)
+        | (std::uint64_t(1) << QGraphicsItem::ItemSceneHasChanged) | (std::uint64_t(1) << QGraphicsItem::ItemParentChange)
+        | (std::uint64_t(1) << QGraphicsItem::ItemChildRemovedChange)
+        | (std::uint64_t(1) << QGraphicsItem::ItemVisibleHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemOpacityHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemParentHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemPositionHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemTransformHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemRotationHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemScaleHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemTransformOriginPointHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemChildAddedChange)
+        | (std::uint64_t(1) << QGraphicsItem::ItemZValueHasChanged)
+        | (std::uint64_t(1) << QGraphicsItem::ItemFlagsHaveChanged);
+
     // What a family is stacked by, as its top-level item last told it.
     struct Stacking
     {

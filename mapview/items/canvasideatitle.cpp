@@ -1050,11 +1050,10 @@ QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& 
 {
     // A title made with its idea, before the idea joins a scene, has no
     // hover index to tell.
-    if (scene())
+    if (CanvasHoverIndex::follows(change) && scene())
         CanvasHoverIndex::follow(this, change, value);
     // Qt hands over a quint32; other values only when a caller sends one.
-    const bool plainFlag = value.typeId() == QMetaType::UInt;
-    if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {
+    if (change == ItemSelectedChange && (value.typeId() == QMetaType::UInt || value.canConvert<bool>())) {
         const bool selected = selectedChangeFlag(value);
         // An idea already in that state has nothing to follow (a click
         // selects the idea before its title). The title is carried by its

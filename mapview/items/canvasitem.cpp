@@ -346,6 +346,11 @@ bool CanvasItem::isSelectionAnimationRunning() const
 
 void CanvasItem::startSelectionAnimation()
 {
+    startSelectionPulse(true);
+}
+
+void CanvasItem::startSelectionPulse(bool repaint)
+{
     // An open title editor covers the item: the pulse rests meanwhile, so
     // that no repaint of the map beneath it runs while a title is typed.
     if (!m_selectionAnimationEnabled || isSelectionAnimationRunning() || isTitleEditOpen())
@@ -358,7 +363,8 @@ void CanvasItem::startSelectionAnimation()
         // (find all and select all on a large map) pulses for nothing.
         m_selectionPulsePending = true;
         m_selectionPulseAsked.start();
-        update();
+        if (repaint)
+            update();
         return;
     }
     SelectionPulse::join(this);
@@ -755,6 +761,20 @@ void CanvasItem::handlePenStyleChanged(const QUuid&, Qt::PenStyle style)
     endGeometryChange();
 }
 
+void CanvasItem::followSelection(Document::Node* node, const QUuid& id, bool selected)
+{
+    // Every item class routes its node's selection to this virtual slot:
+    // called as the meta-call would call it, without the meta-call's
+    // dispatch through each class of the item, for each of the thousands of
+    // items find all and the growing commands select.
+    static const int slot = staticMetaObject.indexOfSlot("handleIsSelectedChanged(QUuid,bool)");
+    if (slot >= 0 && selectionSlot() == slot) {
+        handleIsSelectedChanged(id, selected);
+        return;
+    }
+    CanvasItemListener::followSelection(node, id, selected);
+}
+
 void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)
 {
     if (layerTransitionRunning() || m_passingSelection || isSelected() == selected)
@@ -763,7 +783,8 @@ void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)
     if (!isVisible() && selected)
         fade(true);
     setSelected(selected);
-    if (!isSelected())
+    const bool now = isSelected();
+    if (!now)
         hideTitleEdit(false, false);
     if (m_selectionAnimationEnabled)
         startSelectionAnimation();
@@ -771,7 +792,7 @@ void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)
     // nothing since shows or hides it: asking again for the bounds would
     // change nothing, and reading them is a cache miss per item when find
     // all selects thousands.
-    if (selected && isSelected())
+    if (selected && now)
         endGeometryChangeRepainted();
     else
         endGeometryChange();
@@ -1159,13 +1180,16 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
 {
     // Outside a scene no hover index follows the item: an item being made
     // changes many things before it joins one.
-    if (scene())
+    if (CanvasHoverIndex::follows(change) && scene())
         CanvasHoverIndex::follow(this, change, value, &m_hoverFamily);
     if (change == ItemSelectedChange) {
         const bool selected = selectedChangeFlag(value);
         Document::DrawableNode* drawable = m_ready ? node() : nullptr;
         if (drawable) {
-            startSelectionAnimation();
+            // Qt repaints the whole item as the flag turns, right after this
+            // answer: a repaint asked here too costs each of the thousands
+            // of items find all turns a second pass through the scene.
+            startSelectionPulse(false);
             const bool deferred = root() && root()->selectionSyncDeferred();
             // A node already in that state (the change came from it) takes
             // nothing: its layer data is not read for each of the thousands

@@ -187,6 +187,9 @@ public:
     void canvasModeChanged() override {}
     void displayOptionsChanged(int options) override;
 
+    // Document::SelectionFollower.
+    void followSelection(Document::Node* node, const QUuid& id, bool selected) override;
+
 public slots:
     void onIdChanged(const QUuid& oldId, const QUuid& newId);
     void handleOpacityAnimationValueChanged(const QVariant& value);
@@ -312,6 +315,9 @@ protected:
     template<typename Call>
     bool tellCanvas(Call call);
     void tellTitleEditClosed(bool returnHit, bool drillDown);
+    // startSelectionAnimation, without asking for the repaint that shows an
+    // idea's pulse where one follows anyway.
+    void startSelectionPulse(bool repaint);
     // The canvas hears it first, as the first receiver it always was.
     void tellCollapsedChanged(const QUuid& id, int layer, bool collapsed);
 

@@ -64,6 +64,10 @@ public:
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
     void followSelection(Document::Node* node, const QUuid& id, bool selected) override;
 
+protected:
+    // The one slot the followed node's selection changes reach, or -1.
+    int selectionSlot() const { return m_selectionSlot; }
+
 private:
     struct Binding
     {

@@ -492,6 +492,58 @@ private slots:
                 QCOMPARE(title->isSelected(), selected);
         }
     }
+
+    void itemsTakeTheSameSelectionByCallAsBySignal_data()
+    {
+        QTest::addColumn<bool>("ofALink");
+        QTest::newRow("an idea item") << false;
+        QTest::newRow("a link item") << true;
+    }
+    // The follower's call and the signal, which a receiver of its own by
+    // name brings back, leave the item in the same state at each step:
+    // selected or not, its title, its stacking and its pulse.
+    void itemsTakeTheSameSelectionByCallAsBySignal()
+    {
+        QFETCH(bool, ofALink);
+        struct Twin
+        {
+            CanvasFixture fixture;
+            Node* node = nullptr;
+            CanvasItem* item = nullptr;
+            QGraphicsItem* title = nullptr;
+        };
+        const auto make = [ofALink](Twin& twin) {
+            IdeaNode* centre = twin.fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+            IdeaNode* child = twin.fixture.addIdea(QStringLiteral("Child"), Vec2D(250, 0));
+            LinkNode* link = twin.fixture.link(centre, child);
+            twin.node = ofALink ? static_cast<Node*>(link) : centre;
+            twin.item = ofALink ? static_cast<CanvasItem*>(twin.fixture.itemOf(link)) : twin.fixture.itemOf(centre);
+            if (!ofALink)
+                twin.title = twin.fixture.itemOf(centre)->titleItem();
+        };
+        Twin byCall;
+        Twin bySignal;
+        make(byCall);
+        make(bySignal);
+        QVERIFY(byCall.item && bySignal.item);
+        QObject hearer;
+        int heard = 0;
+        connect(bySignal.node, &Node::isSelectedChanged, &hearer, [&heard] { ++heard; });
+        for (const bool selected : { true, false, true }) {
+            byCall.node->setSelected(selected, false);
+            bySignal.node->setSelected(selected, false);
+            QCOMPARE(byCall.item->isSelected(), selected);
+            QCOMPARE(bySignal.item->isSelected(), selected);
+            if (byCall.title) {
+                QCOMPARE(byCall.title->isSelected(), selected);
+                QCOMPARE(bySignal.title->isSelected(), selected);
+            }
+            QCOMPARE(byCall.item->zValue(), bySignal.item->zValue());
+            QCOMPARE(byCall.item->isSelectionAnimationRunning(), bySignal.item->isSelectionAnimationRunning());
+        }
+        // The signal did reach its own receiver each time.
+        QCOMPARE(heard, 3);
+    }
 };
 
 ORBEL_TEST_MAIN(TestItemListener)
