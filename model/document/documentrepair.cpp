@@ -138,7 +138,10 @@ void renewRepeatedIds(const QList<Node*>& children, const QList<Node*>& merged)
 // whatever its kind, layer or visibility, in child order: the trees the
 // merge touched. Nothing else changed, and the document's own trees were
 // repaired when they were read.
-QList<QPointer<Node>> treesTouched(const QList<Node*>& children, const QList<Node*>& merged, int layerCount,
+// children gives the living children; it is asked only when the merged
+// nodes are linked to others.
+template<typename Children>
+QList<QPointer<Node>> treesTouched(const Children& children, const QList<Node*>& merged, int layerCount,
                                    bool* mergedOnly)
 {
     QSet<const Node*> met;
@@ -169,8 +172,13 @@ QList<QPointer<Node>> treesTouched(const QList<Node*>& children, const QList<Nod
     *mergedOnly = mergedAlone;
     QList<QPointer<Node>> touched;
     touched.reserve(met.size());
-    for (Node* node : mergedAlone ? merged : children) {
-        if (mergedAlone || met.contains(node))
+    if (mergedAlone) {
+        for (Node* node : merged)
+            touched.append(node);
+        return touched;
+    }
+    for (Node* node : children()) {
+        if (met.contains(node))
             touched.append(node);
     }
     return touched;
@@ -496,17 +504,26 @@ void DocumentObj::repairNodeTree(bool force)
     if (!layers)
         return;
 
-    const QList<Node*> children = livingChildren(layers);
+    // A merge into a large map reads the map's own children only where it
+    // must: every child read is a cache miss.
+    std::optional<QList<Node*>> livingList;
+    const auto children = [&livingList, layers]() -> const QList<Node*>& {
+        if (!livingList)
+            livingList = livingChildren(layers);
+        return *livingList;
+    };
     QList<Node*> merged;
     if (m_repairingMerge) {
         merged = livingOf(m_mergedNodes);
-        renewRepeatedIds(children, merged);
+        // No id repeats among children none of which ever took another's.
+        if (layers->childIdsMayRepeat())
+            renewRepeatedIds(children(), merged);
         for (Node* node : std::as_const(merged)) {
             if (LayeredNode* layered = layeredNodeCast(node))
                 layered->ensureLayerCount(layers->layerCount());
         }
     } else {
-        renewRepeatedIds(children);
+        renewRepeatedIds(children());
         layers->ensureLayerCount(layers->layerCount());
     }
 

@@ -513,6 +513,7 @@ void LayeredNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bo
         }
     }
 
+    const int layersBefore = documentLayers->layerCount();
     while (documentLayers->layerCount() < count) {
         const int before = documentLayers->layerCount();
         documentLayers->addLayer(-1, true, false);
@@ -526,7 +527,11 @@ void LayeredNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bo
             node->m_layerTypes[i] = types.at(i);
     };
     takeLists(documentLayers);
-    ensureLayerCount(count);
+    // The children of an open map hold every layer of it: each joins with
+    // them and each layer added or deleted reaches each child. A merge that
+    // adds no layer leaves them as they are, unwalked.
+    if (!skipMetaData || this != documentLayers || count > layersBefore)
+        ensureLayerCount(count);
     takeLists(this);
     for (int i = 0; i < count; ++i) {
         emit layerNameChanged(i, names.at(i));

@@ -443,7 +443,7 @@ void Node::assignId(const QUuid& id)
     }
     IDItem::assignId(id);
     if (parent)
-        parent->m_childIdMap.insert(id, this);
+        parent->fileChildId(id, this);
 }
 
 void Node::replaceReferences(Node* old, Node* replacement)
@@ -657,7 +657,7 @@ void Node::createChild_p(int type, const QUuid& id)
     KeptChildCounts::joined(this, child->type());
     if (child->type() == PlainNodeType)
         m_mayHavePlainChild = true;
-    m_childIdMap.insert(childId, child);
+    fileChildId(childId, child);
     child->setParentNode(this);
     child->joinChangeRelay(this);
     child->connectToSiblings();
@@ -1443,6 +1443,14 @@ bool Node::hasLivingChild(const Node* child) const
             return true;
     }
     return false;
+}
+
+void Node::fileChildId(const QUuid& id, Node* child)
+{
+    QPointer<Node>& entry = m_childIdMap[id];
+    if (!entry.isNull() && entry.data() != child)
+        ++m_childIdTakeovers;
+    entry = child;
 }
 
 Node* Node::childById(const QUuid& id) const

@@ -281,6 +281,9 @@ public:
 
     // Lookups. Entries of deleted nodes are skipped; titles compare exactly.
     Node* childById(const QUuid& id) const;
+    // Whether a child ever took an id that another listed child held. While
+    // none did, no two children hold one id and childById finds each.
+    bool childIdsMayRepeat() const { return m_childIdTakeovers != 0; }
     // exact: the type equals mask; else it holds every bit of mask.
     Node* childByTitle(const QString& title, int mask, bool exact) const;
     bool hasChildWithTitle(const QString& title, int mask) const;
@@ -396,6 +399,8 @@ private:
     // Undo stack of the document when it can take an operation now.
     DocumentUndoStack* usableUndoStack() const;
     bool hasLivingChild(const Node* child) const;
+    // Files the child under the id, counting a takeover of another child's.
+    void fileChildId(const QUuid& id, Node* child);
     // Emits or collects flags without going through the virtual notifier.
     void deliverChangeFlags(int flags);
     void openBatch();
@@ -432,6 +437,7 @@ private:
     QList<QPointer<Node>> m_siblingWatchers;
     QList<QPointer<Node>> m_children;
     Util::UuidHash<QPointer<Node>> m_childIdMap;
+    quint64 m_childIdTakeovers = 0;
     QString m_previousTitle;
     // The parent, the title and what a selection change reads, side by side:
     // find reads every title, and a match selected next finds the rest in

@@ -1,7 +1,9 @@
 #include "model/node/shapenode.h"
 
 #include "model/modellog.h"
+#include "model/node/keptchildcounts.h"
 #include "model/node/nodeactor.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/ops/shapenodemakeshapefromstringlistop.h"
 #include "model/ops/shapenodemakeshapefromtypenameop.h"
 #include "shapes/shape.h"
@@ -332,8 +334,17 @@ ShapeNode* findResourceShapeNodeByName(const Node* node, const QString& name)
     const bool asciiName = isAscii(name);
     QString wanted;
     bool lowered = false;
-    const QList<ShapeNode*> shapeNodes = resourceShapeNodes(node);
-    for (ShapeNode* shapeNode : shapeNodes) {
+    const Node* resources = resourcesNodeAbove(node);
+    if (!resources || !KeptChildCounts::mayHoldType(resources, Node::ShapeNodeType))
+        return nullptr;
+    // Every idea read asks: the children are walked in place, in order,
+    // with no list of the shapes made for each.
+    NodeVectorIterator children = resources->childIterator();
+    for (bool more = children.toFirst(Node::ShapeNodeType); more; more = children.next(Node::ShapeNodeType)) {
+        Node* child = children.currentNode();
+        ShapeNode* shapeNode = child->state() == Node::Zombie ? nullptr : shapeNodeCast(child);
+        if (!shapeNode)
+            continue;
         const QString shapeName = shapeNode->shapeName();
         if (asciiName && isAscii(shapeName)) {
             if (asciiEqualIgnoringCase(shapeName, name))

@@ -21,8 +21,11 @@
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
+#include "model/node/layerednodechild.h"
 #include "model/node/node.h"
+#include "model/node/placementchanges.h"
 #include "model/ops/currenttime.h"
+#include "model/ops/documentundostack.h"
 #include "tests/support/deferreddeletes.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/numberedids.h"
@@ -513,6 +516,24 @@ void verifyRepairedAsWhole(DocumentObj* active, DocumentObj* whole,
     }
 }
 
+// Whether every child holds every layer of the layered node: a walk that
+// grows each child's layer lists to the layer count grows none.
+bool holdsEveryLayer(LayeredNode* layers)
+{
+    const int count = layers->layerCount();
+    for (Node* child : layers->childNodes()) {
+        const LayeredNodeChild* layered = layeredNodeChildCast(child);
+        if (layered && child->state() != Node::Zombie && layered->storedLayerCount() < count) {
+            qWarning("a %s holds %d of %d layers", qPrintable(child->typeName()), layered->storedLayerCount(), count);
+            return false;
+        }
+    }
+    // Each list the walk grows counts as a change of placement.
+    const quint64 before = placementChangeCount();
+    layers->ensureLayerCount(count);
+    return placementChangeCount() == before;
+}
+
 } // namespace
 
 class TestRepairReads : public QObject
@@ -828,6 +849,90 @@ private slots:
             const std::unique_ptr<DocumentObj> again = read(save(open.get()));
             QCOMPARE(again->documentNode()->layerNames(), names);
             QCOMPARE(again->documentNode()->layerTypes(), types);
+        }
+        flushDeferredDeletes();
+    }
+
+    // Every child of an open map holds every layer of it, whatever was done
+    // to its layers: a merge that brings no layer does not walk the map's
+    // children to grow their layer lists, as the walk would grow none.
+    void everyChildHoldsTheMapsLayers_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("as read") << 0;
+        QTest::newRow("a layer added") << 1;
+        QTest::newRow("a layer inserted before the first") << 2;
+        QTest::newRow("a layer deleted") << 3;
+        QTest::newRow("an added layer undone") << 4;
+        QTest::newRow("an added layer undone and redone") << 5;
+        QTest::newRow("a deleted layer brought back") << 6;
+        QTest::newRow("an idea made after a layer was added") << 7;
+        QTest::newRow("an idea's lists set shorter") << 8;
+        QTest::newRow("a file merged") << 9;
+        QTest::newRow("a file with a layer new to the map merged") << 10;
+    }
+
+    void everyChildHoldsTheMapsLayers()
+    {
+        QFETCH(int, change);
+        {
+            std::unique_ptr<DocumentObj> open = read(generatedFile(60, 1));
+            open->setState(Node::Active);
+            LayeredNode* layers = open->documentNode();
+            DocumentUndoStack* stack = open->undoStack();
+            QVERIFY(stack);
+            const auto merge = [&open](const QByteArray& bytes) {
+                QBuffer buffer;
+                buffer.setData(bytes);
+                Orbel::Persistence::XMLDocImporter importer;
+                DocumentObj* target = open.get();
+                return importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true);
+            };
+            switch (change) {
+            case 1: layers->addLayer(0); break;
+            case 2: layers->insertLayer(0, 1); break;
+            case 3: layers->deleteLayer(1); break;
+            case 4:
+                layers->addLayer(0);
+                stack->undo();
+                break;
+            case 5:
+                layers->addLayer(0);
+                stack->undo();
+                stack->redo();
+                break;
+            case 6:
+                layers->deleteLayer(1);
+                stack->undo();
+                break;
+            case 7:
+                layers->addLayer(0);
+                layers->createChild(Node::TextIdeaType, QUuid::createUuid());
+                break;
+            case 8: {
+                // Each on its own: a later one grows the lists an earlier left.
+                IdeaNode* idea = ideasOf(open.get()).constFirst();
+                idea->setVisibleList({ true });
+                QVERIFY(holdsEveryLayer(layers));
+                idea->setCollapsedList({ false });
+                QVERIFY(holdsEveryLayer(layers));
+                idea->setShowInTextViewList({ true });
+                QVERIFY(holdsEveryLayer(layers));
+                idea->setCentralList({ true });
+                QVERIFY(holdsEveryLayer(layers));
+                idea->setLevelList({ 1 });
+                QVERIFY(holdsEveryLayer(layers));
+                break;
+            }
+            case 9: QVERIFY(merge(generatedFile(40, 3))); break;
+            case 10: QVERIFY(merge(withThirdLayer(3))); break;
+            default: break;
+            }
+            const int count = layers->layerCount();
+            QCOMPARE(count, change == 1 || change == 2 || change == 5 || change == 7 || change == 10 ? 3
+                            : change == 3                                                         ? 1
+                                                                                                  : 2);
+            QVERIFY(holdsEveryLayer(layers));
         }
         flushDeferredDeletes();
     }

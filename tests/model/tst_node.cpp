@@ -497,6 +497,45 @@ private slots:
         QCOMPARE(parent.childById(child->id()), child);
     }
 
+    // Whether a child ever took an id another child held: the repair after a
+    // merge looks for repeated ids among the children only then.
+    void childIdsMayRepeatOnceAnIdWasTaken_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("mayRepeat");
+        QTest::newRow("distinct ids") << 0 << false;
+        QTest::newRow("an id renewed") << 1 << false;
+        QTest::newRow("an id given up, then taken by a sibling") << 2 << false;
+        QTest::newRow("a sibling's id taken") << 3 << true;
+        QTest::newRow("a child made under a sibling's id") << 4 << true;
+        QTest::newRow("a sibling's id taken and given back") << 5 << true;
+    }
+
+    void childIdsMayRepeatOnceAnIdWasTaken()
+    {
+        QFETCH(int, steps);
+        QFETCH(bool, mayRepeat);
+        Node parent;
+        Node* first = addChild(&parent, QStringLiteral("first"));
+        Node* second = addChild(&parent, QStringLiteral("second"));
+        const QUuid firstId = first->id();
+        switch (steps) {
+        case 1: first->renewId(); break;
+        case 2:
+            first->setId_p(QUuid::createUuid());
+            second->setId_p(firstId);
+            break;
+        case 3: second->setId_p(firstId); break;
+        case 4: parent.createChild_p(Node::PlainNodeType, firstId); break;
+        case 5:
+            second->setId_p(firstId);
+            second->setId_p(QUuid::createUuid());
+            break;
+        default: break;
+        }
+        QCOMPARE(parent.childIdsMayRepeat(), mayRepeat);
+    }
+
     void idChangesTravelUpToTheRoot()
     {
         DocumentFixture fixture;
