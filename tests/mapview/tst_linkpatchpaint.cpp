@@ -21,12 +21,15 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPalette>
+#include <QRegion>
 #include <QWidget>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace Orbel::Document;
 using Orbel::Test::CanvasFixture;
@@ -291,6 +294,72 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 pixels differ by more than one level")
                                 .arg(differingPixels(split, whole, 1))
                                 .arg(linePixels)));
+    }
+
+    void thinStrokeMatchesSavedClips_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QRegion>("region");
+        const QRegion corner = QRegion(0, 0, 320, 240) - QRegion(200, 160, 120, 80);
+        const QRegion strips = QRegion(0, 0, 320, 70) + QRegion(0, 90, 320, 60) + QRegion(0, 170, 320, 70);
+        QTest::newRow("beside a corner at 0.05") << 0.05 << corner;
+        QTest::newRow("beside a corner at 0.1") << 0.1 << corner;
+        QTest::newRow("three strips at 0.02") << 0.02 << strips;
+    }
+
+    // Thin lines drawn a rectangle of the paint's region at a time, against
+    // each drawn clipped to every rectangle in a painter state saved and
+    // restored about it: the same pixels, and a fill drawn after each line
+    // is clipped by the region alone.
+    void thinStrokeMatchesSavedClips()
+    {
+        QFETCH(double, scale);
+        QFETCH(QRegion, region);
+        enum Way { Rectangles, SavedClips, Whole };
+        const auto paint = [&](Way way) {
+            QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            // As a widget's paint event sets it: the engine's own clip.
+            image.paintEngine()->setSystemClip(region);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(7, 4);
+            painter.scale(scale, scale);
+            const double width = 2.0;
+            const double reach = 150.0 / scale;
+            for (int i = 0; i < 18; ++i) {
+                const double angle = 0.1 + i * M_PI / 9.0;
+                const QPointF centre(160.0 / scale, 120.0 / scale);
+                const QLineF line(centre, centre + reach * QPointF(std::cos(angle), 0.7 * std::sin(angle)));
+                painter.setPen(QPen(QColor(20 + 11 * i, 60, 200 - 9 * i), width, Qt::SolidLine, Qt::SquareCap,
+                                    Qt::BevelJoin));
+                if (way == SavedClips) {
+                    const QTransform world = painter.worldTransform();
+                    for (const QRect& rect : region) {
+                        painter.save();
+                        painter.setWorldTransform(QTransform());
+                        painter.setClipRect(rect);
+                        painter.setWorldTransform(world);
+                        painter.drawLine(line);
+                        painter.restore();
+                    }
+                } else {
+                    std::optional<Orbel::MMView::ThinStroke::Whole> drawnWhole;
+                    if (way == Whole)
+                        drawnWhole.emplace();
+                    const Orbel::MMView::ThinStroke thin(&painter, width);
+                    thin.draw(QRectF(line.p1(), line.p2()).normalized(), [&] { painter.drawLine(line); });
+                }
+                painter.fillRect(QRectF(line.p2() - QPointF(40, 40) / scale, QSizeF(80, 80) / scale),
+                                 QColor(200, 40, 40, 90));
+            }
+            return image;
+        };
+        const QImage saved = paint(SavedClips);
+        // Were the rectangles' drawing the same as one whole drawing, this
+        // would compare nothing the rectangles do.
+        QVERIFY(differingPixels(saved, paint(Whole)) > 0);
+        QCOMPARE(differingPixels(paint(Rectangles), saved), 0);
     }
 
     void segmentMeetsRect_data()
