@@ -15,6 +15,8 @@
 #include "mapview/items/thinstroke.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "shapes/shape.h"
+#include "shapes/shapesfactory.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -27,6 +29,7 @@
 #include <QWidget>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QTransform>
 
 #include <cmath>
 #include <optional>
@@ -360,6 +363,64 @@ private slots:
         // would compare nothing the rectangles do.
         QVERIFY(differingPixels(saved, paint(Whole)) > 0);
         QCOMPARE(differingPixels(paint(Rectangles), saved), 0);
+    }
+
+    void waitingOutlinesPaintAsMade_data()
+    {
+        QTest::addColumn<QTransform>("fromMatrix");
+        QTest::addColumn<QTransform>("toMatrix");
+        QTest::addColumn<QPointF>("toAt");
+        QTest::addColumn<bool>("drawn");
+        const QTransform shown(140, 0, 0, 70, 0, 0);
+        QTest::newRow("apart") << shown << shown << QPointF(420, 160) << true;
+        QTest::newRow("turned and sheared, apart")
+            << QTransform(130, 50, -40, 80, 0, 0) << QTransform(120, -30, 50, 90, 0, 0) << QPointF(-380, 240) << true;
+        QTest::newRow("within the from-idea")
+            << QTransform(900, 0, 0, 300, 0, 0) << QTransform(40, 0, 0, 30, 0, 0) << QPointF(30, 6) << false;
+        QTest::newRow("within the to-idea")
+            << QTransform(40, 0, 0, 30, 0, 0) << QTransform(900, 0, 0, 300, 0, 0) << QPointF(-30, -6) << false;
+        QTest::newRow("turned and sheared, within the from-idea")
+            << QTransform(700, 260, -200, 500, 0, 0) << QTransform(40, 10, -5, 30, 0, 0) << QPointF(-8, 5) << false;
+    }
+
+    // Links whose end clips are their ellipses' outlines, painted while the
+    // outlines still wait to be made, against the same links painted with
+    // both outlines made beforehand: the same pixels. A link whose line lies
+    // inside one end's outline draws no line.
+    void waitingOutlinesPaintAsMade()
+    {
+        QFETCH(QTransform, fromMatrix);
+        QFETCH(QTransform, toMatrix);
+        QFETCH(QPointF, toAt);
+        QFETCH(bool, drawn);
+        const Orbel::ShapeLib::Shape* ellipse =
+            Orbel::ShapeLib::ShapesFactory::Instance()->findShape(QStringLiteral("ellipse"));
+        QVERIFY(ellipse);
+        const auto build = [&](CanvasFixture& fixture) {
+            IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
+            IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(toAt.x(), toAt.y()));
+            for (IdeaNode* idea : { from, to })
+                idea->setShapeById(ellipse->id(), true);
+            from->setWMatrix_p(fromMatrix);
+            to->setWMatrix_p(toMatrix);
+            LinkNode* link = fixture.link(from, to);
+            link->setDirection(Enums::NoDirection);
+            link->setLineWidth(3);
+            fixture.attach();
+            return fixture.itemOf(link);
+        };
+        CanvasFixture waiting(false);
+        Orbel::MMView::CanvasLinkNode* lazy = build(waiting);
+        CanvasFixture made(false);
+        Orbel::MMView::CanvasLinkNode* eager = build(made);
+        QVERIFY(lazy && eager && lazy->hasEndItems() && eager->hasEndItems());
+        QVERIFY(!eager->fromEndClip().isEmpty() && !eager->toEndClip().isEmpty());
+        const QRect area = eager->sceneBoundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
+        const QImage picture = painted({ lazy }, area, area.size(), false);
+        QCOMPARE(differingPixels(picture, painted({ eager }, area, area.size(), false)), 0);
+        QImage blank(area.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        QCOMPARE(differingPixels(picture, blank) > 0, drawn);
     }
 
     void segmentMeetsRect_data()
