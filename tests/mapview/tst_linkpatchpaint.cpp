@@ -367,40 +367,55 @@ private slots:
 
     void waitingOutlinesPaintAsMade_data()
     {
+        QTest::addColumn<QString>("shapeName");
+        QTest::addColumn<int>("titleLocation");
         QTest::addColumn<QTransform>("fromMatrix");
         QTest::addColumn<QTransform>("toMatrix");
         QTest::addColumn<QPointF>("toAt");
         QTest::addColumn<bool>("drawn");
+        const QString ellipse = QStringLiteral("ellipse");
+        const int onTop = Enums::TitleOnTop;
         const QTransform shown(140, 0, 0, 70, 0, 0);
-        QTest::newRow("apart") << shown << shown << QPointF(420, 160) << true;
-        QTest::newRow("turned and sheared, apart")
-            << QTransform(130, 50, -40, 80, 0, 0) << QTransform(120, -30, 50, 90, 0, 0) << QPointF(-380, 240) << true;
-        QTest::newRow("within the from-idea")
-            << QTransform(900, 0, 0, 300, 0, 0) << QTransform(40, 0, 0, 30, 0, 0) << QPointF(30, 6) << false;
-        QTest::newRow("within the to-idea")
-            << QTransform(40, 0, 0, 30, 0, 0) << QTransform(900, 0, 0, 300, 0, 0) << QPointF(-30, -6) << false;
+        const QTransform large(900, 0, 0, 300, 0, 0);
+        const QTransform small(40, 0, 0, 30, 0, 0);
+        QTest::newRow("apart") << ellipse << onTop << shown << shown << QPointF(420, 160) << true;
+        QTest::newRow("turned and sheared, apart") << ellipse << onTop << QTransform(130, 50, -40, 80, 0, 0)
+                                                   << QTransform(120, -30, 50, 90, 0, 0) << QPointF(-380, 240) << true;
+        QTest::newRow("within the from-idea") << ellipse << onTop << large << small << QPointF(30, 6) << false;
+        QTest::newRow("within the to-idea") << ellipse << onTop << small << large << QPointF(-30, -6) << false;
         QTest::newRow("turned and sheared, within the from-idea")
-            << QTransform(700, 260, -200, 500, 0, 0) << QTransform(40, 10, -5, 30, 0, 0) << QPointF(-8, 5) << false;
+            << ellipse << onTop << QTransform(700, 260, -200, 500, 0, 0) << QTransform(40, 10, -5, 30, 0, 0)
+            << QPointF(-8, 5) << false;
+        // The shape stands off the item's centre, beside its title.
+        QTest::newRow("circles, titles underneath, apart")
+            << QStringLiteral("circle") << int(Enums::TitleUnderneath) << shown << shown << QPointF(300, -260) << true;
+        QTest::newRow("ellipsoids, titles above, apart")
+            << QStringLiteral("ellipsoid") << int(Enums::TitleAbove) << shown << shown << QPointF(-330, -90) << true;
+        QTest::newRow("ellipsoids, titles above, within the to-idea")
+            << QStringLiteral("ellipsoid") << int(Enums::TitleAbove) << small << large << QPointF(-20, 4) << false;
     }
 
-    // Links whose end clips are their ellipses' outlines, painted while the
-    // outlines still wait to be made, against the same links painted with
-    // both outlines made beforehand: the same pixels. A link whose line lies
-    // inside one end's outline draws no line.
+    // Links whose end clips are their ideas' outlines of the ellipse family,
+    // painted while the outlines still wait to be made, against the same
+    // links painted with both outlines made beforehand: the same pixels. A
+    // link whose line lies inside one end's outline draws no line.
     void waitingOutlinesPaintAsMade()
     {
+        QFETCH(QString, shapeName);
+        QFETCH(int, titleLocation);
         QFETCH(QTransform, fromMatrix);
         QFETCH(QTransform, toMatrix);
         QFETCH(QPointF, toAt);
         QFETCH(bool, drawn);
-        const Orbel::ShapeLib::Shape* ellipse =
-            Orbel::ShapeLib::ShapesFactory::Instance()->findShape(QStringLiteral("ellipse"));
-        QVERIFY(ellipse);
+        const Orbel::ShapeLib::Shape* shape = Orbel::ShapeLib::ShapesFactory::Instance()->findShape(shapeName);
+        QVERIFY(shape);
         const auto build = [&](CanvasFixture& fixture) {
             IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
             IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(toAt.x(), toAt.y()));
-            for (IdeaNode* idea : { from, to })
-                idea->setShapeById(ellipse->id(), true);
+            for (IdeaNode* idea : { from, to }) {
+                idea->setShapeById(shape->id(), true);
+                idea->setTitleLocation(titleLocation);
+            }
             from->setWMatrix_p(fromMatrix);
             to->setWMatrix_p(toMatrix);
             LinkNode* link = fixture.link(from, to);
