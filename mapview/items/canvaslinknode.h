@@ -435,6 +435,9 @@ private:
     };
     void setOutlineClip(QPolygonF& clip, WaitingOutline& waiting, const CanvasIdeaNode* item);
     const QPolygonF& endClip(QPolygonF& clip, const WaitingOutline& waiting) const;
+    // Whether both points lie inside an end's clip, so that nothing between
+    // them is left to draw.
+    bool bothInsideEnd(QPolygonF& clip, const WaitingOutline& waiting, const QPointF& a, const QPointF& b) const;
     mutable QPolygonF m_fromEndClip;
     mutable QPolygonF m_toEndClip;
     WaitingOutline m_fromOutline;

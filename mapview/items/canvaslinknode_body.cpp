@@ -56,6 +56,38 @@ const ShapeLib::ShapeEllipse& outlineEllipse()
     return ellipse;
 }
 
+// Whether a point may lie within a waiting outline: the outline's points
+// are points of the unit square about the origin, each scaled by the
+// transform's own reach on its axis, mapped by the transform, sized and
+// placed (ShapeLib's unitPointsToOutline), so they lie in that square's
+// image, a rectangle reaching a hair further here for rounding. True where
+// that is not known without making the outline.
+bool mayLieWithin(const QPointF& at, const QPointF& pos, const QTransform& t, const QSizeF& size,
+                  const QPointF& offset)
+{
+    if (t.type() > QTransform::TxShear)
+        return true;
+    const QPointF qx = t.map(QPointF(1, 0));
+    const QPointF qy = t.map(QPointF(0, 1));
+    const double kx = std::abs(qx.x()) + std::abs(qx.y());
+    const double ky = std::abs(qy.x()) + std::abs(qy.y());
+    if (!(kx > 0) || !(ky > 0) || !std::isfinite(kx) || !std::isfinite(ky))
+        return true;
+    const double w = size.width();
+    const double h = size.height();
+    const double cx = t.dx() * w + pos.x() + offset.x();
+    const double cy = t.dy() * h + pos.y() + offset.y();
+    const double ex = 0.5 * (std::abs(t.m11()) / kx + std::abs(t.m21()) / ky) * std::abs(w);
+    const double ey = 0.5 * (std::abs(t.m12()) / kx + std::abs(t.m22()) / ky) * std::abs(h);
+    const double slack = 1e-6 * (1.0 + std::abs(cx) + std::abs(cy) + ex + ey);
+    const double dx = std::abs(at.x() - cx);
+    const double dy = std::abs(at.y() - cy);
+    // Anything not finite is left to the outline itself.
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(ex + ey + slack))
+        return true;
+    return dx <= ex + slack && dy <= ey + slack;
+}
+
 // The shapes that draw their outline as the ellipse does, by the ellipse's
 // own code.
 bool hasEllipseOutline(const ShapeLib::Shape& shape)
@@ -95,6 +127,21 @@ const QPolygonF& CanvasLinkNode::endClip(QPolygonF& clip, const WaitingOutline& 
         clip = outlineEllipse().outlinePolygon(waiting.pos, &data);
     }
     return clip;
+}
+
+bool CanvasLinkNode::bothInsideEnd(QPolygonF& clip, const WaitingOutline& waiting, const QPointF& a,
+                                   const QPointF& b) const
+{
+    // Each straight piece a link draws asks this of both its ends, and one
+    // of its points mostly lies far from either outline: an outline that
+    // waits is made only when its rectangle holds both points, so that a
+    // map's first paint makes few.
+    if (clip.isSharedWith(waitingMarker())
+        && (!mayLieWithin(a, waiting.pos, waiting.transform, waiting.shapeSize, waiting.shapeOffset)
+            || !mayLieWithin(b, waiting.pos, waiting.transform, waiting.shapeSize, waiting.shapeOffset)))
+        return false;
+    const QPolygonF& outline = endClip(clip, waiting);
+    return !outline.isEmpty() && outline.containsPoint(a, Qt::WindingFill) && outline.containsPoint(b, Qt::WindingFill);
 }
 
 const QPolygonF& CanvasLinkNode::fromEndClip() const

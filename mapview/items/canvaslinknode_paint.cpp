@@ -47,13 +47,6 @@ Vec2D unit(const QPointF& d)
     return { d.x() / length, d.y() / length };
 }
 
-// Whether both points lie inside the clip, so that nothing between them is
-// left to draw.
-bool bothInside(const QPolygonF& clip, const QPointF& a, const QPointF& b)
-{
-    return !clip.isEmpty() && clip.containsPoint(a, Qt::WindingFill) && clip.containsPoint(b, Qt::WindingFill);
-}
-
 void fillArrow(QPainter* painter, int style, const QPointF& tip, const QPointF& wingA, const QPointF& notch,
                const QPointF& wingB)
 {
@@ -421,7 +414,8 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
             }
             if (graduated && segmentShown(p1, p2))
                 painter->drawPath(bandPath(segmentBand(m, o, p1, p2, p1, p2)));
-            else if (!bothInside(fromEndClip(), p1, p2) && !bothInside(toEndClip(), p1, p2))
+            else if (!bothInsideEnd(m_fromEndClip, m_fromOutline, p1, p2)
+                     && !bothInsideEnd(m_toEndClip, m_toOutline, p1, p2))
                 thin.draw(QRectF(p1, p2).normalized(), [&] { painter->drawLine(p1, p2); });
         }
     } else if (n >= 2) {
@@ -463,7 +457,8 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
                 // The segment's own points: a graduated body keeps its ends.
                 if (segmentShown(p1, p2))
                     painter->drawPath(segmentBandPath(j));
-            } else if (!bothInside(fromEndClip(), p1, p2) && !bothInside(toEndClip(), p1, p2)) {
+            } else if (!bothInsideEnd(m_fromEndClip, m_fromOutline, p1, p2)
+                     && !bothInsideEnd(m_toEndClip, m_toOutline, p1, p2)) {
                 if (polyline.isEmpty() || polyline.last() != p1)
                     polyline.append(p1);
                 if (polyline.last() != p2)

@@ -81,9 +81,11 @@ int ThinStroke::rectanglesMet(const QRectF& bounds) const
     return count;
 }
 
+// The painter had no clip of its own (see the constructor): switching the
+// clip off again leaves it drawing as before, and costs far less than
+// saving and restoring its whole state for each line and rectangle.
 void ThinStroke::clipTo(const QRect& rect) const
 {
-    m_painter->save();
     m_painter->setWorldTransform(QTransform());
     m_painter->setClipRect(rect.translated(-m_offset));
     m_painter->setWorldTransform(m_world);
@@ -91,7 +93,7 @@ void ThinStroke::clipTo(const QRect& rect) const
 
 void ThinStroke::endClip() const
 {
-    m_painter->restore();
+    m_painter->setClipping(false);
 }
 
 } // namespace Orbel::MMView

@@ -15,18 +15,24 @@
 #include "mapview/items/thinstroke.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "shapes/shape.h"
+#include "shapes/shapesfactory.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPalette>
+#include <QRegion>
 #include <QWidget>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QTransform>
 
 #include <cmath>
+#include <optional>
 
 using namespace Orbel::Document;
 using Orbel::Test::CanvasFixture;
@@ -291,6 +297,145 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 pixels differ by more than one level")
                                 .arg(differingPixels(split, whole, 1))
                                 .arg(linePixels)));
+    }
+
+    void thinStrokeMatchesSavedClips_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QRegion>("region");
+        const QRegion corner = QRegion(0, 0, 320, 240) - QRegion(200, 160, 120, 80);
+        const QRegion strips = QRegion(0, 0, 320, 70) + QRegion(0, 90, 320, 60) + QRegion(0, 170, 320, 70);
+        QTest::newRow("beside a corner at 0.05") << 0.05 << corner;
+        QTest::newRow("beside a corner at 0.1") << 0.1 << corner;
+        QTest::newRow("three strips at 0.02") << 0.02 << strips;
+    }
+
+    // Thin lines drawn a rectangle of the paint's region at a time, against
+    // each drawn clipped to every rectangle in a painter state saved and
+    // restored about it: the same pixels, and a fill drawn after each line
+    // is clipped by the region alone.
+    void thinStrokeMatchesSavedClips()
+    {
+        QFETCH(double, scale);
+        QFETCH(QRegion, region);
+        enum Way { Rectangles, SavedClips, Whole };
+        const auto paint = [&](Way way) {
+            QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            // As a widget's paint event sets it: the engine's own clip.
+            image.paintEngine()->setSystemClip(region);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(7, 4);
+            painter.scale(scale, scale);
+            const double width = 2.0;
+            const double reach = 150.0 / scale;
+            for (int i = 0; i < 18; ++i) {
+                const double angle = 0.1 + i * M_PI / 9.0;
+                const QPointF centre(160.0 / scale, 120.0 / scale);
+                const QLineF line(centre, centre + reach * QPointF(std::cos(angle), 0.7 * std::sin(angle)));
+                painter.setPen(QPen(QColor(20 + 11 * i, 60, 200 - 9 * i), width, Qt::SolidLine, Qt::SquareCap,
+                                    Qt::BevelJoin));
+                if (way == SavedClips) {
+                    const QTransform world = painter.worldTransform();
+                    for (const QRect& rect : region) {
+                        painter.save();
+                        painter.setWorldTransform(QTransform());
+                        painter.setClipRect(rect);
+                        painter.setWorldTransform(world);
+                        painter.drawLine(line);
+                        painter.restore();
+                    }
+                } else {
+                    std::optional<Orbel::MMView::ThinStroke::Whole> drawnWhole;
+                    if (way == Whole)
+                        drawnWhole.emplace();
+                    const Orbel::MMView::ThinStroke thin(&painter, width);
+                    thin.draw(QRectF(line.p1(), line.p2()).normalized(), [&] { painter.drawLine(line); });
+                }
+                painter.fillRect(QRectF(line.p2() - QPointF(40, 40) / scale, QSizeF(80, 80) / scale),
+                                 QColor(200, 40, 40, 90));
+            }
+            return image;
+        };
+        const QImage saved = paint(SavedClips);
+        // Were the rectangles' drawing the same as one whole drawing, this
+        // would compare nothing the rectangles do.
+        QVERIFY(differingPixels(saved, paint(Whole)) > 0);
+        QCOMPARE(differingPixels(paint(Rectangles), saved), 0);
+    }
+
+    void waitingOutlinesPaintAsMade_data()
+    {
+        QTest::addColumn<QString>("shapeName");
+        QTest::addColumn<int>("titleLocation");
+        QTest::addColumn<QTransform>("fromMatrix");
+        QTest::addColumn<QTransform>("toMatrix");
+        QTest::addColumn<QPointF>("toAt");
+        QTest::addColumn<bool>("drawn");
+        const QString ellipse = QStringLiteral("ellipse");
+        const int onTop = Enums::TitleOnTop;
+        const QTransform shown(140, 0, 0, 70, 0, 0);
+        const QTransform large(900, 0, 0, 300, 0, 0);
+        const QTransform small(40, 0, 0, 30, 0, 0);
+        QTest::newRow("apart") << ellipse << onTop << shown << shown << QPointF(420, 160) << true;
+        QTest::newRow("turned and sheared, apart") << ellipse << onTop << QTransform(130, 50, -40, 80, 0, 0)
+                                                   << QTransform(120, -30, 50, 90, 0, 0) << QPointF(-380, 240) << true;
+        QTest::newRow("within the from-idea") << ellipse << onTop << large << small << QPointF(30, 6) << false;
+        QTest::newRow("within the to-idea") << ellipse << onTop << small << large << QPointF(-30, -6) << false;
+        QTest::newRow("turned and sheared, within the from-idea")
+            << ellipse << onTop << QTransform(700, 260, -200, 500, 0, 0) << QTransform(40, 10, -5, 30, 0, 0)
+            << QPointF(-8, 5) << false;
+        // The shape stands off the item's centre, beside its title.
+        QTest::newRow("circles, titles underneath, apart")
+            << QStringLiteral("circle") << int(Enums::TitleUnderneath) << shown << shown << QPointF(300, -260) << true;
+        QTest::newRow("ellipsoids, titles above, apart")
+            << QStringLiteral("ellipsoid") << int(Enums::TitleAbove) << shown << shown << QPointF(-330, -90) << true;
+        QTest::newRow("ellipsoids, titles above, within the to-idea")
+            << QStringLiteral("ellipsoid") << int(Enums::TitleAbove) << small << large << QPointF(-20, 4) << false;
+    }
+
+    // Links whose end clips are their ideas' outlines of the ellipse family,
+    // painted while the outlines still wait to be made, against the same
+    // links painted with both outlines made beforehand: the same pixels. A
+    // link whose line lies inside one end's outline draws no line.
+    void waitingOutlinesPaintAsMade()
+    {
+        QFETCH(QString, shapeName);
+        QFETCH(int, titleLocation);
+        QFETCH(QTransform, fromMatrix);
+        QFETCH(QTransform, toMatrix);
+        QFETCH(QPointF, toAt);
+        QFETCH(bool, drawn);
+        const Orbel::ShapeLib::Shape* shape = Orbel::ShapeLib::ShapesFactory::Instance()->findShape(shapeName);
+        QVERIFY(shape);
+        const auto build = [&](CanvasFixture& fixture) {
+            IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
+            IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(toAt.x(), toAt.y()));
+            for (IdeaNode* idea : { from, to }) {
+                idea->setShapeById(shape->id(), true);
+                idea->setTitleLocation(titleLocation);
+            }
+            from->setWMatrix_p(fromMatrix);
+            to->setWMatrix_p(toMatrix);
+            LinkNode* link = fixture.link(from, to);
+            link->setDirection(Enums::NoDirection);
+            link->setLineWidth(3);
+            fixture.attach();
+            return fixture.itemOf(link);
+        };
+        CanvasFixture waiting(false);
+        Orbel::MMView::CanvasLinkNode* lazy = build(waiting);
+        CanvasFixture made(false);
+        Orbel::MMView::CanvasLinkNode* eager = build(made);
+        QVERIFY(lazy && eager && lazy->hasEndItems() && eager->hasEndItems());
+        QVERIFY(!eager->fromEndClip().isEmpty() && !eager->toEndClip().isEmpty());
+        const QRect area = eager->sceneBoundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
+        const QImage picture = painted({ lazy }, area, area.size(), false);
+        QCOMPARE(differingPixels(picture, painted({ eager }, area, area.size(), false)), 0);
+        QImage blank(area.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        QCOMPARE(differingPixels(picture, blank) > 0, drawn);
     }
 
     void segmentMeetsRect_data()
