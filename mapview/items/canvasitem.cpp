@@ -495,7 +495,12 @@ bool CanvasItem::closesIdleTitleEdit() const
     // away (a new map's first one goes with its brainstorm) and leave a
     // map where typing does nothing: it waits for the user instead.
     const Canvas* owner = canvas();
-    return owner && owner->ideaItemCount() > (isIdea() ? 1 : 0);
+    return owner && closesIdleTitleEdit(owner->ideaItemCount());
+}
+
+bool CanvasItem::closesIdleTitleEdit(int ideaItemCount) const
+{
+    return canvas() && ideaItemCount > (isIdea() ? 1 : 0);
 }
 
 void CanvasItem::hideTitleEdit()

@@ -156,8 +156,10 @@ public:
     virtual CanvasTitleEdit* titleEdit() const { return nullptr; }
     bool isTitleEditOpen() const;
     // Whether an idle title editor closes by itself: only while the map
-    // holds an idea besides the one being titled.
+    // holds an idea besides the one being titled. A walk over many items
+    // counts the canvas's idea items once and hands the count in.
     bool closesIdleTitleEdit() const;
+    bool closesIdleTitleEdit(int ideaItemCount) const;
     void refreshTitleEdit();
     virtual void updateTitleEditState();
     // Milliseconds after which an open editor closes by itself: with text

@@ -366,11 +366,14 @@ void MindmapViewImpl::onDocViewFrameDeactivated()
         return;
     // Closed empty, the only idea's editor would end a new map's brainstorm
     // with its first idea; open, it keeps whatever was typed in it.
+    // Counted once: counting walks every idea item, and thousands may be
+    // selected.
+    const int ideaItems = m_canvas->ideaItemCount();
     QList<QPointer<Document::DrawableNode>> closing;
-    forEachSelected(m_documentNode.data(), [this, &closing](Document::Node* node) {
+    forEachSelected(m_documentNode.data(), [this, ideaItems, &closing](Document::Node* node) {
         auto* drawable = qobject_cast<Document::DrawableNode*>(node);
         const CanvasItem* item = drawable ? m_canvas->canvasItemForId(drawable) : nullptr;
-        if (drawable && (!item || item->closesIdleTitleEdit()))
+        if (drawable && (!item || item->closesIdleTitleEdit(ideaItems)))
             closing.append(drawable);
         return true;
     });

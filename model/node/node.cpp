@@ -264,13 +264,24 @@ CanvasNode* canvasChild(const Node* node)
     return nullptr;
 }
 
-// Where the entry clearSelection deselects next stands in its node's list.
+// Where the entry being deselected (by clearSelection or a parent going)
+// stands in its node's list.
 struct SelectionClearHint
 {
     const Node* parent = nullptr;
     qsizetype index = 0;
 };
 thread_local SelectionClearHint selectionClearHint;
+
+// Deselects the child standing at entry at of parent's selection: its
+// removal starts there instead of walking the entries freed before it, which
+// made deselecting thousands of children one after another quadratic.
+void deselectEntry(const Node* parent, qsizetype at, Node* child)
+{
+    const SelectionClearHint outer = std::exchange(selectionClearHint, SelectionClearHint{ parent, at });
+    child->setSelected(false, false);
+    selectionClearHint = outer;
+}
 
 std::atomic<quint64> destroyedNodes{ 0 };
 std::atomic<quint64> placementChanges{ 0 };
@@ -287,9 +298,9 @@ Node::~Node()
     destroyedNodes.fetch_add(1, std::memory_order_relaxed);
     notePlacementChange();
     const QList<QPointer<Node>> selection = m_selection;
-    for (const QPointer<Node>& entry : selection) {
-        if (entry)
-            entry->setSelected(false, false);
+    for (qsizetype at = 0; at < selection.size(); ++at) {
+        if (Node* entry = selection.at(at).data())
+            deselectEntry(this, at, entry);
     }
     for (const QPointer<Node>& child : std::as_const(m_children)) {
         if (child) {
@@ -1363,9 +1374,7 @@ void Node::clearSelection()
         Node* child = entries.at(at).data();
         if (!child || at >= m_selection.size() || m_selection.at(at).data() != child)
             continue;
-        const SelectionClearHint outer = std::exchange(selectionClearHint, SelectionClearHint{ this, at });
-        child->setSelected(false, false);
-        selectionClearHint = outer;
+        deselectEntry(this, at, child);
     }
     // What a listener selected meanwhile is deselected as before.
     for (int round = 0; round < 100000 && m_selectionCount != 0; ++round) {

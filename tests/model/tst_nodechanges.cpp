@@ -310,6 +310,54 @@ private slots:
         QVERIFY(!parent.firstSelectedChild());
     }
 
+    // A node that goes deselects its selected children one by one in list
+    // order, each heard going and the node's selection told each time, as
+    // the views of a closing document's other windows hear it.
+    void goingDeselectsInListOrder()
+    {
+        auto* parent = new Node;
+        QList<Node*> children;
+        for (int i = 0; i < 40; ++i)
+            children << addChild(parent, QStringLiteral("c%1").arg(i));
+        for (Node* child : std::as_const(children))
+            child->setSelected(true, false);
+        children.at(3)->setSelected(false, false);
+        children.at(10)->setSelected(false, false);
+        children.at(3)->setSelected(true, false);
+        QList<Node*> expected;
+        for (const QPointer<Node>& entry : parent->selectionEntries()) {
+            if (entry)
+                expected << entry.data();
+        }
+        QCOMPARE(expected.size(), 39);
+
+        QList<Node*> order;
+        QList<int> countsSeen;
+        QObject listener;
+        for (Node* child : std::as_const(children)) {
+            connect(child, &Node::isSelectedChanged, &listener, [&, child](const QUuid&, bool selected) {
+                if (!selected) {
+                    order << child;
+                    countsSeen << parent->selectionCount();
+                }
+            });
+        }
+        int selectionTold = 0;
+        connect(parent, &Node::selectionChanged, &listener, [&] { ++selectionTold; });
+        const QList<QPointer<Node>> guarded(children.cbegin(), children.cend());
+        delete parent;
+
+        QCOMPARE(order, expected);
+        for (int i = 0; i < countsSeen.size(); ++i)
+            QCOMPARE(countsSeen.at(i), 38 - i);
+        QCOMPARE(selectionTold, 39);
+        for (Node* child : std::as_const(children))
+            QVERIFY(!child->isSelected());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<Node>& child : guarded)
+            QVERIFY(!child);
+    }
+
     void exclusiveSelectionDeselectsSiblings()
     {
         Node parent;
