@@ -140,20 +140,26 @@ private slots:
 void TestMapPictures::boundedImage_data()
 {
     QTest::addColumn<QSizeF>("scene");
+    QTest::addColumn<QSize>("bound");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("fractions truncated") << QSizeF(1200.7, 800.2) << QSize(1200, 800);
-    QTest::newRow("far-away idea") << QSizeF(100000, 50) << QSize(8192, 4);
-    QTest::newRow("tall") << QSizeF(300, 20000) << QSize(122, 8192);
+    QTest::newRow("fractions truncated") << QSizeF(1200.7, 800.2) << QSize() << QSize(1200, 800);
+    QTest::newRow("far-away idea") << QSizeF(100000, 50) << QSize() << QSize(8192, 4);
+    QTest::newRow("tall") << QSizeF(300, 20000) << QSize() << QSize(122, 8192);
+    QTest::newRow("bound: small scene not enlarged") << QSizeF(800.7, 600.2) << QSize(1024, 768) << QSize(800, 600);
+    QTest::newRow("bound: square scene meets its height")
+        << QSizeF(40200, 40200) << QSize(1024, 768) << QSize(768, 768);
+    QTest::newRow("bound: wide scene meets its width") << QSizeF(30000, 5000) << QSize(1024, 768) << QSize(1024, 170);
 }
 
 void TestMapPictures::boundedImage()
 {
     QFETCH(QSizeF, scene);
+    QFETCH(QSize, bound);
     QFETCH(QSize, expected);
     ViewFixture fixture;
     fixture.addIdea(QStringLiteral("Idea"), Vec2D(0, 0));
     fixture.canvas()->setSceneRect(QRectF(QPointF(-scene.width() / 2, -scene.height() / 2), scene));
-    const QImage image = fixture.view()->image();
+    const QImage image = fixture.view()->image(bound);
     QCOMPARE(image.size(), expected);
     QVERIFY(image.hasAlphaChannel());
     QCOMPARE(image.format(), QImage::Format_ARGB32);
