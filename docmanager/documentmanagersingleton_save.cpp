@@ -230,7 +230,9 @@ Payloads payloadsFor(DocWindowMan::DocWindow* window, int exporterType)
     else if (DocExporter::typeNeedsExportMapPicture(exporterType))
         payloads.picture = window->documentPicture(true);
     if (DocExporter::typeNeedsMapImage(exporterType)) {
-        const QImage image = window->documentImage();
+        // Drawn at the size the writer keeps: the whole of a large map is a
+        // picture of hundreds of megabytes that the writer scales down.
+        const QImage image = window->documentImage(DocExporter::typeMapImageBound(exporterType));
         if (!image.isNull())
             payloads.pixmap = QPixmap::fromImage(image);
     }

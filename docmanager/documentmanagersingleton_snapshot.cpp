@@ -109,7 +109,7 @@ bool DocumentManagerSingleton::takeSnapshot(DocLib::Doc* document)
         FeatureMan::FeatureManager::hasInstance() && FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::Layers);
     if (DocWindowMan::DocWindowManagerSingleton::hasInstance()) {
         if (DocWindowMan::DocWindow* window = DocWindowMan::DocWindowManagerSingleton::Instance()->findWindowByDocument(doc)) {
-            const QImage image = window->documentImage();
+            const QImage image = window->documentImage(writer.mapImageBound());
             if (!image.isNull())
                 writer.mapImage = QPixmap::fromImage(image);
         }

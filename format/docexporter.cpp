@@ -102,6 +102,16 @@ bool DocExporter::typeNeedsMapImage(int type)
     return askType(type, [](const DocExporter& writer) { return writer.needsMapImage(); });
 }
 
+QSize DocExporter::typeMapImageBound(int type)
+{
+    QSize bound;
+    askType(type, [&bound](const DocExporter& writer) {
+        bound = writer.mapImageBound();
+        return true;
+    });
+    return bound;
+}
+
 bool DocExporter::typeNeedsMapPicture(int type)
 {
     return askType(type, [](const DocExporter& writer) { return writer.needsMapPicture(); });
@@ -127,6 +137,11 @@ DocExporter::~DocExporter() = default;
 bool DocExporter::needsMapImage() const
 {
     return false;
+}
+
+QSize DocExporter::mapImageBound() const
+{
+    return QSize();
 }
 
 bool DocExporter::needsMapPicture() const

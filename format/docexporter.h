@@ -4,6 +4,7 @@
 
 #include <QPicture>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -80,8 +81,10 @@ public:
     // A new writer of the type for the folder, or none (no writer is
     // registered for it, which is logged).
     static std::unique_ptr<DocExporter> create(int type, const QString& directory);
-    // Make the type's writer, ask it, delete it; false without a writer.
+    // Make the type's writer, ask it, delete it; false (an empty bound)
+    // without a writer.
     static bool typeNeedsMapImage(int type);
+    static QSize typeMapImageBound(int type);
     static bool typeNeedsMapPicture(int type);
     static bool typeNeedsExportMapPicture(int type);
     static bool typeNeedsImageMap(int type);
@@ -100,11 +103,16 @@ public:
     virtual QStringList extraFiles(const QString& fileName, Document::DocumentObj* doc) const = 0;
 
     virtual bool needsMapImage() const;
+    // The largest map image the writer keeps (aspect kept): a larger one
+    // would only be scaled down. Empty: the whole map, as large as the view
+    // draws it.
+    virtual QSize mapImageBound() const;
     virtual bool needsMapPicture() const;
     virtual bool needsExportMapPicture() const;
     virtual bool needsImageMap() const;
 
-    // Picture of the whole map scene, when needsMapImage.
+    // Picture of the whole map scene, within mapImageBound, when
+    // needsMapImage.
     QPixmap mapImage;
     // Recorded drawing of the map scene, when a picture is asked for.
     QPicture mapPicture { -1 };

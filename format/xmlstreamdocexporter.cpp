@@ -58,6 +58,11 @@ bool XMLStreamDocExporter::needsMapImage() const
     return true;
 }
 
+QSize XMLStreamDocExporter::mapImageBound() const
+{
+    return previewSize;
+}
+
 bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentObj* doc)
 {
     QIODevice* device = stream.device();
@@ -160,7 +165,7 @@ void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::D
 void XMLStreamDocExporter::writePreviewElements(QXmlStreamWriter* writer) const
 {
     if (!mapImage.isNull()) {
-        const QImage image = mapImage.toImage().scaled(1024, 768, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage image = mapImage.toImage().scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         writePreview(writer, QStringLiteral("png"), QStringLiteral("image"),
                      UIUtil::imageToCompressedBase64(&image, QStringLiteral("png")));
     }

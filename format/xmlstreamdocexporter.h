@@ -25,6 +25,9 @@ public:
     QString name() const override;
     QStringList extraFiles(const QString& fileName, Document::DocumentObj* doc) const override;
     bool needsMapImage() const override;
+    // The preview's size: the map image is kept only as the preview.
+    QSize mapImageBound() const override;
+    static constexpr QSize previewSize { 1024, 768 };
 
     // Writes into the stream's device, not through the stream. False, with
     // nothing written, without a document or for a layer the document does

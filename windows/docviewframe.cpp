@@ -49,7 +49,7 @@ void DocViewFrame::reset() {}
 void DocViewFrame::copyImageToClipboard()
 {
     if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setImage(image(), QClipboard::Clipboard);
+        clipboard->setImage(image(QSize()), QClipboard::Clipboard);
 }
 
 bool DocViewFrame::isActive() const
@@ -66,7 +66,7 @@ void DocViewFrame::setActive(bool active)
         setFrameShadow(active ? QFrame::Sunken : QFrame::Raised);
 }
 
-QImage DocViewFrame::image()
+QImage DocViewFrame::image(const QSize&)
 {
     return QImage();
 }

@@ -42,7 +42,9 @@ public:
     virtual void onWindowClosing();
     virtual bool isActive() const;
     virtual void setActive(bool active);
-    virtual QImage image();
+    // Within the bound, aspect kept; an empty bound: as large as the view
+    // draws it.
+    virtual QImage image(const QSize& bound);
     virtual bool hasImage() const;
     virtual QPicture picture(bool flag);
     virtual bool hasPicture() const;
@@ -93,7 +95,7 @@ signals:
 public slots:
     virtual void refresh(bool visible);
     virtual void reload();
-    // Puts image() on the clipboard.
+    // Puts the whole image() on the clipboard.
     virtual void copyImageToClipboard();
     virtual void reset();
     // setActive(true), then activated(this), every time.

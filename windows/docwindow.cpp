@@ -434,12 +434,12 @@ void DocWindow::onDocViewFrameDeactivated(QObject* object)
     emit updateButtons();
 }
 
-QImage DocWindow::documentImage()
+QImage DocWindow::documentImage(const QSize& bound)
 {
     if (m_activeViewFrame && m_activeViewFrame->hasImage())
-        return m_activeViewFrame->image();
+        return m_activeViewFrame->image(bound);
     if (DocViewFrame* other = otherViewFrame(); other && other->hasImage())
-        return other->image();
+        return other->image(bound);
     return QImage();
 }
 

@@ -92,7 +92,9 @@ public:
     bool isForceClosing() const { return m_forceClosing; }
     void setCloseFromHomePage(bool on) { m_closeFromHomePage = on; }
 
-    QImage documentImage();
+    // The view's picture of the whole document, within the bound (aspect
+    // kept; empty: as large as the view draws it).
+    QImage documentImage(const QSize& bound = QSize());
     QPicture documentPicture(bool flag);
     QString documentExportText();
     QImage viewAreaImage();

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(shown.show(map));
         MindmapViewImpl* view = shown.view();
         Orbel::MMView::Canvas* canvas = view->canvas();
-        const QImage first = view->image();
+        const QImage first = view->image(QSize());
         QVERIFY(!first.isNull());
         const QSize size = first.size();
         const QRectF area = canvas->sceneRect();
@@ -82,7 +82,7 @@ private slots:
             sink += renderBaseline();
             baselines.push_back(Orbel::Bench::elapsedMs(timer));
             timer.start();
-            sink += view->image().width();
+            sink += view->image(QSize()).width();
             images.push_back(Orbel::Bench::elapsedMs(timer));
         }
         QVERIFY(sink > 0);

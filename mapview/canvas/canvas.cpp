@@ -688,29 +688,37 @@ void Canvas::resetInteraction()
     closeAllTitleEditors();
 }
 
-QImage Canvas::mapImage()
+QImage Canvas::mapImage(const QSize& bound)
 {
     const QRectF area = sceneRect();
     if (!(area.width() >= 1 && area.height() >= 1) || !std::isfinite(area.width())
         || !std::isfinite(area.height()))
         return {};
-    const double scale = std::min({ 1.0, MaxMapImageSide / area.width(), MaxMapImageSide / area.height() });
+    const QSize largest { int(MaxMapImageSide), int(MaxMapImageSide) };
+    const QSize limit = bound.isEmpty() ? largest : bound.boundedTo(largest);
+    const double scale = std::min({ 1.0, limit.width() / area.width(), limit.height() / area.height() });
     // The bounded side is the bound itself, whatever the rounding of the
     // product; the other is truncated as an unscaled side is.
-    const auto side = [scale](double length) {
-        return std::clamp(int(length * scale + 1e-6), 1, int(MaxMapImageSide));
-    };
-    const QSize size(side(area.width()), side(area.height()));
-    if (scale < 1.0)
+    const auto side = [scale](double length, int most) { return std::clamp(int(length * scale + 1e-6), 1, most); };
+    const QSize size(side(area.width(), limit.width()), side(area.height(), limit.height()));
+    // A bounded picture is as small as its caller asked.
+    if (scale < 1.0 && bound.isEmpty())
         qCInfo(lcMapView, "The map's picture is scaled to %d x %d: the scene is %g x %g.", size.width(),
                size.height(), area.width(), area.height());
-    QImage image(size, QImage::Format_ARGB32);
+    // A bounded picture is drawn in the raster engine's own premultiplied
+    // form, in half the time on a large map, and converted: its
+    // semi-transparent pixels may differ by a level. The whole map's stays
+    // drawn as it was.
+    const bool bounded = !bound.isEmpty();
+    QImage image(size, bounded ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    render(&painter, QRectF(0, 0, size.width(), size.height()), area, Qt::KeepAspectRatio);
-    return image;
+    {
+        QPainter painter(&image);
+        render(&painter, QRectF(0, 0, size.width(), size.height()), area, Qt::KeepAspectRatio);
+    }
+    return bounded ? image.convertToFormat(QImage::Format_ARGB32) : image;
 }
 
 void Canvas::copyMapAsImage()

@@ -301,10 +301,11 @@ public:
     // An HTML map named main with one rect area per idea item.
     QString imageMapHtml() const;
     // The whole scene drawn on a transparent picture of its size, each side
-    // truncated, scaled down to at most MaxMapImageSide a side (one far-away
-    // idea would otherwise ask for a gigapixel picture); null for an empty
+    // truncated, scaled down to fit the bound, and never beyond
+    // MaxMapImageSide a side (one far-away idea would otherwise ask for a
+    // gigapixel picture); an empty bound: that square. Null for an empty
     // scene or a picture that cannot be made.
-    QImage mapImage();
+    QImage mapImage(const QSize& bound = QSize());
     static constexpr double MaxMapImageSide = 8192.0;
     // Animated unless an undo, redo or layer transition runs.
     void setZoom(double zoom) override;

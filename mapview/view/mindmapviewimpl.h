@@ -965,9 +965,9 @@ public slots:
 public:
     // --- Pictures, printing, clipart and references ---
     // The whole map, drawn at the scene's size (truncated) on transparent;
-    // scaled down into the square Canvas::mapImage keeps to. Null without
-    // a canvas.
-    QImage image() override;
+    // scaled down into the bound, or else into the square Canvas::mapImage
+    // keeps to. Null without a canvas.
+    QImage image(const QSize& bound) override;
     bool hasImage() const override { return true; }
     // The same drawing as a picture, at the scene's size; the flag is not
     // read. Empty without a canvas.

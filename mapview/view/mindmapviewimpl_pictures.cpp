@@ -52,9 +52,9 @@ QString titleFromName(const QString& name)
 
 // --- View-frame pictures ---
 
-QImage MindmapViewImpl::image()
+QImage MindmapViewImpl::image(const QSize& bound)
 {
-    return m_canvas ? m_canvas->mapImage() : QImage();
+    return m_canvas ? m_canvas->mapImage(bound) : QImage();
 }
 
 QPicture MindmapViewImpl::picture(bool /*flag*/)

@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace Orbel::Document;
@@ -113,6 +115,8 @@ private slots:
     // Pictures of the map.
     void boundedImage_data();
     void boundedImage();
+    void boundedImageDrawsAsTheWhole_data();
+    void boundedImageDrawsAsTheWhole();
     void exportTextNeedsWebStyle();
     // Printing.
     void printedPage();
@@ -140,25 +144,75 @@ private slots:
 void TestMapPictures::boundedImage_data()
 {
     QTest::addColumn<QSizeF>("scene");
+    QTest::addColumn<QSize>("bound");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("fractions truncated") << QSizeF(1200.7, 800.2) << QSize(1200, 800);
-    QTest::newRow("far-away idea") << QSizeF(100000, 50) << QSize(8192, 4);
-    QTest::newRow("tall") << QSizeF(300, 20000) << QSize(122, 8192);
+    QTest::newRow("fractions truncated") << QSizeF(1200.7, 800.2) << QSize() << QSize(1200, 800);
+    QTest::newRow("far-away idea") << QSizeF(100000, 50) << QSize() << QSize(8192, 4);
+    QTest::newRow("tall") << QSizeF(300, 20000) << QSize() << QSize(122, 8192);
+    QTest::newRow("bound: small scene not enlarged") << QSizeF(800.7, 600.2) << QSize(1024, 768) << QSize(800, 600);
+    QTest::newRow("bound: square scene meets its height")
+        << QSizeF(40200, 40200) << QSize(1024, 768) << QSize(768, 768);
+    QTest::newRow("bound: wide scene meets its width") << QSizeF(30000, 5000) << QSize(1024, 768) << QSize(1024, 170);
 }
 
 void TestMapPictures::boundedImage()
 {
     QFETCH(QSizeF, scene);
+    QFETCH(QSize, bound);
     QFETCH(QSize, expected);
     ViewFixture fixture;
     fixture.addIdea(QStringLiteral("Idea"), Vec2D(0, 0));
     fixture.canvas()->setSceneRect(QRectF(QPointF(-scene.width() / 2, -scene.height() / 2), scene));
-    const QImage image = fixture.view()->image();
+    const QImage image = fixture.view()->image(bound);
     QCOMPARE(image.size(), expected);
     QVERIFY(image.hasAlphaChannel());
     QCOMPARE(image.format(), QImage::Format_ARGB32);
     // The picture records the same drawing, unbounded: it holds no pixels.
     QVERIFY(!fixture.view()->picture(false).isNull());
+}
+
+void TestMapPictures::boundedImageDrawsAsTheWhole_data()
+{
+    QTest::addColumn<QSizeF>("scene");
+    QTest::newRow("map at its size") << QSizeF(900.5, 500.3);
+    QTest::newRow("map scaled down") << QSizeF(12000, 3000);
+}
+
+// A bound just over the whole picture's size draws the same picture by its
+// faster way, but for the rounding of the premultiplied colours: a level
+// where the picture is opaque, more where it lets little through.
+void TestMapPictures::boundedImageDrawsAsTheWhole()
+{
+    QFETCH(QSizeF, scene);
+    ViewFixture fixture;
+    IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre of the map"), Vec2D(0, 0));
+    QVERIFY(fixture.link(centre, fixture.addIdea(QStringLiteral("Up right"), Vec2D(300, -150))));
+    QVERIFY(fixture.link(centre, fixture.addIdea(QStringLiteral("Down left"), Vec2D(-350, 170))));
+    fixture.canvas()->setSceneRect(QRectF(QPointF(-scene.width() / 2, -scene.height() / 2), scene));
+    MindmapViewImpl* view = fixture.view();
+    const QImage whole = view->image(QSize());
+    const QImage bounded = view->image(whole.size() + QSize(1, 1));
+    QCOMPARE(bounded.size(), whole.size());
+    QCOMPARE(bounded.format(), whole.format());
+    int opaque = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(bounded.constScanLine(y));
+        for (int x = 0; x < whole.width(); ++x) {
+            const int alpha = qAlpha(a[x]);
+            opaque += alpha == 255 ? 1 : 0;
+            const int tolerance = alpha == 255 ? 1 : 1 + 255 / std::max(1, alpha);
+            if (std::abs(alpha - qAlpha(b[x])) > 1 || std::abs(qRed(a[x]) - qRed(b[x])) > tolerance
+                || std::abs(qGreen(a[x]) - qGreen(b[x])) > tolerance
+                || std::abs(qBlue(a[x]) - qBlue(b[x])) > tolerance)
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 against %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a[x], 8, 16, QLatin1Char('0'))
+                                     .arg(b[x], 8, 16, QLatin1Char('0'))));
+        }
+    }
+    QVERIFY(opaque > 100);
 }
 
 void TestMapPictures::exportTextNeedsWebStyle()

@@ -50,7 +50,7 @@ public:
     bool allowsSplitChange() const override { return true; }
     double setScaleFactor(double factor) override { return factor; }
 
-    QImage image() override { return m_image; }
+    QImage image(const QSize&) override { return m_image; }
     bool hasImage() const override { return !m_image.isNull(); }
     QString exportText() override { return m_text; }
     bool hasExportText() const override { return !m_text.isEmpty(); }
