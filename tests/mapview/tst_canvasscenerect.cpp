@@ -1101,6 +1101,49 @@ private slots:
         QVERIFY(grid->lines().isEmpty());
     }
 
+    // A smaller rectangle leaves the spare lines in the scene, hidden and out
+    // of use, and a larger one takes them back: the lines in use are those
+    // a grid made for the rectangle alone has.
+    void gridKeepsSpareLines()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        CanvasGrid* grid = canvas->grid();
+        QVERIFY(grid);
+        fixture.canvasNode()->setGridVisibility(0, Orbel::Global::Enums::GridVisibleAlways);
+        fixture.canvasNode()->setGridLineDistance(0, 100);
+        const QRectF large(0, 0, 2000, 2000);
+        const QRectF small(0, 0, 500, 300);
+        const auto places = [grid] {
+            QList<QLineF> lines;
+            for (const CanvasGridLine* line : grid->lines())
+                lines.append(QLineF(line->x1, line->y1, line->x2, line->y2));
+            return lines;
+        };
+        grid->handleRectChanged(QUuid(), 0, small);
+        const QList<QLineF> smallLines = places();
+        grid->handleRectChanged(QUuid(), 0, large);
+        const QList<QLineF> largeLines = places();
+        const QList<CanvasGridLine*> largeItems = grid->lines();
+        const qsizetype sceneItems = canvas->items().size();
+        QVERIFY(largeLines.size() > smallLines.size());
+
+        grid->handleRectChanged(QUuid(), 0, small);
+        QCOMPARE(places(), smallLines);
+        QCOMPARE(canvas->items().size(), sceneItems);
+        for (const CanvasGridLine* line : largeItems) {
+            QCOMPARE(line->isVisible(), grid->lines().contains(line));
+            QVERIFY(line->scene() == canvas);
+        }
+
+        grid->handleRectChanged(QUuid(), 0, large);
+        QCOMPARE(places(), largeLines);
+        QCOMPARE(grid->lines(), largeItems);
+        QCOMPARE(canvas->items().size(), sceneItems);
+        for (const CanvasGridLine* line : largeItems)
+            QVERIFY(line->isVisible());
+    }
+
     // In 2D a grid visible in 3D only is hidden, and shown in 3D.
     void gridVisibleIn3DOnly()
     {
