@@ -259,6 +259,10 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
     connect(documentNode, &Document::Node::nodeChanged, this, &Canvas::handleDocumentNodeChanged,
             Qt::UniqueConnection);
     connect(documentNode, &Document::Node::idChanged, this, &Canvas::handleItemNodeIdChanged, Qt::UniqueConnection);
+    connect(documentNode, &Document::LayeredNode::layerInserted, this,
+            [this](int before) { insertLayerViewState(before); });
+    connect(documentNode, &Document::LayeredNode::layerDeleted, this,
+            [this](int layer) { removeLayerViewState(layer); });
 
     m_documentSettings = documentNode->documentSettings();
     if (!m_documentSettings)

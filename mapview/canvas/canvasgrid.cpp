@@ -183,9 +183,14 @@ void CanvasGrid::rebuildLines()
         placeLine(x0, y0 + k, x0 + spanX, y0 + k);
     for (int k = 0; k <= spanX; k += distance)
         placeLine(x0 + k, y0, x0 + k, y0 + spanY);
-    // Lines beyond the new count go (few, unless the rectangle shrank far).
-    while (m_lines.size() > used)
-        delete m_lines.takeLast();
+    // Lines beyond the new count stay, hidden and out of use, for the next
+    // rectangle that needs them: switching between layers of two sizes
+    // otherwise took lines out of the scene and added them again each time.
+    for (qsizetype i = used; i < m_lines.size(); ++i) {
+        CanvasGridLine* spare = m_lines.at(i);
+        spare->inUse = false;
+        spare->setVisible(false);
+    }
     canvasStateChanged(AllStateChanges);
 }
 

@@ -348,6 +348,19 @@ void CanvasStateRoot::setCurrentLayer(int layer)
     notifyCanvasStateChanged(changes);
 }
 
+void CanvasStateRoot::insertLayerViewState(int before)
+{
+    // A layer not yet remembered gets its record when first shown.
+    if (before >= 0 && before < m_layerViewStates.size())
+        m_layerViewStates.insert(before, LayerViewState{ true, m_canvasRect, m_previousCanvasRect });
+}
+
+void CanvasStateRoot::removeLayerViewState(int layer)
+{
+    if (layer >= 0 && layer < m_layerViewStates.size())
+        m_layerViewStates.removeAt(layer);
+}
+
 void CanvasStateRoot::setGridLineDistance(int distance)
 {
     if (distance != m_gridLineDistance)

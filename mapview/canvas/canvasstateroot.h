@@ -144,6 +144,11 @@ public:
     // Remembers what each layer showed; a layer index that no document can
     // have (negative or beyond the layer cap) is refused.
     virtual void setCurrentLayer(int layer);
+    // What is remembered of each layer follows the layers that a layer
+    // inserted (before -1 appends) or deleted renumbers; an inserted layer
+    // is unvisited.
+    void insertLayerViewState(int before);
+    void removeLayerViewState(int layer);
     // Stores without a notification.
     virtual void setGridLineDistance(int distance);
     // Stores, then tells every holder's snapToGridChanged, changed or not.

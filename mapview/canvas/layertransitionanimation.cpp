@@ -219,7 +219,12 @@ void LayerTransitionAnimation::start(QAbstractAnimation::DeletionPolicy policy)
         }
     }
     setRunningFlag(true);
+    // Qt applies the start value once more as the animation starts running:
+    // the same places, colours and opacities, and on a large map another
+    // notice to every item.
+    m_starting = true;
     QVariantAnimation::start(policy);
+    m_starting = false;
 }
 
 void LayerTransitionAnimation::start()
@@ -262,6 +267,8 @@ void LayerTransitionAnimation::updateCurrentValue(const QVariant& value)
             return;
         t = double(currentTime()) / duration();
     }
+    if (m_starting && t == 0.0)
+        return;
     applyAll(t);
     if (t >= 1.0)
         stop();

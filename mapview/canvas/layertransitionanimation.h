@@ -85,6 +85,8 @@ private:
     CanvasTransition m_camera;
     QPointer<Canvas> m_canvas;
     bool m_transitionRunning = false;
+    // Within start(), after the start value has been applied.
+    bool m_starting = false;
 };
 
 } // namespace Orbel::MMView

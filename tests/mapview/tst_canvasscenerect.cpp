@@ -35,6 +35,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <utility>
 
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
@@ -68,6 +69,18 @@ public:
     void displayOptionsChanged(int) override {}
     QList<int> changesSeen;
 };
+
+// A second layer with an idea moved there and one shown only there.
+std::pair<IdeaNode*, IdeaNode*> addSecondLayerIdeas(CanvasFixture& fixture)
+{
+    IdeaNode* both = fixture.addIdea(QStringLiteral("Both"), Vec2D(0, 0));
+    fixture.layers()->addLayer(0, false, false);
+    IdeaNode* later = fixture.addIdea(QStringLiteral("Later"), Vec2D(300, 0));
+    later->showOnlyOnLayer(1);
+    both->setVisible(1, true);
+    both->moveTo(1, Vec2D(-200, 50), false, false, false);
+    return { both, later };
+}
 
 // The view's viewport is exactly the view.
 void plainView(QGraphicsView* view, int width, int height)
@@ -829,12 +842,7 @@ private slots:
     {
         CanvasFixture fixture;
         Canvas* canvas = fixture.canvas();
-        IdeaNode* both = fixture.addIdea(QStringLiteral("Both"), Vec2D(0, 0));
-        fixture.layers()->addLayer(0, false, false);
-        IdeaNode* later = fixture.addIdea(QStringLiteral("Later"), Vec2D(300, 0));
-        later->showOnlyOnLayer(1);
-        both->setVisible(1, true);
-        both->moveTo(1, Vec2D(-200, 50), false, false, false);
+        const auto [both, later] = addSecondLayerIdeas(fixture);
         QVERIFY(!fixture.itemOf(later)->isVisible());
 
         StateLog log(canvas);
@@ -847,6 +855,49 @@ private slots:
         QVERIFY(fixture.itemOf(later)->isVisible());
         QCOMPARE(fixture.itemOf(later)->opacity(), 1.0);
         QCOMPARE(fixture.itemOf(both)->pos(), canvas->mapTo3D(QPointF(-200, 50)));
+    }
+
+    // The start value reaches the items once: the holders hear the camera's
+    // start once before the new layer, and applying the start value again
+    // changes no item.
+    void layerTransitionAppliesItsStartOnce()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        const auto [both, later] = addSecondLayerIdeas(fixture);
+
+        StateLog log(canvas);
+        canvas->setCurrentLayer(1);
+        QVERIFY(canvas->layerTransitionRunning());
+        qsizetype cameraNotices = 0;
+        for (int changes : std::as_const(log.changesSeen)) {
+            if (changes & CanvasStateRoot::CurrentLayerChanged)
+                break;
+            if (changes & CanvasStateRoot::AnglesChanged)
+                ++cameraNotices;
+        }
+        QCOMPARE(cameraNotices, 1);
+
+        struct Shown
+        {
+            QPointF pos;
+            qreal opacity;
+            bool visible;
+            QColor fill;
+            bool operator==(const Shown&) const = default;
+        };
+        const auto shown = [&fixture](IdeaNode* idea) {
+            const CanvasIdeaNode* item = fixture.itemOf(idea);
+            return Shown{ item->pos(), item->opacity(), item->isVisible(), item->fillColor() };
+        };
+        const Shown bothAtStart = shown(both);
+        const Shown laterAtStart = shown(later);
+        QCOMPARE(bothAtStart.pos, canvas->mapTo3D(QPointF(0, 0)));
+        QVERIFY(laterAtStart.visible);
+        QCOMPARE(laterAtStart.opacity, 0.0);
+        canvas->layerTransition()->setCurrentTime(0);
+        QVERIFY(shown(both) == bothAtStart);
+        QVERIFY(shown(later) == laterAtStart);
     }
 
     // What the 3D transition emits reaches the view state, the scene and the
@@ -1048,6 +1099,49 @@ private slots:
         grid->handleGridLineDistanceChanged(QUuid(), 0, 1);
         grid->handleRectChanged(QUuid(), 0, QRectF(0, 0, 1e6, 1e6));
         QVERIFY(grid->lines().isEmpty());
+    }
+
+    // A smaller rectangle leaves the spare lines in the scene, hidden and out
+    // of use, and a larger one takes them back: the lines in use are those
+    // a grid made for the rectangle alone has.
+    void gridKeepsSpareLines()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        CanvasGrid* grid = canvas->grid();
+        QVERIFY(grid);
+        fixture.canvasNode()->setGridVisibility(0, Orbel::Global::Enums::GridVisibleAlways);
+        fixture.canvasNode()->setGridLineDistance(0, 100);
+        const QRectF large(0, 0, 2000, 2000);
+        const QRectF small(0, 0, 500, 300);
+        const auto places = [grid] {
+            QList<QLineF> lines;
+            for (const CanvasGridLine* line : grid->lines())
+                lines.append(QLineF(line->x1, line->y1, line->x2, line->y2));
+            return lines;
+        };
+        grid->handleRectChanged(QUuid(), 0, small);
+        const QList<QLineF> smallLines = places();
+        grid->handleRectChanged(QUuid(), 0, large);
+        const QList<QLineF> largeLines = places();
+        const QList<CanvasGridLine*> largeItems = grid->lines();
+        const qsizetype sceneItems = canvas->items().size();
+        QVERIFY(largeLines.size() > smallLines.size());
+
+        grid->handleRectChanged(QUuid(), 0, small);
+        QCOMPARE(places(), smallLines);
+        QCOMPARE(canvas->items().size(), sceneItems);
+        for (const CanvasGridLine* line : largeItems) {
+            QCOMPARE(line->isVisible(), grid->lines().contains(line));
+            QVERIFY(line->scene() == canvas);
+        }
+
+        grid->handleRectChanged(QUuid(), 0, large);
+        QCOMPARE(places(), largeLines);
+        QCOMPARE(grid->lines(), largeItems);
+        QCOMPARE(canvas->items().size(), sceneItems);
+        for (const CanvasGridLine* line : largeItems)
+            QVERIFY(line->isVisible());
     }
 
     // In 2D a grid visible in 3D only is hidden, and shown in 3D.

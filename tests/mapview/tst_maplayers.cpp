@@ -155,6 +155,36 @@ private slots:
         QCOMPARE(m_fixture->stack()->count() > 0, deleted);
     }
 
+    // What the canvas remembers of each layer (visited, its rectangles)
+    // moves with the layers a deletion renumbers, and back with its undo.
+    void deleteKeepsEachLayersView()
+    {
+        makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer, Enums::NormalLayer });
+        Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        // Layer 2 visited, layer 1 only jumped over.
+        canvas->setCurrentLayer(2);
+        canvas->setCurrentLayer(0);
+        QCOMPARE(canvas->layerViewStates().size(), 3);
+        QVERIFY(canvas->layerViewStates().at(1).firstVisit);
+        const Orbel::MMView::LayerViewState second = canvas->layerViewStates().at(2);
+        QVERIFY(!second.firstVisit);
+        m_fixture->clearHistory();
+
+        view()->deleteLayer(1);
+        QCOMPARE(m_fixture->layers()->layerCount(), 2);
+        QCOMPARE(canvas->layerViewStates().size(), 2);
+        QVERIFY(!canvas->layerViewStates().at(1).firstVisit);
+        QCOMPARE(canvas->layerViewStates().at(1).canvasRect, second.canvasRect);
+
+        while (m_fixture->stack()->canUndo())
+            m_fixture->stack()->undo();
+        QCOMPARE(m_fixture->layers()->layerCount(), 3);
+        QCOMPARE(canvas->layerViewStates().size(), 3);
+        QVERIFY(canvas->layerViewStates().at(1).firstVisit);
+        QVERIFY(!canvas->layerViewStates().at(2).firstVisit);
+        QCOMPARE(canvas->layerViewStates().at(2).canvasRect, second.canvasRect);
+    }
+
     void canDeleteOnLayerZero()
     {
         makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer });
