@@ -259,10 +259,8 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
     connect(documentNode, &Document::Node::nodeChanged, this, &Canvas::handleDocumentNodeChanged,
             Qt::UniqueConnection);
     connect(documentNode, &Document::Node::idChanged, this, &Canvas::handleItemNodeIdChanged, Qt::UniqueConnection);
-    connect(documentNode, &Document::LayeredNode::layerInserted, this,
-            [this](int before) { insertLayerViewState(before); });
-    connect(documentNode, &Document::LayeredNode::layerDeleted, this,
-            [this](int layer) { removeLayerViewState(layer); });
+    connect(documentNode, &Document::LayeredNode::layerInserted, this, &Canvas::handleLayerInserted);
+    connect(documentNode, &Document::LayeredNode::layerDeleted, this, &Canvas::handleLayerDeleted);
 
     m_documentSettings = documentNode->documentSettings();
     if (!m_documentSettings)
@@ -782,6 +780,32 @@ void Canvas::setCurrentLayer(int layer)
     if (m_layerTransition && layer >= 0 && layer < Document::LayeredNode::MaxLayerCount)
         m_layerTransition->startLayerTransition(this, m_ideaItems, m_linkItems, currentLayer(), layer, 1000);
     CanvasStateRoot::setCurrentLayer(layer);
+}
+
+void Canvas::handleLayerInserted(int before)
+{
+    const int shown = currentLayer();
+    insertLayerViewState(before);
+    if (currentLayer() != shown)
+        emit currentLayerMoved();
+}
+
+void Canvas::handleLayerDeleted(int layer)
+{
+    const int shown = currentLayer();
+    if (removeLayerViewState(layer)) {
+        // The layer the view's own deletion switches to first: the one
+        // below. Its items are placed at once (the vanished layer's places
+        // are gone); the camera glides as on any switch.
+        const int next = std::max(layer - 1, 0);
+        const Document::CanvasFitHold fitHold(m_canvasNode.data());
+        if (m_layerTransition)
+            m_layerTransition->startLayerTransition(this, m_ideaItems, m_linkItems, next, next, 1000);
+        enterLayerInPlaceOfDeleted(next);
+    } else if (currentLayer() == shown) {
+        return;
+    }
+    emit currentLayerMoved();
 }
 
 void Canvas::setCanvasRect(const QRectF& rect)

@@ -563,6 +563,11 @@ public slots:
     // Scene rectangle, 3D transition, rotation.
     void adjustSceneRect();
     void handleCanvasRectChanged(const QUuid& id, int layer, const QRectF& rect);
+    // The document's own insertion or deletion of a layer: the current layer
+    // keeps its content under its new number, or, deleted, gives way to the
+    // one below.
+    void handleLayerInserted(int before);
+    void handleLayerDeleted(int layer);
     void handle3DAnimationStarted();
     void handle3DAnimationFinished();
     void handle3DAnimationTiltRotChanged(const QPoint& tiltRotation);
@@ -609,6 +614,9 @@ signals:
     void showCanvasContextMenu(const QPoint& screenPos);
     // The background menu's colour entry: the view asks for a colour.
     void chooseBackgroundColor();
+    // The document inserted or deleted a layer, and the current layer's
+    // number or content moved with it.
+    void currentLayerMoved();
 
 protected:
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;

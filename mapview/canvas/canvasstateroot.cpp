@@ -321,9 +321,14 @@ void CanvasStateRoot::setCurrentLayer(int layer)
         qCWarning(lcMapView, "Refused to show layer %d: no document has it.", layer);
         return;
     }
-    m_layerSwitchPending = true;
     if (m_currentLayer >= 0 && m_currentLayer < m_layerViewStates.size())
         m_layerViewStates[m_currentLayer] = snapshotView();
+    enterLayer(layer, m_currentLayer);
+}
+
+void CanvasStateRoot::enterLayer(int layer, int fromLayer)
+{
+    m_layerSwitchPending = true;
     int changes = CurrentLayerChanged;
     if (layer < m_layerViewStates.size()) {
         LayerViewState& record = m_layerViewStates[layer];
@@ -343,7 +348,7 @@ void CanvasStateRoot::setCurrentLayer(int layer)
         m_layerViewStates[layer].firstVisit = false;
         changes |= FirstVisitChanged;
     }
-    m_previousLayer = m_currentLayer;
+    m_previousLayer = fromLayer;
     m_currentLayer = layer;
     notifyCanvasStateChanged(changes);
 }
@@ -353,12 +358,33 @@ void CanvasStateRoot::insertLayerViewState(int before)
     // A layer not yet remembered gets its record when first shown.
     if (before >= 0 && before < m_layerViewStates.size())
         m_layerViewStates.insert(before, LayerViewState{ true, m_canvasRect, m_previousCanvasRect });
+    // The layers shown (and last shown) keep their content under their new
+    // numbers; nothing on screen changes, so nobody is told.
+    if (before >= 0 && before <= m_currentLayer)
+        ++m_currentLayer;
+    if (before >= 0 && before <= m_previousLayer)
+        ++m_previousLayer;
 }
 
-void CanvasStateRoot::removeLayerViewState(int layer)
+bool CanvasStateRoot::removeLayerViewState(int layer)
 {
     if (layer >= 0 && layer < m_layerViewStates.size())
         m_layerViewStates.removeAt(layer);
+    if (layer < 0 || layer == m_currentLayer)
+        return layer >= 0;
+    if (layer < m_previousLayer)
+        --m_previousLayer;
+    if (layer < m_currentLayer)
+        --m_currentLayer;
+    return false;
+}
+
+void CanvasStateRoot::enterLayerInPlaceOfDeleted(int layer)
+{
+    // The vanished layer keeps no record, and nothing of it can be compared
+    // with: every holder hears of the layer as if coming from outside the
+    // document's layers.
+    enterLayer(layer, Document::LayeredNode::MaxLayerCount);
 }
 
 void CanvasStateRoot::setGridLineDistance(int distance)

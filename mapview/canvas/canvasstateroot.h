@@ -144,11 +144,16 @@ public:
     // Remembers what each layer showed; a layer index that no document can
     // have (negative or beyond the layer cap) is refused.
     virtual void setCurrentLayer(int layer);
-    // What is remembered of each layer follows the layers that a layer
-    // inserted (before -1 appends) or deleted renumbers; an inserted layer
-    // is unvisited.
+    // What is remembered of each layer, and the current (and previous)
+    // layer's number, follow the layers that a layer inserted (before -1
+    // appends) or deleted renumbers; an inserted layer is unvisited. True
+    // when the deleted layer was the current one: the caller then shows
+    // another through enterLayerInPlaceOfDeleted.
     void insertLayerViewState(int before);
-    void removeLayerViewState(int layer);
+    bool removeLayerViewState(int layer);
+    // Shows the layer in place of the deleted current one, keeping no record
+    // of the vanished layer; the holders hear of every difference.
+    void enterLayerInPlaceOfDeleted(int layer);
     // Stores without a notification.
     virtual void setGridLineDistance(int distance);
     // Stores, then tells every holder's snapToGridChanged, changed or not.
@@ -240,6 +245,8 @@ public:
     static double toRadians(double angle);
 
 private:
+    // The switch once the record of the layer left is kept (or gone).
+    void enterLayer(int layer, int fromLayer);
     void storeRotation(double rotation);
     void storeTilt(double tilt);
     // The holders in their slots; the walk of a notification covers the

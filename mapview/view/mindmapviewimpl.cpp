@@ -68,6 +68,8 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     if (container && documentObj) {
         m_canvas = new Canvas(this, documentObj->documentNode(), container, container->id());
         connect(m_canvas, &Canvas::logMessage, this, &DocViewFrame::logMessage, Qt::UniqueConnection);
+        connect(m_canvas, &Canvas::currentLayerMoved, this, qOverload<>(&MindmapViewImpl::layerChanged),
+                Qt::UniqueConnection);
         // The scene's changed signal is left unconnected here: while anything
         // listens to it, Qt delivers every item's repaint to the views as
         // scene rectangles and no longer repaints where an item's children

@@ -5,6 +5,8 @@
 #include "core/global/ideanodetypes.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/layertransitionanimation.h"
+#include "mapview/items/canvasideanode.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -65,6 +67,41 @@ private:
     std::unique_ptr<ViewFixture> m_fixture;
 
     MindmapViewImpl* view() const { return m_fixture->view(); }
+
+    void undoAll() const
+    {
+        while (m_fixture->stack()->canUndo())
+            m_fixture->stack()->undo();
+    }
+    void redoAll() const
+    {
+        while (m_fixture->stack()->canRedo())
+            m_fixture->stack()->redo();
+    }
+
+    // The canvas shows the layer, as the view reports, with the items a
+    // canvas made afresh on that layer shows, the marked idea among them.
+    void verifyShows(int layer, const QString& mark) const
+    {
+        Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        if (Orbel::MMView::LayerTransitionAnimation* transition = canvas->layerTransition())
+            transition->stop();
+        QVERIFY(layer < m_fixture->layers()->layerCount());
+        QCOMPARE(canvas->currentLayer(), layer);
+        QCOMPARE(view()->currentLayer(), layer);
+        Orbel::MMView::Canvas fresh(nullptr, m_fixture->layers(), nullptr, QUuid::createUuid());
+        fresh.setCurrentLayer(layer);
+        fresh.setDocumentNode(m_fixture->layers());
+        for (const IdeaNode* idea : m_fixture->ideas()) {
+            const Orbel::MMView::CanvasIdeaNode* shown = canvas->findCanvasIdea(idea->id());
+            const Orbel::MMView::CanvasIdeaNode* expected = fresh.findCanvasIdea(idea->id());
+            QCOMPARE(bool(shown), bool(expected));
+            if (shown)
+                QVERIFY2(shown->isVisible() == expected->isVisible(), qPrintable(idea->title()));
+            if (idea->title() == mark)
+                QVERIFY(shown && shown->isVisible());
+        }
+    }
 
 private slots:
     void init()
@@ -183,6 +220,78 @@ private slots:
         QVERIFY(canvas->layerViewStates().at(1).firstVisit);
         QVERIFY(!canvas->layerViewStates().at(2).firstVisit);
         QCOMPARE(canvas->layerViewStates().at(2).canvasRect, second.canvasRect);
+    }
+
+    // A layer the document itself inserts or deletes (undo, redo, a model
+    // call): the canvas goes on showing the same layer under its new number,
+    // or, when the shown layer goes, the one below; the view tells of it.
+    void documentLayerChangesMoveTheShownLayer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<QString>("mark");
+
+        QTest::newRow("delete the shown layer by redo") << "redo delete" << 0 << "zero";
+        QTest::newRow("delete a layer below by model") << "delete below" << 1 << "two";
+        QTest::newRow("insert below by undo of a deletion") << "undo delete" << 2 << "two";
+        QTest::newRow("insert at the shown index") << "insert at" << 2 << "one";
+        QTest::newRow("delete above the shown layer") << "delete above" << 1 << "one";
+    }
+    void documentLayerChangesMoveTheShownLayer()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, layer);
+        QFETCH(QString, mark);
+        makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer, Enums::NormalLayer });
+        m_fixture->addIdea(QStringLiteral("all"), Vec2D(0, 0));
+        const QStringList marks{ "zero", "one", "two" };
+        for (int index = 0; index < marks.size(); ++index)
+            ideaOnlyOn(*m_fixture, index, Kinds::Text)->setTitle(marks.at(index));
+        Orbel::Document::LayeredNode* layers = m_fixture->layers();
+        m_fixture->clearHistory();
+
+        if (change == "redo delete") {
+            view()->setCurrentLayer(1);
+            view()->deleteLayer(1);
+            undoAll();
+            view()->setCurrentLayer(1);
+        } else if (change == "delete below") {
+            view()->setCurrentLayer(2);
+        } else if (change == "undo delete") {
+            view()->setCurrentLayer(1);
+            view()->deleteLayer(1);
+            view()->setCurrentLayer(1);
+        } else {
+            view()->setCurrentLayer(1);
+        }
+        Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        canvas->layerTransition()->stop();
+        QSignalSpy changed(view(), SIGNAL(layerChanged()));
+        const int before = view()->currentLayer();
+        if (change == "redo delete")
+            redoAll();
+        else if (change == "delete below")
+            layers->deleteLayer(1);
+        else if (change == "undo delete")
+            undoAll();
+        else if (change == "insert at")
+            layers->insertLayer(1, 0);
+        else
+            layers->deleteLayer(2);
+
+        // Only a switch away from a vanished layer moves the map.
+        QCOMPARE(canvas->layerTransitionRunning(), change == "redo delete");
+        verifyShows(layer, mark);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(changed.isEmpty(), layer == before && change != "redo delete");
+
+        // Back and forth through the history, the same layer is shown.
+        undoAll();
+        redoAll();
+        if (change == "undo delete")
+            undoAll();
+        verifyShows(layer, mark);
     }
 
     void canDeleteOnLayerZero()
