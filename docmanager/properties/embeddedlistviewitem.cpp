@@ -65,7 +65,10 @@ void EmbeddedListViewItem::setImage(const QImage& image, const QIcon& icon)
     m_image = image;
     setIcon(ImageColumn, icon);
     m_fileSize = int(qMin<qsizetype>(image.sizeInBytes(), std::numeric_limits<int>::max()));
-    setText(FileSizeColumn, tr("%1 (%2 x %3 x %4)").arg(m_fileSize).arg(image.width()).arg(image.height()).arg(image.depth()));
+    // One pass over the text for the four numbers.
+    setText(FileSizeColumn, tr("%1 (%2 x %3 x %4)")
+                                .arg(QString::number(m_fileSize), QString::number(image.width()),
+                                     QString::number(image.height()), QString::number(image.depth())));
 }
 
 void EmbeddedListViewItem::setFileName(const QString& name)

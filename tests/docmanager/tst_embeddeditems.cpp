@@ -170,6 +170,8 @@ private slots:
     void heldPictureInTwoTexts();
     void textPicturesWhereverTheirTagsStand_data();
     void textPicturesWhereverTheirTagsStand();
+    void textPictureTitlesAsTyped_data();
+    void textPictureTitlesAsTyped();
     void rowSizesKeptWhileSizing();
     void columnsFitTheirRows();
     void loadAllStopsOrGoesOn_data();
@@ -573,6 +575,34 @@ void TestEmbeddedItems::textPicturesWhereverTheirTagsStand()
             ++rows;
     }
     QCOMPARE(rows, pictures);
+}
+
+void TestEmbeddedItems::textPictureTitlesAsTyped_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "Pictures";
+    QTest::newRow("the number's marker") << "Sale %2 off";
+    QTest::newRow("the title's marker") << "%1";
+    QTest::newRow("a lone percent") << "100% sure";
+}
+
+// A text picture's row is titled by its idea's title as typed and the
+// picture's number: markers in the title stay text.
+void TestEmbeddedItems::textPictureTitlesAsTyped()
+{
+    QFETCH(QString, title);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(addText(doc, title, { QStringLiteral("a.png"), QStringLiteral("b.png") }));
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
+    QStringList titles;
+    for (int i = 0; i < w->embeddedFilesTW->topLevelItemCount(); ++i) {
+        if (row(w, i)->text(EmbeddedListViewItem::FileTypeColumn) == QLatin1String("Text Image"))
+            titles.append(row(w, i)->text(EmbeddedListViewItem::TitleColumn));
+    }
+    QCOMPARE(titles, QStringList({ title + QStringLiteral(" (Image #1)"), title + QStringLiteral(" (Image #2)") }));
 }
 
 // While the columns are sized, each row measures as it does alone: rows
