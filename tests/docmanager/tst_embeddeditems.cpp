@@ -552,6 +552,18 @@ void TestEmbeddedItems::textPicturesWhereverTheirTagsStand_data()
     QTest::newRow("cut at the end") << "<p>a</p><im" << 0;
     QTest::newRow("upper case") << "<p><IMG src=\"a.png\" /></p>" << 0;
     QTest::newRow("no bracket") << "img src=\"a.png\"" << 0;
+    // Wherever the tag stands among the characters looked at together,
+    // behind brackets of other tags, and the tag cut short at the end.
+    const QString before = QStringLiteral("<a<<b<c<<<d<e<<f<g<<h<i");
+    const QString tag = QStringLiteral("<img src=\"a.png\" />");
+    for (int length = 0; length <= before.size(); ++length) {
+        for (int kept = 1; kept <= 4; ++kept) {
+            const QString text = before.left(length) + tag.left(kept);
+            QTest::addRow("cut to %d after %d", kept, length) << text << int(Orbel::UIUtil::findImgTags(text).size());
+        }
+        const QString text = before.left(length) + tag + before.left(length);
+        QTest::addRow("whole after %d", length) << text << int(Orbel::UIUtil::findImgTags(text).size());
+    }
 }
 
 // A text's pictures are found wherever "<img" stands, as findImgTags finds
