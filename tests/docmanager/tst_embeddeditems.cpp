@@ -173,6 +173,8 @@ private slots:
     void textPictureTitlesAsTyped_data();
     void textPictureTitlesAsTyped();
     void rowSizesKeptWhileSizing();
+    void iconsAsTheirScaledPictures_data();
+    void iconsAsTheirScaledPictures();
     void columnsFitTheirRows();
     void loadAllStopsOrGoesOn_data();
     void loadAllStopsOrGoesOn();
@@ -615,6 +617,54 @@ void TestEmbeddedItems::textPictureTitlesAsTyped()
             titles.append(row(w, i)->text(EmbeddedListViewItem::TitleColumn));
     }
     QCOMPARE(titles, QStringList({ title + QStringLiteral(" (Image #1)"), title + QStringLiteral(" (Image #2)") }));
+}
+
+void TestEmbeddedItems::iconsAsTheirScaledPictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : { QSize(64, 64), QSize(8, 64), QSize(600, 400), QSize(600, 40), QSize(30, 30),
+                              QSize(50, 50), QSize(1, 1), QSize(200, 3), QSize(49, 51), QSize(3, 1000) })
+        QTest::addRow("%dx%d", size.width(), size.height()) << size;
+}
+
+// A row's icon, scaled only when drawn, answers and draws as the icon of
+// its picture scaled at once.
+void TestEmbeddedItems::iconsAsTheirScaledPictures()
+{
+    QFETCH(QSize, size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 3) % 360, 200, 100 + (x + y) % 150, 128 + x % 128));
+    }
+    const QIcon made = EmbeddedListViewItem::iconOf(image);
+    const QIcon expected(QPixmap::fromImage(image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    QVERIFY(!made.isNull());
+    QVERIFY(EmbeddedListViewItem::iconOf(QImage()).isNull());
+    const QList<QSize> asked = { QSize(16, 16), QSize(50, 50), QSize(64, 64), QSize(20, 40), QSize(100, 10),
+                                 QSize(1, 1), QSize(0, 0), QSize(49, 50) };
+    for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected }) {
+        for (const QIcon::State state : { QIcon::Off, QIcon::On }) {
+            for (const QSize& room : asked) {
+                // Its size asked first, as the page's sizing does.
+                QCOMPARE(made.actualSize(room, mode, state), expected.actualSize(room, mode, state));
+                QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::transparent);
+                QImage drawnExpected = drawn;
+                {
+                    QPainter painter(&drawn);
+                    made.paint(&painter, QRect(QPoint(3, 2), room), Qt::AlignCenter, mode, state);
+                }
+                {
+                    QPainter painter(&drawnExpected);
+                    expected.paint(&painter, QRect(QPoint(3, 2), room), Qt::AlignCenter, mode, state);
+                }
+                QCOMPARE(drawn, drawnExpected);
+                QCOMPARE(made.pixmap(room, mode, state).toImage(), expected.pixmap(room, mode, state).toImage());
+            }
+            QCOMPARE(made.availableSizes(mode, state), expected.availableSizes(mode, state));
+        }
+    }
 }
 
 // While the columns are sized, each row measures as it does alone: rows
