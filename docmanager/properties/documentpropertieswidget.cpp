@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QtAlgorithms>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTabWidget>
@@ -45,6 +46,10 @@
 #include <QTreeWidget>
 
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orbel::DocMan {
 
@@ -62,12 +67,30 @@ QStringList splitList(const QString& text)
 }
 
 // Whether the text holds "<img", where findImgTags starts a tag. Most texts
-// hold none: finding each '<' many characters at a time and looking behind
-// it costs a large map's texts a fraction of a search for the whole word.
+// hold none, and every text of a large map is read: its '<' are found eight
+// characters at a time, and only what follows one is looked at.
 bool holdsImgTag(QStringView text)
 {
-    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
-        if (at + 3 < text.size() && text[at + 1] == u'i' && text[at + 2] == u'm' && text[at + 3] == u'g')
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    const auto tagAt = [chars, size](qsizetype at) {
+        return at + 3 < size && chars[at + 1] == u'i' && chars[at + 2] == u'm' && chars[at + 3] == u'g';
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i bracket = _mm_set1_epi16(short('<'));
+    for (; at + 8 <= size; at += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+        // Two bits for each character that is a '<'.
+        for (unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, bracket))); found;
+             found &= found - 1, found &= found - 1) {
+            if (tagAt(at + qCountTrailingZeroBits(found) / 2))
+                return true;
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        if (chars[at] == u'<' && tagAt(at))
             return true;
     }
     return false;

@@ -11,8 +11,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QTreeWidget>
 
+#include <optional>
 #include <utility>
 
 namespace Orbel::DocMan {
@@ -53,11 +58,83 @@ void EmbeddedListViewItem::setImage(const QImage& image)
     setImage(image, iconOf(image));
 }
 
-QIcon EmbeddedListViewItem::iconOf(const QImage& image)
+namespace {
+
+constexpr int iconSide = 50;
+
+QIcon scaledIconOf(const QImage& image)
 {
-    QImage shown = image.isNull() ? QImage() : image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation);
+    QImage shown = image.scaled(iconSide, iconSide, Qt::KeepAspectRatio, Qt::FastTransformation);
     // Handed over: the pixmap may take the scaled pixels as they are.
     return QIcon(QPixmap::fromImage(std::move(shown)));
+}
+
+// The icon of a picture, scaled when first drawn or asked for a pixmap:
+// sizing the page asks only for its size, and most rows of a long page are
+// never seen. Until then it answers for its size as an icon of the scaled
+// picture does.
+class PictureIconEngine : public QIconEngine
+{
+public:
+    explicit PictureIconEngine(const QImage& image)
+        : m_image(image)
+    {
+        m_size = image.size();
+        m_size.scale(iconSide, iconSide, Qt::KeepAspectRatio);
+        m_size = m_size.expandedTo(QSize(1, 1));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = m_size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // Into the rect as given: fitting the scaled size into it again may
+        // round it a pixel smaller.
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, icon().pixmap(rect.size(), ratio, mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new PictureIconEngine(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_icon) {
+            m_icon = scaledIconOf(m_image);
+            m_image = QImage();
+        }
+        return *m_icon;
+    }
+
+    QImage m_image;
+    QSize m_size;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
+
+QIcon EmbeddedListViewItem::iconOf(const QImage& image)
+{
+    if (image.isNull())
+        return QIcon();
+    return QIcon(new PictureIconEngine(image));
 }
 
 void EmbeddedListViewItem::setImage(const QImage& image, const QIcon& icon)
@@ -65,7 +142,10 @@ void EmbeddedListViewItem::setImage(const QImage& image, const QIcon& icon)
     m_image = image;
     setIcon(ImageColumn, icon);
     m_fileSize = int(qMin<qsizetype>(image.sizeInBytes(), std::numeric_limits<int>::max()));
-    setText(FileSizeColumn, tr("%1 (%2 x %3 x %4)").arg(m_fileSize).arg(image.width()).arg(image.height()).arg(image.depth()));
+    // One pass over the text for the four numbers.
+    setText(FileSizeColumn, tr("%1 (%2 x %3 x %4)")
+                                .arg(QString::number(m_fileSize), QString::number(image.width()),
+                                     QString::number(image.height()), QString::number(image.depth())));
 }
 
 void EmbeddedListViewItem::setFileName(const QString& name)

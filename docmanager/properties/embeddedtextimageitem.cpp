@@ -78,8 +78,10 @@ EmbeddedTextImageItem* EmbeddedTextImageItem::create(QTreeWidget* tree, Document
 
 EmbeddedTextImageItem::EmbeddedTextImageItem(Document::IdeaNode* idea, int index,
                                              Document::Node* resources)
-    : EmbeddedListViewItem(tr("%1 (Image #%2)").arg(idea->title()).arg(index + 1), true, tr("Text Image"), 0,
-                           QString())
+    // Both filled at once: a title's own "%2" is text, not a place for the
+    // number.
+    : EmbeddedListViewItem(tr("%1 (Image #%2)").arg(idea->title(), QString::number(index + 1)), true,
+                           tr("Text Image"), 0, QString())
     , m_idea(idea)
     , m_index(index)
     , m_resources(resources)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,11 +40,24 @@ public:
 
     std::optional<qreal> of(const QString& text)
     {
-        qreal width = 0;
         const QChar* chars = text.constData();
         const qsizetype size = text.size();
+        // Eight characters at a time while all were met before and are of
+        // the first pages: one look-up each, without a test. Any other makes
+        // the sum negative, and its eight are read again one by one, the same
+        // sums in the same order.
+        qreal width = 0;
+        qsizetype i = 0;
         const qreal* known = m_firstPages.data();
-        for (qsizetype i = 0; i < size; ++i) {
+        for (; i + 8 <= size; i += 8) {
+            qreal sum = width;
+            for (qsizetype k = i; k < i + 8; ++k)
+                sum += known[std::min<char16_t>(chars[k].unicode(), firstPagesSize)];
+            if (sum < 0)
+                break;
+            width = sum;
+        }
+        for (; i < size; ++i) {
             const QChar ch = chars[i];
             // Most characters were met before: one look-up.
             if (const char16_t unit = ch.unicode(); unit < firstPagesSize && known[unit] >= 0) {
@@ -76,7 +90,7 @@ private:
     qreal advanceOf(char32_t code)
     {
         // Most texts are of the first pages of Unicode: looked up directly.
-        if (code < m_firstPages.size() && m_firstPages[code] != unknown)
+        if (code < firstPagesSize && m_firstPages[code] != unknown)
             return m_firstPages[code];
         const auto known = m_advances.constFind(code);
         if (known != m_advances.constEnd())
@@ -91,13 +105,13 @@ private:
                                 || script == QChar::Script_Greek || script == QChar::Script_Cyrillic
                                 || script == QChar::Script_Han || script == QChar::Script_Hiragana
                                 || script == QChar::Script_Katakana || script == QChar::Script_Hangul);
-        qreal advance = -1;
+        qreal advance = none;
         if (simple) {
             advance = QChar::requiresSurrogates(code)
                           ? m_metrics.horizontalAdvance(QString::fromUcs4(&code, 1))
                           : m_metrics.horizontalAdvance(QChar(char16_t(code)));
         }
-        if (code < m_firstPages.size())
+        if (code < firstPagesSize)
             m_firstPages[code] = advance;
         else
             m_advances.insert(code, advance);
@@ -105,10 +119,13 @@ private:
     }
 
     static constexpr qreal tabStop = 80;
-    static constexpr qreal unknown = -2;
+    // Far enough below zero that no sum of advances brings them back.
+    static constexpr qreal unknown = -std::numeric_limits<qreal>::infinity();
+    static constexpr qreal none = std::numeric_limits<qreal>::lowest();
     static constexpr char16_t firstPagesSize = 0x3000;
     QFontMetricsF m_metrics;
-    std::vector<qreal> m_firstPages = std::vector<qreal>(firstPagesSize, unknown);
+    // One place more, never known, for every character past the first pages.
+    std::vector<qreal> m_firstPages = std::vector<qreal>(firstPagesSize + 1, unknown);
     QHash<char32_t, qreal> m_advances;
     bool m_evenDigits = false;
 };

@@ -528,6 +528,11 @@ void TestDocumentProperties::wordCountColumnsFitTheirRows_data()
                                                    QString::fromUtf8("مرحبا بالعالم واحد اثنان ثلاثة أربعة"),
                                                    QString::fromUtf8("नमस्ते दुनिया की किताब"),
                                                    QString::fromUtf8("日本語の長いタイトルです") };
+    QTest::newRow("tabs and characters past the first pages") << QStringList{
+        QStringLiteral("Tab\tin the middle"), QStringLiteral("\tTab first and last\t"),
+        QString::fromUtf8("Smile \U0001F600 wide wide wide wide"), QString::fromUtf8("Ａ full width title"),
+        QStringLiteral("Plain title of letters only")
+    };
     QStringList many;
     for (int i = 0; i < 1050; ++i)
         many.append(QStringLiteral("Row %1").arg(i));

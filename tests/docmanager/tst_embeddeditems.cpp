@@ -170,7 +170,11 @@ private slots:
     void heldPictureInTwoTexts();
     void textPicturesWhereverTheirTagsStand_data();
     void textPicturesWhereverTheirTagsStand();
+    void textPictureTitlesAsTyped_data();
+    void textPictureTitlesAsTyped();
     void rowSizesKeptWhileSizing();
+    void iconsAsTheirScaledPictures_data();
+    void iconsAsTheirScaledPictures();
     void columnsFitTheirRows();
     void loadAllStopsOrGoesOn_data();
     void loadAllStopsOrGoesOn();
@@ -550,6 +554,18 @@ void TestEmbeddedItems::textPicturesWhereverTheirTagsStand_data()
     QTest::newRow("cut at the end") << "<p>a</p><im" << 0;
     QTest::newRow("upper case") << "<p><IMG src=\"a.png\" /></p>" << 0;
     QTest::newRow("no bracket") << "img src=\"a.png\"" << 0;
+    // Wherever the tag stands among the characters looked at together,
+    // behind brackets of other tags, and the tag cut short at the end.
+    const QString before = QStringLiteral("<a<<b<c<<<d<e<<f<g<<h<i");
+    const QString tag = QStringLiteral("<img src=\"a.png\" />");
+    for (int length = 0; length <= before.size(); ++length) {
+        for (int kept = 1; kept <= 4; ++kept) {
+            const QString text = before.left(length) + tag.left(kept);
+            QTest::addRow("cut to %d after %d", kept, length) << text << int(Orbel::UIUtil::findImgTags(text).size());
+        }
+        const QString text = before.left(length) + tag + before.left(length);
+        QTest::addRow("whole after %d", length) << text << int(Orbel::UIUtil::findImgTags(text).size());
+    }
 }
 
 // A text's pictures are found wherever "<img" stands, as findImgTags finds
@@ -573,6 +589,82 @@ void TestEmbeddedItems::textPicturesWhereverTheirTagsStand()
             ++rows;
     }
     QCOMPARE(rows, pictures);
+}
+
+void TestEmbeddedItems::textPictureTitlesAsTyped_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "Pictures";
+    QTest::newRow("the number's marker") << "Sale %2 off";
+    QTest::newRow("the title's marker") << "%1";
+    QTest::newRow("a lone percent") << "100% sure";
+}
+
+// A text picture's row is titled by its idea's title as typed and the
+// picture's number: markers in the title stay text.
+void TestEmbeddedItems::textPictureTitlesAsTyped()
+{
+    QFETCH(QString, title);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(addText(doc, title, { QStringLiteral("a.png"), QStringLiteral("b.png") }));
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = embeddedFilesPage(dialog);
+    QStringList titles;
+    for (int i = 0; i < w->embeddedFilesTW->topLevelItemCount(); ++i) {
+        if (row(w, i)->text(EmbeddedListViewItem::FileTypeColumn) == QLatin1String("Text Image"))
+            titles.append(row(w, i)->text(EmbeddedListViewItem::TitleColumn));
+    }
+    QCOMPARE(titles, QStringList({ title + QStringLiteral(" (Image #1)"), title + QStringLiteral(" (Image #2)") }));
+}
+
+void TestEmbeddedItems::iconsAsTheirScaledPictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : { QSize(64, 64), QSize(8, 64), QSize(600, 400), QSize(600, 40), QSize(30, 30),
+                              QSize(50, 50), QSize(1, 1), QSize(200, 3), QSize(49, 51), QSize(3, 1000) })
+        QTest::addRow("%dx%d", size.width(), size.height()) << size;
+}
+
+// A row's icon, scaled only when drawn, answers and draws as the icon of
+// its picture scaled at once.
+void TestEmbeddedItems::iconsAsTheirScaledPictures()
+{
+    QFETCH(QSize, size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 3) % 360, 200, 100 + (x + y) % 150, 128 + x % 128));
+    }
+    const QIcon made = EmbeddedListViewItem::iconOf(image);
+    const QIcon expected(QPixmap::fromImage(image.scaled(50, 50, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    QVERIFY(!made.isNull());
+    QVERIFY(EmbeddedListViewItem::iconOf(QImage()).isNull());
+    const QList<QSize> asked = { QSize(16, 16), QSize(50, 50), QSize(64, 64), QSize(20, 40), QSize(100, 10),
+                                 QSize(1, 1), QSize(0, 0), QSize(49, 50) };
+    for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected }) {
+        for (const QIcon::State state : { QIcon::Off, QIcon::On }) {
+            for (const QSize& room : asked) {
+                // Its size asked first, as the page's sizing does.
+                QCOMPARE(made.actualSize(room, mode, state), expected.actualSize(room, mode, state));
+                QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::transparent);
+                QImage drawnExpected = drawn;
+                {
+                    QPainter painter(&drawn);
+                    made.paint(&painter, QRect(QPoint(3, 2), room), Qt::AlignCenter, mode, state);
+                }
+                {
+                    QPainter painter(&drawnExpected);
+                    expected.paint(&painter, QRect(QPoint(3, 2), room), Qt::AlignCenter, mode, state);
+                }
+                QCOMPARE(drawn, drawnExpected);
+                QCOMPARE(made.pixmap(room, mode, state).toImage(), expected.pixmap(room, mode, state).toImage());
+            }
+            QCOMPARE(made.availableSizes(mode, state), expected.availableSizes(mode, state));
+        }
+    }
 }
 
 // While the columns are sized, each row measures as it does alone: rows
