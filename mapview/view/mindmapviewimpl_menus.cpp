@@ -324,21 +324,24 @@ struct SelectionFacts
     {
         (idea->isLocked() ? anyLocked : anyUnlocked) = true;
         bool below = false;
-        // The children as childIdeaConstIterator gives them, read in place:
-        // this runs for every selected idea.
-        for (const Document::ChildLink& each : Document::childLinksOf(idea, layer)) {
-            const Document::IdeaNode* child = each.child;
-            if (!child)
-                continue;
-            below = true;
-            // Nothing below can be folded: whether a child exists is all.
-            if (!anyFolded) {
+        if (!anyFolded) {
+            // Nothing below can be folded: whether a child exists is all,
+            // and the walk of the children ends at the first.
+            below = Document::hasChildIdea(idea, layer);
+            if (below)
                 nextLevel.anyExpanded = true;
-                break;
+        } else {
+            // The children as childIdeaConstIterator gives them, read in
+            // place: this runs for every selected idea.
+            for (const Document::ChildLink& each : Document::childLinksOf(idea, layer)) {
+                const Document::IdeaNode* child = each.child;
+                if (!child)
+                    continue;
+                below = true;
+                (child->isCollapsed(layer) ? nextLevel.anyCollapsed : nextLevel.anyExpanded) = true;
+                if (!child->isSelected())
+                    unselectedBelow.append(child);
             }
-            (child->isCollapsed(layer) ? nextLevel.anyCollapsed : nextLevel.anyExpanded) = true;
-            if (!child->isSelected())
-                unselectedBelow.append(child);
         }
         anyBranch = anyBranch || below;
         if (idea->ideaType() != 1 || below)
