@@ -99,11 +99,17 @@ void addSeparatorIfAny(QMenu* menu)
 // A plain entry calling the receiver's slot with no argument (triggered's
 // checked flag is not passed on).
 template <typename Receiver>
+void callOnTrigger(QAction* action, Receiver* receiver, void (Receiver::*slot)())
+{
+    QObject::connect(action, &QAction::triggered, receiver, [receiver, slot] { (receiver->*slot)(); });
+}
+
+template <typename Receiver>
 QAction* addEntry(QMenu* menu, const QString& text, const QIcon& icon, Receiver* receiver,
                   void (Receiver::*slot)())
 {
     QAction* action = menu->addAction(icon, text);
-    QObject::connect(action, &QAction::triggered, receiver, [receiver, slot] { (receiver->*slot)(); });
+    callOnTrigger(action, receiver, slot);
     return action;
 }
 
@@ -112,11 +118,17 @@ QAction* addViewEntry(QMenu* menu, const QString& text, const QIcon& icon, Mindm
     return addEntry(menu, text, icon, view, slot);
 }
 
-QAction* addCheckEntry(QMenu* menu, const QString& text, bool checked, MindmapViewImpl* view, ViewSlot slot)
+// Added once checkable and checked: each change of an action the menu lists
+// already is one more event to the menu. The menu's own connections still
+// come first.
+QAction* addCheckEntry(QMenu* menu, const QString& text, bool checked, MindmapViewImpl* view, ViewSlot slot,
+                       const QIcon& icon = QIcon())
 {
-    QAction* action = addViewEntry(menu, text, QIcon(), view, slot);
+    auto* action = new QAction(icon, text, menu);
     action->setCheckable(true);
     action->setChecked(checked);
+    menu->addAction(action);
+    callOnTrigger(action, view, slot);
     return action;
 }
 
@@ -126,7 +138,7 @@ void addPieEntry(UIUtil::PieMenu* pie, const QString& text, const QIcon& icon, b
                  MindmapViewImpl* view, ViewSlot slot)
 {
     auto* action = new QAction(icon, text, pie);
-    QObject::connect(action, &QAction::triggered, view, [view, slot] { (view->*slot)(); });
+    callOnTrigger(action, view, slot);
     pie->insertAction(action, icon, iconOnly ? QString() : text, -1);
 }
 
@@ -222,10 +234,8 @@ void addSubtreeLayoutAction(QMenu* menu, int layout, MindmapViewImpl* view, View
 {
     if (!menu)
         return;
-    QAction* action = addViewEntry(menu, Global::Enums::subtreeLayoutMenuText(layout),
-                                   databaseIcon(Global::Enums::subtreeLayoutIconName(layout)), view, slot);
-    action->setCheckable(true);
-    action->setChecked(layout == current);
+    addCheckEntry(menu, Global::Enums::subtreeLayoutMenuText(layout), layout == current, view, slot,
+                  databaseIcon(Global::Enums::subtreeLayoutIconName(layout)));
 }
 
 void addSubtreeLayoutPieItem(UIUtil::PieMenu* pie, int layout, MindmapViewImpl* view, ViewSlot slot)
@@ -324,21 +334,24 @@ struct SelectionFacts
     {
         (idea->isLocked() ? anyLocked : anyUnlocked) = true;
         bool below = false;
-        // The children as childIdeaConstIterator gives them, read in place:
-        // this runs for every selected idea.
-        for (const Document::ChildLink& each : Document::childLinksOf(idea, layer)) {
-            const Document::IdeaNode* child = each.child;
-            if (!child)
-                continue;
-            below = true;
-            // Nothing below can be folded: whether a child exists is all.
-            if (!anyFolded) {
+        if (!anyFolded) {
+            // Nothing below can be folded: whether a child exists is all,
+            // and the walk of the children ends at the first.
+            below = Document::hasChildIdea(idea, layer);
+            if (below)
                 nextLevel.anyExpanded = true;
-                break;
+        } else {
+            // The children as childIdeaConstIterator gives them, read in
+            // place: this runs for every selected idea.
+            for (const Document::ChildLink& each : Document::childLinksOf(idea, layer)) {
+                const Document::IdeaNode* child = each.child;
+                if (!child)
+                    continue;
+                below = true;
+                (child->isCollapsed(layer) ? nextLevel.anyCollapsed : nextLevel.anyExpanded) = true;
+                if (!child->isSelected())
+                    unselectedBelow.append(child);
             }
-            (child->isCollapsed(layer) ? nextLevel.anyCollapsed : nextLevel.anyExpanded) = true;
-            if (!child->isSelected())
-                unselectedBelow.append(child);
         }
         anyBranch = anyBranch || below;
         if (idea->ideaType() != 1 || below)
@@ -905,9 +918,10 @@ private:
         for (int i = 0; i < files.size() && i < texts.size(); ++i) {
             if (!markers->contains(files.at(i)))
                 continue;
-            QAction* action = status->addAction(QIcon(markers->pixmap(files.at(i))), texts.at(i));
+            auto* action = new QAction(QIcon(markers->pixmap(files.at(i))), texts.at(i), status);
             action->setCheckable(true);
             action->setChecked(m_facts.commonStatus == i);
+            status->addAction(action);
             m_statusActions.append(action);
         }
         if (status->actions().isEmpty())
@@ -960,10 +974,10 @@ private:
         }
         QMenu* renumber = subMenu(tr("Re&number Orientation"));
         const bool clockwise = idea->orientation(m_layer) == 1;
-        QAction* one = addCheckEntry(renumber, first, clockwise, m_view, &MindmapViewImpl::setRenumberClockwise);
-        one->setIcon(databaseIcon(QStringLiteral("rotateclockwise")));
-        QAction* two = addCheckEntry(renumber, second, !clockwise, m_view, &MindmapViewImpl::setRenumberCounterClockwise);
-        two->setIcon(databaseIcon(QStringLiteral("rotatecounterclockwise")));
+        addCheckEntry(renumber, first, clockwise, m_view, &MindmapViewImpl::setRenumberClockwise,
+                      databaseIcon(QStringLiteral("rotateclockwise")));
+        addCheckEntry(renumber, second, !clockwise, m_view, &MindmapViewImpl::setRenumberCounterClockwise,
+                      databaseIcon(QStringLiteral("rotatecounterclockwise")));
     }
 
     void addLayersOrLinkKind()

@@ -567,9 +567,14 @@ bool climbEndsCleanly(const IdeaNode* idea, int layer)
 
 } // namespace
 
-ChildLinks childLinksOf(const IdeaNode* parent, int layer)
+namespace {
+
+// The child links childIdeaIterator steps over, in its order, each with the
+// idea it leads to, read from the parent's neighbour list in place; visit
+// answers whether to go on.
+template <typename Visit>
+void visitChildLinks(const IdeaNode* parent, int layer, Visit visit)
 {
-    ChildLinks children;
     // The stored list, dead entries skipped as neighbours() skips them.
     const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
     const auto linkAt = [&entries](qsizetype i) -> LinkNode* {
@@ -606,9 +611,31 @@ ChildLinks childLinksOf(const IdeaNode* parent, int layer)
     for (; at >= 0; at = nextFrom(at)) {
         const IdeaNode* to = link->constToIdea();
         // The ideas are the parent's neighbours, which the caller may change.
-        children.append({ link, const_cast<IdeaNode*>(to == parent ? link->constFromIdea() : to) });
+        if (!visit(link, const_cast<IdeaNode*>(to == parent ? link->constFromIdea() : to)))
+            return;
     }
+}
+
+} // namespace
+
+ChildLinks childLinksOf(const IdeaNode* parent, int layer)
+{
+    ChildLinks children;
+    visitChildLinks(parent, layer, [&children](LinkNode* link, IdeaNode* child) {
+        children.append({ link, child });
+        return true;
+    });
     return children;
+}
+
+bool hasChildIdea(const IdeaNode* parent, int layer)
+{
+    bool found = false;
+    visitChildLinks(parent, layer, [&found](LinkNode*, const IdeaNode* child) {
+        found = child != nullptr;
+        return !found;
+    });
+    return found;
 }
 
 HeadingClimbCache::HeadingClimbCache()

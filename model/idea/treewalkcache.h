@@ -128,6 +128,8 @@ struct ChildLink
 };
 using ChildLinks = QVarLengthArray<ChildLink, 16>;
 ChildLinks childLinksOf(const IdeaNode* parent, int layer);
+// Whether childLinksOf would give a child idea; the walk ends at the first.
+bool hasChildIdea(const IdeaNode* parent, int layer);
 
 // While one lives, what the climbs of heading numbers to the central idea
 // found is kept, so that an arrangement climbs each chain once. Scopes nest;

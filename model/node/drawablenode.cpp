@@ -544,7 +544,9 @@ bool DrawableNode::isVisible(int layer) const
 
 bool DrawableNode::isCollapsed(int layer) const
 {
-    return layer >= 0 && layer < layerCount() && layer < m_collapsed.size() && m_collapsed.at(layer);
+    // The flag first: walks over the whole map ask this of every item, and
+    // the layer count climbs to the layered node.
+    return layer >= 0 && layer < m_collapsed.size() && m_collapsed.at(layer) && layer < layerCount();
 }
 
 bool DrawableNode::showInTextView(int layer) const

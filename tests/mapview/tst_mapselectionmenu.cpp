@@ -2,6 +2,7 @@
 // selection and form offers, in which order; that the entries run their
 // commands as one step each; and that menus asked for again and again are
 // released once they close.
+#include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
@@ -350,6 +351,28 @@ private slots:
         menu = plainMenu();
         for (QAction* marker : view()->statusActions())
             QVERIFY(!marker->isChecked());
+    }
+
+    // The choices of the layout and fit-title submenus are checkable, the
+    // selected idea's own one checked.
+    void choicesShowTheIdeasState()
+    {
+        m_map.b->setSubtreeLayout_p(0, 3);
+        m_map.b->setFitTitle_p(2);
+        m_fixture->select({ m_map.b });
+        std::unique_ptr<QMenu> menu = plainMenu();
+        const std::pair<QString, QString> choices[] = {
+            { QStringLiteral("&Layout"), Orbel::Global::Enums::subtreeLayoutMenuText(3) },
+            { QStringLiteral("&Fit Title"), QStringLiteral("&Adjust Font to Fit Shape") },
+        };
+        for (const auto& [path, checked] : choices) {
+            QAction* sub = actionAt(menu.get(), path);
+            QVERIFY2(sub && sub->menu() && !sub->menu()->actions().isEmpty(), qPrintable(path));
+            for (QAction* choice : sub->menu()->actions()) {
+                QVERIFY2(choice->isCheckable(), qPrintable(choice->text()));
+                QCOMPARE(choice->isChecked(), choice->text() == checked);
+            }
+        }
     }
 
     // Each entry runs its command as one undo step.

@@ -159,10 +159,13 @@ private slots:
             QCOMPARE(titlesOf(childIdeasOf(root, 0)), titlesOf(children));
             const ChildLinks found = childLinksOf(root, 0);
             QCOMPARE(found.size(), children.size());
+            bool anyChild = false;
             for (qsizetype i = 0; i < found.size(); ++i) {
                 QCOMPARE(found.at(i).child, children.at(i));
                 QCOMPARE(found.at(i).link, links.at(i));
+                anyChild = anyChild || found.at(i).child;
             }
+            QCOMPARE(hasChildIdea(root, 0), anyChild);
         }
     }
 
