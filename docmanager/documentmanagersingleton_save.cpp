@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace Orbel::DocMan {
 
@@ -232,9 +233,10 @@ Payloads payloadsFor(DocWindowMan::DocWindow* window, int exporterType)
     if (DocExporter::typeNeedsMapImage(exporterType)) {
         // Drawn at the size the writer keeps: the whole of a large map is a
         // picture of hundreds of megabytes that the writer scales down.
-        const QImage image = window->documentImage(DocExporter::typeMapImageBound(exporterType));
+        // Handed over, not copied: the pixmap takes the picture's pixels.
+        QImage image = window->documentImage(DocExporter::typeMapImageBound(exporterType));
         if (!image.isNull())
-            payloads.pixmap = QPixmap::fromImage(image);
+            payloads.pixmap = QPixmap::fromImage(std::move(image));
     }
     if (DocExporter::typeNeedsImageMap(exporterType))
         payloads.text = window->documentExportText();

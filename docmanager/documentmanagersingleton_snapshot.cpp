@@ -11,7 +11,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPixmap>
+
+#include <utility>
 
 namespace Orbel::DocMan {
 
@@ -109,9 +112,9 @@ bool DocumentManagerSingleton::takeSnapshot(DocLib::Doc* document)
         FeatureMan::FeatureManager::hasInstance() && FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::Layers);
     if (DocWindowMan::DocWindowManagerSingleton::hasInstance()) {
         if (DocWindowMan::DocWindow* window = DocWindowMan::DocWindowManagerSingleton::Instance()->findWindowByDocument(doc)) {
-            const QImage image = window->documentImage(writer.mapImageBound());
+            QImage image = window->documentImage(writer.mapImageBound());
             if (!image.isNull())
-                writer.mapImage = QPixmap::fromImage(image);
+                writer.mapImage = QPixmap::fromImage(std::move(image));
         }
     }
     try {

@@ -10,7 +10,9 @@
 #include "model/node/rootnode.h"
 #include "model/settings/documentsettings.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QIODevice>
 #include <QStringEncoder>
 #include <QTextStream>
@@ -28,6 +30,26 @@ void writePreview(QXmlStreamWriter* writer, const QString& format, const QString
     writer->writeAttribute(QStringLiteral("type"), type);
     writer->writeCDATA(payload);
     writer->writeEndElement();
+}
+
+// The preview's PNG at zlib's fastest level (Qt's PNG writer takes a quality
+// of 80 as level 1), framed as z64 but stored, not deflated again: on a
+// large map the default level cost more than twice as much for a picture no
+// smaller, and deflating the PNG's deflated data gained nothing. Readers
+// inflate any zlib stream.
+QString previewPayload(const QImage& image)
+{
+    constexpr int fastestPngQuality = 80;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(fastestPngQuality);
+        if (!writer.write(image))
+            png.clear();
+    }
+    return QString::fromLatin1(qCompress(png, 0).toBase64());
 }
 
 } // namespace
@@ -166,8 +188,7 @@ void XMLStreamDocExporter::writePreviewElements(QXmlStreamWriter* writer) const
 {
     if (!mapImage.isNull()) {
         const QImage image = mapImage.toImage().scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        writePreview(writer, QStringLiteral("png"), QStringLiteral("image"),
-                     UIUtil::imageToCompressedBase64(&image, QStringLiteral("png")));
+        writePreview(writer, QStringLiteral("png"), QStringLiteral("image"), previewPayload(image));
     }
     if (!mapPicture.isNull()) {
         const QByteArray bytes(mapPicture.data(), mapPicture.size());

@@ -707,10 +707,10 @@ QImage Canvas::mapImage(const QSize& bound)
     if (scale < 1.0 && bound.isEmpty())
         qCInfo(lcMapView, "The map's picture is scaled to %d x %d: the scene is %g x %g.", size.width(),
                size.height(), area.width(), area.height());
-    // A bounded picture is drawn in the raster engine's own premultiplied
-    // form, in half the time on a large map, and converted: its
-    // semi-transparent pixels may differ by a level. The whole map's stays
-    // drawn as it was.
+    // A bounded picture is drawn and handed on in the raster engine's own
+    // premultiplied form, in half the time on a large map: it goes into a
+    // pixmap, which holds that form, so converting it here would only be
+    // undone there. The whole map's stays drawn as it was.
     const bool bounded = !bound.isEmpty();
     QImage image(size, bounded ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
     if (image.isNull())
@@ -720,7 +720,7 @@ QImage Canvas::mapImage(const QSize& bound)
         QPainter painter(&image);
         render(&painter, QRectF(0, 0, size.width(), size.height()), area, Qt::KeepAspectRatio);
     }
-    return bounded ? image.convertToFormat(QImage::Format_ARGB32) : image;
+    return image;
 }
 
 void Canvas::copyMapAsImage()

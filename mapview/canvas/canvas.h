@@ -303,8 +303,9 @@ public:
     // The whole scene drawn on a transparent picture of its size, each side
     // truncated, scaled down to fit the bound, and never beyond
     // MaxMapImageSide a side (one far-away idea would otherwise ask for a
-    // gigapixel picture); an empty bound: that square. Null for an empty
-    // scene or a picture that cannot be made.
+    // gigapixel picture); an empty bound: that square. ARGB32, but for a
+    // bound: ARGB32_Premultiplied. Null for an empty scene or a picture
+    // that cannot be made.
     QImage mapImage(const QSize& bound = QSize());
     static constexpr double MaxMapImageSide = 8192.0;
     // Animated unless an undo, redo or layer transition runs.

@@ -32,6 +32,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -41,7 +42,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 #include <QPicture>
 #include <QPixmap>
 #include <QProcess>
@@ -237,6 +240,8 @@ private slots:
     void propertiesSurviveAReload();
     void previews_data();
     void previews();
+    void previewReadsBackUnchanged_data();
+    void previewReadsBackUnchanged();
     void pictureOnlyPreview();
     void noPreviews();
     void invalidLayerWritesNothing();
@@ -372,6 +377,48 @@ void TestNativeFormat::previews()
     QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::darkCyan));
     buffer.seek(0);
     QVERIFY(XMLDocImporter::readPreviewPicture(&buffer).isNull());
+}
+
+void TestNativeFormat::previewReadsBackUnchanged_data()
+{
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("opaque, as a map's") << true;
+    QTest::newRow("with see-through parts") << false;
+}
+
+// Whatever the preview's compression, the preview reader (behind the file
+// lists' cache) gets the pixels the writer was handed.
+void TestNativeFormat::previewReadsBackUnchanged()
+{
+    QFETCH(bool, opaque);
+    // At the preview's size, so that the writer keeps it as it is.
+    QImage drawn(XMLStreamDocExporter::previewSize, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(opaque ? QColor(250, 250, 240) : QColor(Qt::transparent));
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, drawn.width(), drawn.height());
+        gradient.setColorAt(0, QColor(20, 90, 200, opaque ? 255 : 90));
+        gradient.setColorAt(1, QColor(230, 120, 10, opaque ? 255 : 200));
+        for (int i = 0; i < 40; ++i) {
+            painter.setPen(QPen(QColor(i * 6, 40, 255 - i * 6), 1.5));
+            painter.setBrush(gradient);
+            painter.drawRoundedRect(QRectF(13.3 * i, 17.7 * i, 120.5, 45.25), 9, 9);
+            painter.drawLine(QPointF(512.5, 384.25), QPointF(25.0 * i, 700.0 - 11.0 * i));
+            painter.drawText(QPointF(13.3 * i + 8, 17.7 * i + 28), QStringLiteral("Idea %1").arg(i));
+        }
+    }
+    const QImage expected = drawn.convertToFormat(QImage::Format_ARGB32);
+
+    auto doc = newDocument();
+    XMLStreamDocExporter exporter;
+    exporter.mapImage = QPixmap::fromImage(drawn);
+    const QString path = m_dir->filePath(QStringLiteral("preview.vlod"));
+    QVERIFY(exporter.exportToFile(path, doc.get()));
+
+    const QImage fromFile = XMLDocImporter::readPreviewImageFromFile(path);
+    QCOMPARE(fromFile.size(), expected.size());
+    QVERIFY(fromFile.convertToFormat(QImage::Format_ARGB32) == expected);
 }
 
 void TestNativeFormat::pictureOnlyPreview()

@@ -166,7 +166,9 @@ void TestMapPictures::boundedImage()
     const QImage image = fixture.view()->image(bound);
     QCOMPARE(image.size(), expected);
     QVERIFY(image.hasAlphaChannel());
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
+    // A bounded picture comes in the form a pixmap keeps; the whole map's
+    // as it always came.
+    QCOMPARE(image.format(), bound.isEmpty() ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied);
     // The picture records the same drawing, unbounded: it holds no pixels.
     QVERIFY(!fixture.view()->picture(false).isNull());
 }
@@ -180,7 +182,8 @@ void TestMapPictures::boundedImageDrawsAsTheWhole_data()
 
 // A bound just over the whole picture's size draws the same picture by its
 // faster way, but for the rounding of the premultiplied colours: a level
-// where the picture is opaque, more where it lets little through.
+// where the picture is opaque, more where it lets little through. Compared
+// in the whole picture's form.
 void TestMapPictures::boundedImageDrawsAsTheWhole()
 {
     QFETCH(QSizeF, scene);
@@ -191,9 +194,8 @@ void TestMapPictures::boundedImageDrawsAsTheWhole()
     fixture.canvas()->setSceneRect(QRectF(QPointF(-scene.width() / 2, -scene.height() / 2), scene));
     MindmapViewImpl* view = fixture.view();
     const QImage whole = view->image(QSize());
-    const QImage bounded = view->image(whole.size() + QSize(1, 1));
+    const QImage bounded = view->image(whole.size() + QSize(1, 1)).convertToFormat(whole.format());
     QCOMPARE(bounded.size(), whole.size());
-    QCOMPARE(bounded.format(), whole.format());
     int opaque = 0;
     for (int y = 0; y < whole.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(whole.constScanLine(y));

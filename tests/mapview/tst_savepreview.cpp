@@ -1,7 +1,7 @@
 // The map image a save hands its writer, from a real map view in a window:
 // drawn within the writer's bound rather than as the whole map, and showing
-// the map. For a writer with a bound of its own, the native Save's preview
-// and a snapshot's.
+// the map as the view draws it. For a writer with a bound of its own, the
+// native Save's preview and a snapshot's.
 #include "docmanager/documentmanagersingleton.h"
 #include "format/docexporter.h"
 #include "format/xmldocimporter.h"
@@ -136,7 +136,7 @@ void TestSavePreview::mapImageDrawnWithinTheWritersBound()
     QVERIFY(MapWindowFixture::addIdea(document, QStringLiteral("Far away"), 30000.0, 20000.0));
     DocWindow* window = MapWindowFixture::openWindow(document);
     QVERIFY(window);
-    const Orbel::MMView::MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
+    Orbel::MMView::MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
     QVERIFY(view && view->canvas());
     QVERIFY(view->canvas()->sceneRect().width() > Orbel::MMView::Canvas::MaxMapImageSide);
     document->setFileName(QDir(m_folder->path()).filePath(QStringLiteral("far.vlod")));
@@ -178,6 +178,11 @@ void TestSavePreview::mapImageDrawnWithinTheWritersBound()
             drawn = image.pixel(x, y) != corner;
     }
     QVERIFY(drawn);
+    // Pixel for pixel the map as the view draws it within the bound, through
+    // every conversion and encoding on the way.
+    const QImage expected = view->image(bound).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), expected.size());
+    QVERIFY(image.convertToFormat(QImage::Format_ARGB32) == expected);
 }
 
 ORBEL_TEST_MAIN(TestSavePreview)
