@@ -33,10 +33,9 @@ void writePreview(QXmlStreamWriter* writer, const QString& format, const QString
 }
 
 // The preview's PNG at zlib's fastest level (Qt's PNG writer takes a quality
-// of 80 as level 1), framed as z64 but stored, not deflated again: on a
-// large map the default level cost more than twice as much for a picture no
-// smaller, and deflating the PNG's deflated data gained nothing. Readers
-// inflate any zlib stream.
+// of 80 as level 1): on a large map the default level cost more than twice as
+// much for a picture no smaller. The z64 frame around it keeps the default
+// level that every payload of the file is written with.
 QString previewPayload(const QImage& image)
 {
     constexpr int fastestPngQuality = 80;
@@ -49,7 +48,7 @@ QString previewPayload(const QImage& image)
         if (!writer.write(image))
             png.clear();
     }
-    return QString::fromLatin1(qCompress(png, 0).toBase64());
+    return QString::fromLatin1(qCompress(png).toBase64());
 }
 
 } // namespace
