@@ -7,9 +7,9 @@
 //   shown map. Goal <= 3.
 // - Style over every idea or link (fill colour, link type on straight links
 //   and on links with bend points, font size):
-//   baseline the model's setter over the same nodes in one operation. Goal
-//   <= 1.5, the font size <= 2 (titles refit). The fill colour also against
-//   both model changes the command makes per idea.
+//   baseline the model's setters over the same nodes in one operation. Goal
+//   <= 1.5, the font size <= 2 (titles refit). The fill colour's baseline
+//   makes both changes the command makes per idea.
 // - A subtree layout on 1,000 nested selected ideas: baseline the same
 //   layout on the one topmost idea. Goal <= 1.5.
 // - Renumbering: the renumbering orientation of subtrees of 5,000 ideas and
@@ -248,15 +248,14 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<double>("goal");
+        // An explicit colour turns the idea's automatic fill off, a recorded
+        // change of its own that the document keeps: the baseline makes both.
         QTest::newRow("fill colour of every idea") << 0 << 1.5;
         QTest::newRow("link type of every link") << 1 << 1.5;
         // Curved and straight draw these links differently: the new type
         // rebuilds each link's line.
         QTest::newRow("link type of every link, with bend points") << 4 << 1.5;
         QTest::newRow("font size of every idea") << 2 << 2.0;
-        // The command also turns each idea's automatic fill off, a recorded
-        // change of its own: against both model changes it makes.
-        QTest::newRow("fill colour of every idea, both model changes") << 3 << 1.5;
     }
 
     void styleOverMany()
@@ -314,7 +313,7 @@ private slots:
             shownNode()->selectNodesById(shownIds, true);
         };
         const Work viewCommand = [&] {
-            if (command == 0 || command == 3)
+            if (command == 0)
                 m_view->setFillColor(colours[valueOf()]);
             else if (command == 1)
                 m_view->setLinkLineStyle(valueOf() ? Enums::LineSpline : Enums::LinePolygon);
@@ -325,8 +324,6 @@ private slots:
             m_alone->stack()->beginMacro(QStringLiteral("style"));
             for (DrawableNode* item : std::as_const(aloneItems)) {
                 if (command == 0) {
-                    item->setFillColor(colours[valueOf()]);
-                } else if (command == 3) {
                     static_cast<IdeaNode*>(item)->setUseAutomaticFillColor(false);
                     item->setFillColor(colours[valueOf()]);
                 } else if (command == 1) {

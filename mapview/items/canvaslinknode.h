@@ -371,6 +371,19 @@ private:
     bool builtFromCurrentInputs() const;
     bool inputsUnchanged() const;
 
+    // What a style notice reads of every selected link in a command over
+    // many, kept together: a cache line or two fewer to fetch per link.
+    int m_lineStyle = -1;
+    // Within a hold the from-idea's layout (m_rebuildWaits) or the line
+    // style (m_restyleWaits) changed and the path waits for its rebuild,
+    // drawn meanwhile as it was, in the old style; the rebuild reads the
+    // link's style anew.
+    bool m_rebuildWaits = false;
+    bool m_restyleWaits = false;
+    bool m_built = false;
+    QPointer<Document::LinkNode> m_linkNode;
+    UIUtil::Vec2DList m_controlPoints;
+    BuildInputs m_builtInputs;
     QPointF m_fromEnd;
     QPointF m_toEnd;
     QPointF m_fromCentre;
@@ -379,13 +392,6 @@ private:
     QPointer<CanvasIdeaNode> m_toItem;
     int m_direction = -1;
     int m_arrowStyle = -1;
-    int m_lineStyle = -1;
-    // Within a hold the from-idea's layout (m_rebuildWaits) or the line
-    // style (m_restyleWaits) changed and the path waits for its rebuild,
-    // drawn meanwhile as it was, in the old style; the rebuild reads the
-    // link's style anew.
-    bool m_rebuildWaits = false;
-    bool m_restyleWaits = false;
     // Where the move driver keeps what waits for this link.
     friend class IdeaMoveDriver;
     size_t m_pendingSlot = size_t(-1);
@@ -405,7 +411,6 @@ private:
     double m_graduatedLinkWidthFactor = 1.0;
     int m_lineColorAlgorithm = 0;
     bool m_graduated = false;
-    QPointer<Document::LinkNode> m_linkNode;
     bool m_useDefaultShape = true;
     bool m_handlesSynced = false;
     QList<QPointer<CanvasLinkPoint>> m_linkPoints;
@@ -414,7 +419,6 @@ private:
     // Set while the handles' points are stored: the link's own reports of
     // them change nothing the item does not know.
     bool m_storingPoints = false;
-    UIUtil::Vec2DList m_controlPoints;
     QPolygonF m_centreLine;
     // m_centreLine.boundingRect(), set wherever the line is: the outline and
     // the bounds both ask for it on every rebuild.
@@ -456,8 +460,6 @@ private:
     int m_geometryBuilds = 0;
     // Set during updateGeometry only: the crossings of its pass.
     EndCrossings* m_passCrossings = nullptr;
-    BuildInputs m_builtInputs;
-    bool m_built = false;
     // The stroked hit area and the centre line and width it was made from.
     struct HitArea
     {

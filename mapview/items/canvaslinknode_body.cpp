@@ -168,7 +168,7 @@ void CanvasLinkNode::updateWidthsAndEnds()
         end = std::exp(-2.0 * level) * 2.5 + 0.01;
     }
     const qsizetype n = m_centreLine.size();
-    QList<double> widths = LinkPath::vertexWidths(m_centreLine, start, end);
+    LinkPath::vertexWidths(m_centreLine, start, end, m_vertexWidths);
     const double ratio = start != 0.0 ? end / start : 1.0;
     const auto widthByIndex = [&](qsizetype k) {
         return n > 1 ? start * std::pow(ratio, double(k) / double(n - 1)) : start;
@@ -231,7 +231,6 @@ void CanvasLinkNode::updateWidthsAndEnds()
         setOutlineClip(m_fromEndClip, m_fromOutline, fromSide);
     if (m_toItem && !(toArrow && toSettled))
         setOutlineClip(m_toEndClip, m_toOutline, m_toItem.data());
-    m_vertexWidths = widths;
     updateBounds();
 }
 

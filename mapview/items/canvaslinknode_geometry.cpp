@@ -510,11 +510,12 @@ void CanvasLinkNode::updateCentreLine()
     const qsizetype count = usable ? m_controlPoints.count() : 0;
     const bool curved = (m_lineStyle == Enums::LineSpline || m_lineStyle == Enums::LineOrganic) && count >= 3;
     if (curved) {
-        QPolygonF controls;
+        QVarLengthArray<QPointF, 32> controls;
         controls.reserve(count);
         for (const Vec2D& point : m_controlPoints)
             controls.append(QPointF(point.x, point.y));
-        m_centreLine = LinkPath::curveLine(controls, m_lineStyle == Enums::LineOrganic, &m_centreLineBounds);
+        LinkPath::curveLine(controls.constData(), count, m_lineStyle == Enums::LineOrganic, m_centreLine,
+                            &m_centreLineBounds);
     } else {
         // The control points themselves, written over the line there was:
         // a line nobody else holds keeps its room (a straight link's, made

@@ -151,6 +151,26 @@ bool LinkPath::lineMeetsRect(const QPolygonF& line, const QRectF& rect)
     return false;
 }
 
+namespace {
+
+// Makes room for count entries in list, whose old entries are written over:
+// a list nobody else holds keeps its block when that is large enough, so
+// that a link restyled back and forth allocates its line and widths once.
+// No entries is the null list, as made afresh: Qt compares an empty list
+// with a block against a null one through memcmp on a null pointer.
+template <typename List>
+void makeRoom(List& list, qsizetype count)
+{
+    if (count == 0)
+        list = List();
+    else if (list.isDetached() && list.capacity() >= count)
+        list.resize(count);
+    else
+        list = List(count);
+}
+
+} // namespace
+
 QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic, QRectF* bounds)
 {
     if (controls.size() < 3) {
@@ -158,17 +178,31 @@ QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic, QRectF* b
             *bounds = controls.boundingRect();
         return controls;
     }
-    QPolygonF points;
+    QPolygonF line;
+    curveLine(controls.constData(), controls.size(), organic, line, bounds);
+    return line;
+}
+
+void LinkPath::curveLine(const QPointF* controls, qsizetype count, bool organic, QPolygonF& line, QRectF* bounds)
+{
+    if (count < 3) {
+        makeRoom(line, count);
+        std::copy(controls, controls + count, line.begin());
+        if (bounds)
+            *bounds = line.boundingRect();
+        return;
+    }
+    // On the stack for the points of any link drawn by hand.
+    QVarLengthArray<QPointF, 32> points;
     if (organic) {
-        const qsizetype n = controls.size();
-        points.reserve(n + n / 2);
-        for (qsizetype i = 0; i < n; ++i) {
-            points.append(controls.at(i));
-            if (i + 2 < n && points.size() % 3 == 0)
-                points.append((controls.at(i) + controls.at(i + 1)) * 0.5);
+        points.reserve(count + count / 2);
+        for (qsizetype i = 0; i < count; ++i) {
+            points.append(controls[i]);
+            if (i + 2 < count && points.size() % 3 == 0)
+                points.append((controls[i] + controls[i + 1]) * 0.5);
         }
     } else {
-        points = controls;
+        points.append(controls, count);
     }
     // Whole cubic segments: the last segment is cut into equal steps.
     const qsizetype rest = (points.size() - 1) % 3;
@@ -195,18 +229,19 @@ QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic, QRectF* b
     // As a painter path's fill polygon without its closing point: a single
     // point is no line, and a line back at its start (to within QPointF's
     // fuzz) loses its last point.
-    qsizetype count = flat.size();
-    if (count < 2) {
+    qsizetype kept = flat.size();
+    if (kept < 2) {
         if (bounds)
             *bounds = QRectF(0, 0, 0, 0);
-        return {};
+        line = QPolygonF();
+        return;
     }
     if (flat.first() == flat.last())
-        --count;
-    QPolygonF line(count);
+        --kept;
+    makeRoom(line, kept);
     if (!bounds) {
-        std::copy(flat.cbegin(), flat.cbegin() + count, line.begin());
-        return line;
+        std::copy(flat.cbegin(), flat.cbegin() + kept, line.begin());
+        return;
     }
     // Written out with the bounds, compared as QPolygonF::boundingRect
     // compares: a point below the least x is not also asked against the
@@ -218,7 +253,7 @@ QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic, QRectF* b
     double minY = in->y();
     double maxY = minY;
     *out++ = *in++;
-    for (qsizetype i = 1; i < count; ++i, ++in) {
+    for (qsizetype i = 1; i < kept; ++i, ++in) {
         const double x = in->x();
         const double y = in->y();
         if (x < minX)
@@ -232,23 +267,29 @@ QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic, QRectF* b
         *out++ = *in;
     }
     *bounds = QRectF(minX, minY, maxX - minX, maxY - minY);
-    return line;
 }
 
 QList<double> LinkPath::vertexWidths(const QPolygonF& line, double start, double end)
 {
     QList<double> widths;
+    vertexWidths(line, start, end, widths);
+    return widths;
+}
+
+void LinkPath::vertexWidths(const QPolygonF& line, double start, double end, QList<double>& widths)
+{
     const qsizetype n = line.size();
-    widths.reserve(n);
+    makeRoom(widths, n);
     if (n == 0)
-        return widths;
+        return;
     const double ratio = start != 0.0 ? end / start : 1.0;
     // A band of one width: every factor below is 1, and every width the
     // start (or, not finite, the start all the same).
     if (ratio == 1.0) {
-        widths.fill(start, n);
-        return widths;
+        std::fill(widths.begin(), widths.end(), start);
+        return;
     }
+    double* out = widths.data();
     const double total = manhattanLength(line);
     double walked = 0.0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -263,9 +304,8 @@ QList<double> LinkPath::vertexWidths(const QPolygonF& line, double start, double
         // 1 and the ratio itself there.
         const double factor = (along == 0.0 || ratio == 1.0) ? 1.0 : along == 1.0 ? ratio : std::pow(ratio, along);
         const double width = start * factor;
-        widths.append(std::isfinite(width) ? width : start);
+        out[i] = std::isfinite(width) ? width : start;
     }
-    return widths;
 }
 
 QPainterPath LinkPath::dashHoles(const QPolygonF& line, int a, Qt::PenStyle style)

@@ -37,11 +37,18 @@ public:
     // give the points themselves. With bounds, also the line's
     // QPolygonF::boundingRect(), to the bit, from the same pass.
     static QPolygonF curveLine(const QPolygonF& controls, bool organic, QRectF* bounds = nullptr);
+    // The same line through count points at controls, written over line,
+    // which keeps its block when nobody else holds it and it is large
+    // enough.
+    static void curveLine(const QPointF* controls, qsizetype count, bool organic, QPolygonF& line,
+                          QRectF* bounds = nullptr);
 
     // One width per point, falling geometrically from start to end by the
     // Manhattan length walked (by the point index when the line has no
     // length).
     static QList<double> vertexWidths(const QPolygonF& line, double start, double end);
+    // The same widths written over widths, as curveLine writes over a line.
+    static void vertexWidths(const QPolygonF& line, double start, double end, QList<double>& widths);
 
     // Squares of side 2a turned with the line, centred on it, spaced by the
     // dash pattern of the pen style times a; at most 1000. No holes for

@@ -555,6 +555,66 @@ private slots:
         }
     }
 
+    void writtenOverAnOldLine_data()
+    {
+        QTest::addColumn<int>("old");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("over nothing") << 0 << false;
+        QTest::newRow("over a shorter line") << 3 << false;
+        QTest::newRow("over a longer line") << 600 << false;
+        QTest::newRow("over a longer line held elsewhere") << 600 << true;
+    }
+
+    // A link's line and widths are written over the ones it had, in their
+    // block where it is large enough: longer, shorter or held by a title
+    // too, the result is the one made afresh, to the bit, and another
+    // holder keeps the old one.
+    void writtenOverAnOldLine()
+    {
+        QFETCH(int, old);
+        QFETCH(bool, held);
+        const QPointF a(10.0, 20.0);
+        const struct
+        {
+            QPolygonF controls;
+            bool organic;
+        } cases[] = {
+            { QPolygonF({ a, QPointF(70, 60), QPointF(-30, 160), QPointF(10, 220) }), false },
+            { QPolygonF({ a, QPointF(50, 0), QPointF(90, 40), QPointF(130, 10), QPointF(170, 90) }), false },
+            { QPolygonF({ a, QPointF(60, -10), QPointF(90, 30), QPointF(0, 80), QPointF(-40, 10), QPointF(5, 5) }),
+              true },
+            { QPolygonF({ a, QPointF(-5, 40) }), false },
+            { QPolygonF({ a, a, a, a }), false },
+            { QPolygonF({ a, QPointF(80, 0), QPointF(80, 90), a }), false },
+        };
+        for (const auto& each : cases) {
+            const QString what = QStringLiteral("%1 points%2").arg(each.controls.size()).arg(each.organic ? ", organic" : "");
+            const QPolygonF before(old, QPointF(7.0, 7.0));
+            QPolygonF line = before;
+            // A long line leaves room: it kept that of a curve before.
+            line.reserve(old * 2);
+            const QPolygonF holder = held ? line : QPolygonF();
+            QRectF bounds(1, 2, 3, 4);
+            LinkPath::curveLine(each.controls.constData(), each.controls.size(), each.organic, line, &bounds);
+            QRectF freshBounds;
+            const QPolygonF fresh = LinkPath::curveLine(each.controls, each.organic, &freshBounds);
+            QVERIFY2(line.size() == fresh.size() && samePolygon(line, fresh), qPrintable(what));
+            QVERIFY2(sameBits(bounds, freshBounds), qPrintable(what));
+            if (held)
+                QVERIFY2(holder == before, qPrintable(what));
+
+            for (const double end : { 0.3483, 2.51 }) {
+                QList<double> widths(old, 9.0);
+                widths.reserve(old * 2);
+                const QList<double> heldWidths = held ? widths : QList<double>();
+                LinkPath::vertexWidths(fresh, 2.51, end, widths);
+                QVERIFY2(widths == LinkPath::vertexWidths(fresh, 2.51, end), qPrintable(what));
+                if (held)
+                    QVERIFY2(heldWidths == QList<double>(old, 9.0), qPrintable(what));
+            }
+        }
+    }
+
     void dashHoles_data()
     {
         QTest::addColumn<int>("style");
