@@ -620,19 +620,44 @@ bool areaPlacesLines(double crossSum, double ySum, double top, double limit)
 
 // Fitting asks about one title at many sizes in a row: the last few
 // extents are kept, per thread like the title areas.
+struct KeptExtents
+{
+    static constexpr size_t kept = 4;
+    std::array<TitleExtent, kept> recent;
+    size_t next = 0;
+
+    const TitleExtent* find(const QString& text, const QFont& font) const
+    {
+        for (const TitleExtent& each : recent) {
+            if (!each.text.isNull() && each.text == text && each.font == font)
+                return &each;
+        }
+        return nullptr;
+    }
+};
+
+KeptExtents& keptExtents()
+{
+    thread_local KeptExtents kept;
+    return kept;
+}
+
 const TitleExtent& titleExtentOf(const QString& text, const QFont& font)
 {
-    constexpr size_t kept = 4;
-    thread_local std::array<TitleExtent, kept> recent;
-    thread_local size_t next = 0;
-    for (const TitleExtent& each : recent) {
-        if (!each.text.isNull() && each.text == text && each.font == font)
-            return each;
-    }
-    TitleExtent& slot = recent[next];
-    next = (next + 1) % kept;
+    KeptExtents& kept = keptExtents();
+    if (const TitleExtent* known = kept.find(text, font))
+        return *known;
+    TitleExtent& slot = kept.recent[kept.next];
+    kept.next = (kept.next + 1) % KeptExtents::kept;
     slot = measureExtent(text, font);
     return slot;
+}
+
+// The extent of a title already measured on this thread, or null: never
+// measured for the asking.
+const TitleExtent* keptTitleExtentOf(const QString& text, const QFont& font)
+{
+    return keptExtents().find(text, font);
 }
 
 bool isFiniteSize(const QSizeF& size)
@@ -1421,9 +1446,15 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
     const bool measured = !painter && !boundingRect && (!shaping || shaping->ask(text, font) >= 2);
 
+    // A title already measured (a growing fit measures it before it asks)
+    // is measured for nothing here: its extent spares the passes it shows
+    // moving up, which a title of several lines takes one per line.
     const TitleExtent* extent = nullptr;
-    if (measured) {
+    if (measured)
         extent = &titleExtentOf(text, font);
+    else if (!painter && !boundingRect)
+        extent = keptTitleExtentOf(text, font);
+    if (extent) {
         if (!extent->known)
             extent = nullptr;
         else if (narrowerThanWidest(*extent, kept ? kept->bounds : area.boundingRect()))
