@@ -279,7 +279,8 @@ ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords =
 // The height of a line of the character alone, one the font itself has a
 // glyph for: the lowest a line of text in the font can be. It depends only
 // on the font and the character's script, which pick the font's engine:
-// the last answer is kept, per thread.
+// the last few answers are kept, per thread (titles of one font alternate
+// between the scripts their first own characters are of).
 double ownLineHeight(char32_t u, const QFont& font)
 {
     struct Known
@@ -288,10 +289,16 @@ double ownLineHeight(char32_t u, const QFont& font)
         QChar::Script script = QChar::Script_Unknown;
         double height = -1.0;
     };
-    thread_local Known known;
+    constexpr size_t kept = 4;
+    thread_local std::array<Known, kept> recent;
+    thread_local size_t next = 0;
     const QChar::Script script = QChar::script(u);
-    if (known.font && known.script == script && *known.font == font)
-        return known.height;
+    for (const Known& each : recent) {
+        if (each.font && each.script == script && *each.font == font)
+            return each.height;
+    }
+    Known& known = recent[next];
+    next = (next + 1) % kept;
     QTextLayout layout(QString::fromUcs4(&u, 1), font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -350,6 +357,10 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     // Room for every piece a title of words has, in one allocation.
     extent.pieces.reserve(length / 2 + 1);
     int at = 0;
+    // A piece that starts where the one before ends (a break inside a run
+    // of non-blanks) starts at the place already asked for.
+    int lastEnd = -1;
+    double lastTo = 0.0;
     while (at < length) {
         if (text.at(at).isSpace()) {
             ++at;
@@ -363,10 +374,12 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         int end = at + 1;
         while (end < length && (next < 0 || end < next) && !text.at(end).isSpace())
             ++end;
-        const double from = line.cursorToX(at);
+        const double from = at == lastEnd ? lastTo : line.cursorToX(at);
         const double to = line.cursorToX(end);
         extent.widest = std::max(extent.widest, to - from);
         extent.pieces.append({from, to});
+        lastEnd = end;
+        lastTo = to;
         at = end;
     }
     // Glyphs lent by other fonts that leave the whole text on one line as
@@ -620,19 +633,44 @@ bool areaPlacesLines(double crossSum, double ySum, double top, double limit)
 
 // Fitting asks about one title at many sizes in a row: the last few
 // extents are kept, per thread like the title areas.
+struct KeptExtents
+{
+    static constexpr size_t kept = 4;
+    std::array<TitleExtent, kept> recent;
+    size_t next = 0;
+
+    const TitleExtent* find(const QString& text, const QFont& font) const
+    {
+        for (const TitleExtent& each : recent) {
+            if (!each.text.isNull() && each.text == text && each.font == font)
+                return &each;
+        }
+        return nullptr;
+    }
+};
+
+KeptExtents& keptExtents()
+{
+    thread_local KeptExtents kept;
+    return kept;
+}
+
 const TitleExtent& titleExtentOf(const QString& text, const QFont& font)
 {
-    constexpr size_t kept = 4;
-    thread_local std::array<TitleExtent, kept> recent;
-    thread_local size_t next = 0;
-    for (const TitleExtent& each : recent) {
-        if (!each.text.isNull() && each.text == text && each.font == font)
-            return each;
-    }
-    TitleExtent& slot = recent[next];
-    next = (next + 1) % kept;
+    KeptExtents& kept = keptExtents();
+    if (const TitleExtent* known = kept.find(text, font))
+        return *known;
+    TitleExtent& slot = kept.recent[kept.next];
+    kept.next = (kept.next + 1) % KeptExtents::kept;
     slot = measureExtent(text, font);
     return slot;
+}
+
+// The extent of a title already measured on this thread, or null: never
+// measured for the asking.
+const TitleExtent* keptTitleExtentOf(const QString& text, const QFont& font)
+{
+    return keptExtents().find(text, font);
 }
 
 bool isFiniteSize(const QSizeF& size)
@@ -1421,9 +1459,15 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
     const bool measured = !painter && !boundingRect && (!shaping || shaping->ask(text, font) >= 2);
 
+    // A title already measured (a growing fit measures it before it asks)
+    // is measured for nothing here: its extent spares the passes it shows
+    // moving up, which a title of several lines takes one per line.
     const TitleExtent* extent = nullptr;
-    if (measured) {
+    if (measured)
         extent = &titleExtentOf(text, font);
+    else if (!painter && !boundingRect)
+        extent = keptTitleExtentOf(text, font);
+    if (extent) {
         if (!extent->known)
             extent = nullptr;
         else if (narrowerThanWidest(*extent, kept ? kept->bounds : area.boundingRect()))

@@ -196,6 +196,19 @@ void TestTitleShaping::answersMatchFreshLayouts()
     QVERIFY(fitting > 0);
     QVERIFY(fitting < all.size() * scales.size());
 
+    // A title measured before a shaping opens, as a growing fit measures it
+    // before it asks: the shaping's first questions, at the sizes most
+    // titles fit, take that measure.
+    for (int t = 0; t < all.size(); ++t) {
+        const ShapeDrawData data(proportions, all.at(t), font, 0);
+        shape->titleFits(scales.first(), &data);
+        const TitleShaping measured;
+        for (int s = scales.size() - 1; s >= 0; --s) {
+            QVERIFY2(shape->titleFits(scales.at(s), &data) == fresh.at(t).at(s),
+                     qPrintable(QStringLiteral("measured first: title %1 at %2").arg(t).arg(scales.at(s))));
+        }
+    }
+
     const TitleShaping shaping;
     QCOMPARE(TitleShaping::active(), &shaping);
     for (int t = 0; t < all.size(); ++t) {
