@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -106,7 +107,15 @@ bool MindmapViewImpl::canPasteMimeData(const QMimeData* data) const
 {
     if (isReadOnly() || !data)
         return false;
-    return data->hasImage() || data->hasText() || data->hasUrls() || Document::canReadNodesFromMimeData(data);
+    // Whatever the paste takes opens the Paste command, also a picture, a
+    // drawing, a table or HTML offered on its own, as another program may
+    // offer it (Qt finds an image only in formats it can decode itself).
+    const QStringList formats = data->formats();
+    const bool picture = std::any_of(formats.cbegin(), formats.cend(), [](const QString& format) {
+        return format.startsWith(QLatin1String("image/"));
+    });
+    return picture || data->hasImage() || data->hasText() || data->hasUrls() || data->hasHtml()
+        || hasCsvMimeData(data) || Document::canReadNodesFromMimeData(data);
 }
 
 QList<EditMan::EditView::PasteOption> MindmapViewImpl::pasteOptions(const QMimeData* data) const

@@ -173,6 +173,10 @@ private slots:
         QTest::newRow("SVG as image/svg+xml") << MakeData([svg](const QString&, ViewFixture&) {
             return withFormat(QStringLiteral("image/svg+xml"), svg, QStringLiteral("pictures/star.svg"));
         }) << "add svg image" << 1 << "star";
+        // A drawing program or xclip offers the drawing alone.
+        QTest::newRow("SVG alone as image/svg+xml") << MakeData([svg](const QString&, ViewFixture&) {
+            return withFormat(QStringLiteral("image/svg+xml"), svg);
+        }) << "add svg image" << 1 << "";
         QTest::newRow("SVG and HTML: the drawing wins") << MakeData([svg](const QString&, ViewFixture&) {
             QMimeData* data = withFormat(QStringLiteral("image/svg"), svg, QStringLiteral("star.svg"));
             data->setHtml(QStringLiteral("<p>Words</p>"));
@@ -254,6 +258,9 @@ private slots:
                 made.append(idea);
         }
         QCOMPARE(made.size(), newIdeas);
+        // The Paste command is open for every data the paste takes.
+        if (!step.isEmpty())
+            QVERIFY(view()->canPasteMimeData(QApplication::clipboard()->mimeData()));
         if (step.isEmpty()) {
             QCOMPARE(m_fixture->stack()->count(), 0);
             if (title != QLatin1String("notice"))

@@ -374,10 +374,11 @@ def restart(arguments, script):
         shutil.rmtree(runtime, ignore_errors=True)
 
 
-def main(walk_class, description, script, map_help=None, accessible=False, passed="walk passed"):
+def main(walk_class, description, script, map_help=None, accessible=False, passed="walk passed", tools=()):
     """Runs a walk as its script's main: the arguments (--map only when
-    map_help names it), the tools it needs (else skipped), a D-Bus session
-    for an accessible walk, a screenshot when it fails, cleanup always."""
+    map_help names it), the tools it needs (xdotool, Xvfb and the walk's
+    own tools; else skipped), a D-Bus session for an accessible walk, a
+    screenshot when it fails, cleanup always."""
     parser = argparse.ArgumentParser(description=description.splitlines()[0])
     parser.add_argument("--program", required=True, help="the orbel executable")
     if map_help:
@@ -387,7 +388,8 @@ def main(walk_class, description, script, map_help=None, accessible=False, passe
     arguments = parser.parse_args()
     if not map_help:
         arguments.map = None
-    needed = ["xdotool"] + (["dbus-run-session"] if accessible else []) + ([] if arguments.display else ["Xvfb"])
+    needed = ["xdotool", *tools] + (["dbus-run-session"] if accessible else []) \
+        + ([] if arguments.display else ["Xvfb"])
     missing = [tool for tool in needed if shutil.which(tool) is None]
     if missing:
         print("skipped: %s not installed" % ", ".join(missing))
