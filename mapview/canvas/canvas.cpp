@@ -261,6 +261,10 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
     connect(documentNode, &Document::Node::idChanged, this, &Canvas::handleItemNodeIdChanged, Qt::UniqueConnection);
     connect(documentNode, &Document::LayeredNode::layerInserted, this, &Canvas::handleLayerInserted);
     connect(documentNode, &Document::LayeredNode::layerDeleted, this, &Canvas::handleLayerDeleted);
+    // A save, a close or a look at the document's changes asks the editors
+    // first: a title being typed belongs to the document.
+    connect(documentNode, &Document::Node::getMyValuesFromClients, this, &Canvas::commitTitleEdits,
+            Qt::UniqueConnection);
 
     m_documentSettings = documentNode->documentSettings();
     if (!m_documentSettings)

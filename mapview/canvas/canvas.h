@@ -232,6 +232,9 @@ public:
 
     void closeAllTitleEditors();
     void closeAllTitleEdits();
+    // Hands what the open title editors hold to the document (before it is
+    // saved or judged changed) and leaves them open.
+    void commitTitleEdits();
     // An item tells the canvas when it shows its title editor, so closing
     // every editor reads those items only, not every item of the map.
     void noteTitleEditShown(CanvasItem* item);

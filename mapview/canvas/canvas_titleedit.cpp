@@ -297,6 +297,14 @@ void Canvas::closeAllTitleEditors()
     }
 }
 
+void Canvas::commitTitleEdits()
+{
+    for (const QPointer<CanvasItem>& item : stillOpenTitleEdits(&m_shownTitleEdits, this)) {
+        if (item)
+            item->commitTitleEdit();
+    }
+}
+
 void Canvas::closeAllTitleEdits()
 {
     if (!m_documentNode)

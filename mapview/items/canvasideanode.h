@@ -169,6 +169,8 @@ public:
     double ideaX() const;
     double ideaY() const;
     void updateFillColor();
+    // Repaints the links joined to the idea on the current layer.
+    void repaintLinks();
     void updateLineColor();
     void updateTextColor();
     void updateTitleText();

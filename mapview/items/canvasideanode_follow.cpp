@@ -99,8 +99,28 @@ void CanvasIdeaNode::handleFillColorChanged(const QUuid& id, const QColor& color
 {
     if (layerTransitionRunning())
         return;
+    const QColor shown = fillColor();
     CanvasItem::handleFillColorChanged(id, color);
     updateFillColor();
+    if (fillColor() != shown)
+        repaintLinks();
+}
+
+void CanvasIdeaNode::repaintLinks()
+{
+    // A link is drawn in the fills of its ideas. A command repaints the
+    // whole view when it ends; an undo, a redo or a change from elsewhere
+    // repaints only what asks.
+    const Document::IdeaNode* idea = ideaNode();
+    if (!idea || !m_canvas)
+        return;
+    for (const QPointer<Document::DrawableNode>& entry : idea->neighbourEntries(currentLayer())) {
+        if (!Document::DrawableNode::isLivingNeighbour(entry.data()))
+            continue;
+        const auto* link = qobject_cast<const Document::LinkNode*>(entry.data());
+        if (CanvasLinkNode* item = link ? m_canvas->canvasLinkForNode(link) : nullptr)
+            item->update();
+    }
 }
 
 void CanvasIdeaNode::handleLineColorChanged(const QUuid& id, const QColor& color)

@@ -531,28 +531,40 @@ void CanvasItem::hideTitleEdit(bool returnHit, bool drillDown)
         return;
     if (m_editCloseTimer)
         m_editCloseTimer->stop();
-    if (Document::DrawableNode* drawable = node()) {
-        const QString text = editor->text();
-        Document::IdeaNode* idea = isIdea() ? qobject_cast<Document::IdeaNode*>(drawable) : nullptr;
-        if (idea && !idea->title().isEmpty() && text.isEmpty()) {
-            // Clearing the text hides the title; its words are kept.
-            idea->setTitleLocation(Global::Enums::TitleInvisible);
-        } else {
-            // The node's setter pushes nothing when the title is unchanged.
-            drawable->setTitle(text);
-            if (idea && idea->titleLocation() == Global::Enums::TitleInvisible) {
-                const Document::DocumentSettings* settings = idea->documentSettings();
-                if (const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
-                    applyDefaultTitleAlignment(style->defaultIdeaTitleAlignment());
-            }
-        }
-    }
+    writeTitleEditText(editor->text());
     disconnect(editor, nullptr, this, nullptr);
     editor->hideEdit();
     if (isSelected())
         startSelectionAnimation();
     emit titleEditOpenChanged(false);
     tellTitleEditClosed(returnHit, drillDown);
+}
+
+void CanvasItem::commitTitleEdit()
+{
+    const CanvasTitleEdit* editor = titleEdit();
+    if (editor && editor->isEditVisible())
+        writeTitleEditText(editor->text());
+}
+
+void CanvasItem::writeTitleEditText(const QString& text)
+{
+    Document::DrawableNode* drawable = node();
+    if (!drawable)
+        return;
+    Document::IdeaNode* idea = isIdea() ? qobject_cast<Document::IdeaNode*>(drawable) : nullptr;
+    if (idea && !idea->title().isEmpty() && text.isEmpty()) {
+        // Clearing the text hides the title; its words are kept.
+        idea->setTitleLocation(Global::Enums::TitleInvisible);
+        return;
+    }
+    // The node's setter pushes nothing when the title is unchanged.
+    drawable->setTitle(text);
+    if (idea && idea->titleLocation() == Global::Enums::TitleInvisible) {
+        const Document::DocumentSettings* settings = idea->documentSettings();
+        if (const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
+            applyDefaultTitleAlignment(style->defaultIdeaTitleAlignment());
+    }
 }
 
 void CanvasItem::tellTitleEditClosed(bool returnHit, bool drillDown)
@@ -669,7 +681,10 @@ void CanvasItem::handleTitleChanged(const QUuid&, const QString& title)
         return;
     beginGeometryChange();
     m_title = title;
-    if (CanvasTitleEdit* editor = titleEdit())
+    // An editor whose text became the title (committed while it stays open)
+    // keeps its cursor and its typing.
+    CanvasTitleEdit* editor = titleEdit();
+    if (editor && !(editor->isEditVisible() && editor->text() == title))
         editor->setText(title);
     endGeometryChange();
     if (Canvas* owner = canvas())

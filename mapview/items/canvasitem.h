@@ -199,6 +199,9 @@ public slots:
     void onTitleEditAction(const QUuid& id, int layer, const QUuid& originator);
     void onTitleEditCloseAction(const QUuid& id);
     void showTitleEdit();
+    // Writes what the open title editor holds to the node and leaves the
+    // editor open; nothing when none is open.
+    void commitTitleEdit();
     // Commits and closes the in-place title editor; nothing when none is open.
     void hideTitleEdit();
     void hideTitleEditByReturn(bool makeAnother);
@@ -317,6 +320,7 @@ protected:
     template<typename Call>
     bool tellCanvas(Call call);
     void tellTitleEditClosed(bool returnHit, bool drillDown);
+    void writeTitleEditText(const QString& text);
     // startSelectionAnimation, without asking for the repaint that shows an
     // idea's pulse where one follows anyway.
     void startSelectionPulse(bool repaint);

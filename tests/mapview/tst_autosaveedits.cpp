@@ -14,6 +14,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/node/drawablenode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_mapwindow.h"
@@ -26,7 +27,10 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 
 using Orbel::DocMan::DocumentManager;
 using Orbel::DocMan::DocumentManagerSingleton;
@@ -94,6 +98,8 @@ private slots:
     void endedFirstBrainstormLeavesNoChange();
     void leavingTheWindowKeepsWhatWasTyped_data();
     void leavingTheWindowKeepsWhatWasTyped();
+    void typedTitleIsSavedAndAskedAbout_data();
+    void typedTitleIsSavedAndAskedAbout();
 
 private:
     // A shown window for the document, brought up as the program brings a
@@ -339,6 +345,77 @@ void TestAutosaveEdits::leavingTheWindowKeepsWhatWasTyped()
         stack->undo();
         QCOMPARE(alpha->title(), QStringLiteral("Alpha"));
     }
+}
+
+void TestAutosaveEdits::typedTitleIsSavedAndAskedAbout_data()
+{
+    QTest::addColumn<int>("open");
+    QTest::newRow("first idea of a new map") << int(FirstIdea);
+    QTest::newRow("idea of a saved map") << int(TypedTitle);
+    QTest::newRow("link of a saved map") << int(LinkTitle);
+}
+
+// Typed into an open title editor and not yet ended: closing the window asks
+// about it, and saving writes it. The editor stays open with its cursor
+// where it was, so the user types on.
+void TestAutosaveEdits::typedTitleIsSavedAndAskedAbout()
+{
+    QFETCH(int, open);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    DocumentObj* document = MapWindowFixture::newDocument();
+    Orbel::Document::DrawableNode* titled = nullptr;
+    if (open != FirstIdea) {
+        IdeaNode* alpha = MapWindowFixture::addIdea(document, QStringLiteral("Alpha"), 0.0, 0.0);
+        IdeaNode* beta = MapWindowFixture::addIdea(document, QStringLiteral("Beta"), 300.0, 0.0);
+        QVERIFY(Orbel::Document::addLinkBetween(document->documentNode(), 0, alpha->id(), beta->id(),
+                                                Orbel::UIUtil::Vec2DList(), alpha->id()));
+        document->setFileName(folder.filePath(QStringLiteral("saved.vlod")));
+        document->setClean();
+        titled = alpha;
+    }
+    DocWindow* window = showWindow(document);
+    Canvas* canvas = MapWindowFixture::mapViewOf(window)->canvas();
+    QPointer<CanvasItem> editing;
+    if (open == FirstIdea) {
+        QCOMPARE(canvas->ideaItemCount(), 1);
+        editing = canvas->ideaItems().first();
+    } else {
+        canvas->setMode(CanvasStateRoot::NormalMode);
+        if (open == LinkTitle)
+            editing = canvas->linkItems().first();
+        else
+            editing = canvas->canvasItemForId(titled);
+        editing->showTitleEdit();
+    }
+    QVERIFY(editing && editing->isTitleEditOpen());
+    QTRY_COMPARE(canvas->focusItem(), static_cast<QGraphicsItem*>(editing->titleEdit()));
+    auto* text = qobject_cast<QTextEdit*>(editing->titleEdit()->widget());
+    QVERIFY(text);
+    const QString typed = QStringLiteral("Typed and not yet ended");
+    text->setPlainText(typed);
+    text->moveCursor(QTextCursor::End);
+    QVERIFY(!document->isDirty());
+    QVERIFY(!titleStarred(window));
+
+    // Asked about; Cancel keeps the window, the editor and what it holds.
+    QVERIFY(closeAsks(window));
+    QVERIFY(document->isDirty());
+    QVERIFY(titleStarred(window));
+    QCOMPARE(editing->node()->title(), typed);
+    QVERIFY(editing && editing->isTitleEditOpen());
+    QCOMPARE(text->toPlainText(), typed);
+    QCOMPARE(text->textCursor().position(), int(typed.size()));
+
+    if (open == FirstIdea)
+        document->setFileName(folder.filePath(QStringLiteral("first.vlod")));
+    QVERIFY(DocumentManagerSingleton::Instance()->saveWindowDocument(window));
+    QFile file(document->fileName());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(document->fileName()));
+    QVERIFY(file.readAll().contains(typed.toUtf8()));
+    QVERIFY(!document->isDirty());
+    QVERIFY(editing->isTitleEditOpen());
+    QVERIFY(!closeAsks(window));
 }
 
 ORBEL_TEST_MAIN(TestAutosaveEdits)

@@ -358,9 +358,13 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged_data()
     const QList<QPair<const char*, double>> zooms = {
         { "0.25", 0.25 }, { "0.6", 0.6 }, { "1", 1.0 }, { "2.5", 2.5 }, { "tilted", Tilted },
     };
-    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "select a link", "fill every idea", "find all", "paste many ideas" }) {
-        for (const auto& [name, zoom] : zooms)
+    for (const char* change : { "delete", "cut", "undo", "redo", "drag", "retitle", "select", "select a link", "fill every idea", "undo a fill", "find all", "paste many ideas" }) {
+        for (const auto& [name, zoom] : zooms) {
+            // A tilted map repaints whole at every change.
+            if (zoom == Tilted && qstrcmp(change, "undo a fill") == 0)
+                continue;
             QTest::addRow("%s at %s", change, name) << QString::fromLatin1(change) << zoom;
+        }
     }
     // Selects as find all does: one zoom flat and one tilted.
     QTest::addRow("grow the selection at 0.6") << QStringLiteral("grow the selection") << 0.6;
@@ -459,6 +463,22 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
         m_fixture->select({ map.delta });
         settle();
         view->setFillColor(QColor(60, 200, 60));
+    } else if (change == QLatin1String("undo a fill")) {
+        // A link is drawn in the colours of its ideas: an undo or a redo
+        // that gives an idea another fill repaints its links too.
+        m_fixture->select({ map.beta });
+        settle();
+        view->setFillColor(QColor(60, 200, 60));
+        settle();
+        compareWithFreshPicture("filling an idea");
+        m_fixture->select({ map.gamma });
+        settle();
+        stack->undo();
+        stack->afterUndoRedo();
+        settle();
+        compareWithFreshPicture("undoing the fill");
+        stack->redo();
+        stack->afterUndoRedo();
     } else if (change == QLatin1String("find all") || change == QLatin1String("grow the selection")) {
         // Many items selected at once repaint the whole view in one paint,
         // not a region of every item's rectangle; then the view goes back
