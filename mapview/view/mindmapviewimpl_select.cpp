@@ -474,8 +474,7 @@ void MindmapViewImpl::selectSameLevelIdeas()
                 },
                 [layer](const MetIdea& each) { return each.idea->level(layer); }, chosen);
         }
-        for (Document::IdeaNode* idea : chosen)
-            batch.select(idea);
+        batch.selectInTurn(chosen.size(), [&chosen](size_t at) { return chosen[at]; });
     });
 }
 
@@ -600,8 +599,7 @@ void MindmapViewImpl::selectConnectedIdeas()
         // Selected once the walks are done: between the steps of a walk the
         // items' answers to each selection push the walk's code out of the
         // processor's instruction cache.
-        for (const MetIdea& each : met)
-            batch.select(each.idea);
+        batch.selectInTurn(met.size(), [&met](size_t at) { return met[at].idea; });
     });
 }
 
