@@ -445,9 +445,9 @@ void MindmapViewImpl::selectSameLevelIdeas()
         std::vector<Document::IdeaNode*> chosen;
         bool bounded = false;
         {
-            // A click's walk may meet a few ideas, where making room for the
-            // whole map would cost more than the walk; many sources make
-            // room for their trees up front, which growing would copy.
+            // A click's walk meets a few ideas, for which room for the whole
+            // map would cost more than the walk; many sources make room for
+            // their trees at once rather than as the walk grows.
             const qsizetype room = std::min(shownIdeas(this), std::max<qsizetype>(64, 16 * sources.size()));
             WalkMarks marks(room);
             std::vector<MetLevel> met;
