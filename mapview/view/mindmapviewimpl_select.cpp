@@ -269,12 +269,14 @@ Q_ALWAYS_INLINE size_t walkTree(Document::IdeaNode* start, int layer, WalkMarks&
     return first;
 }
 
-// An idea the level-bounded walk met, with its level on the walk's layer.
+// An idea the level-bounded walk met, with its level on the walk's layer
+// and whether it was met from its parent.
 struct MetLevel
 {
     Document::IdeaNode* idea;
     const Document::LinkNode* by;
     int level;
+    bool fromParent;
 };
 
 // walkTree without going down past the ideas of level deepest: in a tree
@@ -285,16 +287,21 @@ struct MetLevel
 // The walk checks the rule on every link it follows or stops at: false,
 // with met left partly filled, when one breaks it (a level out of step, a
 // link the idea is no end of, an idea met twice, an idea an earlier walk
-// met), and walkTree is then the one to ask. An idea it stops at is marked
+// met, a tree topped by an idea that is not central), and walkTree is then
+// the one to ask. An idea it stops at is marked
 // too, so that a second way to it shows.
 Q_ALWAYS_INLINE bool walkTreeToLevel(Document::IdeaNode* start, int layer, int deepest, WalkMarks& marks, int walk,
                                      std::vector<MetLevel>& met)
 {
     if (marks.remark(start, walk) >= 0)
         return false;
-    met.push_back({ start, nullptr, start->level(layer) });
+    met.push_back({ start, nullptr, start->level(layer), false });
     for (size_t at = met.size() - 1; at < met.size(); ++at) {
         const MetLevel here = met[at];
+        // Whether a link leads to this idea from a parent: the one idea
+        // without one tops the tree, and only a central idea's tree is
+        // numbered by the renumbering.
+        bool hasParent = here.fromParent;
         for (const QPointer<Document::DrawableNode>& entry : here.idea->neighbourEntries(layer)) {
             const Document::LinkNode* link = walkedLink(entry, here.by);
             if (!link)
@@ -304,14 +311,17 @@ Q_ALWAYS_INLINE bool walkTreeToLevel(Document::IdeaNode* start, int layer, int d
             Document::IdeaNode* end = down ? ends[1] : ends[0];
             if (!down && ends[1] != here.idea)
                 return false;
+            hasParent = hasParent || (!down && end);
             if (!end || end == here.idea)
                 continue;
             const int level = end->level(layer);
             if (level != (down ? here.level + 1 : here.level - 1) || marks.remark(end, walk) >= 0)
                 return false;
             if (!down || level <= deepest)
-                met.push_back({ end, link, level });
+                met.push_back({ end, link, level, down });
         }
+        if (!hasParent && !here.idea->isCentral(layer))
+            return false;
     }
     return true;
 }

@@ -361,6 +361,9 @@ void TestMapSelect::sameLevelAsWholeWalk_data()
     // A level out of step with the tree around it: the walk cannot stop
     // early, and finds what the whole walk finds.
     QTest::newRow("a level out of step") << QList<int>{ 40 } << QStringLiteral("misnumbered") << QList<int>{ 39 };
+    // A tree without a central idea keeps the levels it had: one deep down
+    // may be the source's.
+    QTest::newRow("no central idea") << QList<int>{ 40 } << QStringLiteral("uncentred") << QList<int>{ 1 };
 }
 
 // The walk that stops below the sources' levels selects what whole walks
@@ -423,6 +426,13 @@ void TestMapSelect::sameLevelAsWholeWalk()
         QVERIFY(misnumbered);
         misnumbered->setLevel(0, level + 2);
         QCOMPARE(misnumbered->level(0), level + 2);
+    } else if (change == QLatin1String("uncentred")) {
+        IdeaNode* top = forest.ideas.first();
+        top->setCentral(0, false);
+        QVERIFY(!top->isCentral(0));
+        IdeaNode* deep = forest.ideas.last();
+        QVERIFY(deep->level(0) > 3);
+        deep->setLevel(0, forest.ideas.at(sources.first())->level(0));
     }
     QList<IdeaNode*> chosen;
     for (const int at : sources)
