@@ -435,4 +435,13 @@ bool CanvasItemListener::handOn(QObject* from, int signal, void** arguments)
     return true;
 }
 
+void CanvasItemListener::prefetchFollower(const Document::Node* node)
+{
+    if (const Document::SelectionFollower* follower = node->selectionFollower()) {
+        const char* item = reinterpret_cast<const char*>(static_cast<const CanvasItemListener*>(follower));
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(item + 64 * line);
+    }
+}
+
 } // namespace Orbel::MMView

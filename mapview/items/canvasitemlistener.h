@@ -64,6 +64,11 @@ public:
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
     void followSelection(Document::Node* node, const QUuid& id, bool selected) override;
 
+    // For a loop that selects many nodes in turn: asks the processor, some
+    // nodes ahead, for the first lines of the item that follows the node's
+    // selection, so that the turn of that node need not wait for them.
+    static void prefetchFollower(const Document::Node* node);
+
 protected:
     // The one slot the followed node's selection changes reach, or -1.
     int selectionSlot() const { return m_selectionSlot; }

@@ -118,6 +118,23 @@ public:
         }
     }
 
+    // Marks idea as met by walk; the walk that had marked it, -1 when none.
+    int remark(const Document::IdeaNode* idea, int walk)
+    {
+        size_t at = place(idea);
+        for (; m_slots[at].idea; at = (at + 1) & m_mask) {
+            if (m_slots[at].idea == idea) {
+                const int before = m_slots[at].walk;
+                m_slots[at].walk = walk;
+                return before;
+            }
+        }
+        m_slots[at] = { idea, walk };
+        if (4 * ++m_count > 3 * qsizetype(m_slots.size()))
+            resize(2 * m_count);
+        return -1;
+    }
+
     // Marks idea as met by walk; false when walk had marked it already.
     bool mark(const Document::IdeaNode* idea, int walk)
     {
@@ -177,11 +194,17 @@ private:
     qsizetype m_count = 0;
 };
 
-// Room for the ideas the canvas shows, which one tree may hold.
-WalkMarks walkMarks(const MindmapViewImpl* view)
+// The ideas the canvas shows, which one tree may hold.
+qsizetype shownIdeas(const MindmapViewImpl* view)
 {
     const Canvas* canvas = view->canvas();
-    return WalkMarks(canvas ? canvas->ideaItemSlots().size() : 0);
+    return canvas ? canvas->ideaItemSlots().size() : 0;
+}
+
+// Room for the ideas the canvas shows.
+WalkMarks walkMarks(const MindmapViewImpl* view)
+{
+    return WalkMarks(shownIdeas(view));
 }
 
 // The ends of a link on its layer, as fromIdea() and toIdea() read them.
@@ -195,6 +218,17 @@ std::array<Document::IdeaNode*, 2> linkEnds(const Document::LinkNode* link)
             ends[size_t(index)] = Document::ideaNodeCast(node);
     }
     return ends;
+}
+
+// The link of a neighbour entry that a walk follows: a living tree link,
+// not the one the walk came by.
+inline const Document::LinkNode* walkedLink(const QPointer<Document::DrawableNode>& entry,
+                                            const Document::LinkNode* by)
+{
+    const Document::DrawableNode* node = entry.data();
+    const Document::LinkNode* link =
+        Document::DrawableNode::isLivingNeighbour(node) ? Document::constLinkNodeCast(node) : nullptr;
+    return link && link != by && !link->isReference() ? link : nullptr;
 }
 
 // An idea a walk met, and the link it was met by: both ends of that link
@@ -222,10 +256,8 @@ Q_ALWAYS_INLINE size_t walkTree(Document::IdeaNode* start, int layer, WalkMarks&
         const MetIdea here = met[at];
         // Read in place: a copy of every idea's links costs more than the walk.
         for (const QPointer<Document::DrawableNode>& entry : here.idea->neighbourEntries(layer)) {
-            const Document::DrawableNode* node = entry.data();
-            const Document::LinkNode* link =
-                Document::DrawableNode::isLivingNeighbour(node) ? Document::constLinkNodeCast(node) : nullptr;
-            if (!link || link == here.by || link->isReference())
+            const Document::LinkNode* link = walkedLink(entry, here.by);
+            if (!link)
                 continue;
             for (Document::IdeaNode* end : linkEnds(link)) {
                 if (end && end != here.idea && marks.mark(end, walk)) {
@@ -235,6 +267,102 @@ Q_ALWAYS_INLINE size_t walkTree(Document::IdeaNode* start, int layer, WalkMarks&
         }
     }
     return first;
+}
+
+// An idea the level-bounded walk met, with its level on the walk's layer
+// and whether it was met from its parent.
+struct MetLevel
+{
+    Document::IdeaNode* idea;
+    const Document::LinkNode* by;
+    int level;
+    bool fromParent;
+};
+
+// walkTree without going down past the ideas of level deepest: in a tree
+// numbered from its central idea every link leads from a parent to a child
+// one level further down, so nothing below a child deeper than that holds
+// a level up to it, and the ideas met are those walkTree meets of levels up
+// to deepest, in its order (each idea is met from the same idea as there).
+// The walk checks the rule on every link it follows or stops at: false,
+// with met left partly filled, when one breaks it (a level out of step, a
+// link the idea is no end of, an idea met twice, an idea an earlier walk
+// met, a tree topped by an idea that is not central), and walkTree is then
+// the one to ask. An idea it stops at is marked
+// too, so that a second way to it shows.
+Q_ALWAYS_INLINE bool walkTreeToLevel(Document::IdeaNode* start, int layer, int deepest, WalkMarks& marks, int walk,
+                                     std::vector<MetLevel>& met)
+{
+    if (marks.remark(start, walk) >= 0)
+        return false;
+    met.push_back({ start, nullptr, start->level(layer), false });
+    for (size_t at = met.size() - 1; at < met.size(); ++at) {
+        const MetLevel here = met[at];
+        // Whether a link leads to this idea from a parent: the one idea
+        // without one tops the tree, and only a central idea's tree is
+        // numbered by the renumbering.
+        bool hasParent = here.fromParent;
+        for (const QPointer<Document::DrawableNode>& entry : here.idea->neighbourEntries(layer)) {
+            const Document::LinkNode* link = walkedLink(entry, here.by);
+            if (!link)
+                continue;
+            const std::array<Document::IdeaNode*, 2> ends = linkEnds(link);
+            const bool down = ends[0] == here.idea;
+            Document::IdeaNode* end = down ? ends[1] : ends[0];
+            if (!down && ends[1] != here.idea)
+                return false;
+            hasParent = hasParent || (!down && end);
+            if (!end || end == here.idea)
+                continue;
+            const int level = end->level(layer);
+            if (level != (down ? here.level + 1 : here.level - 1) || marks.remark(end, walk) >= 0)
+                return false;
+            if (!down || level <= deepest)
+                met.push_back({ end, link, level, down });
+        }
+        if (!hasParent && !here.idea->isCentral(layer))
+            return false;
+    }
+    return true;
+}
+
+// The ideas of the sources' trees at the levels the tree's sources hold,
+// tree after tree in the order of their first sources, each in the order
+// of its walk, added to chosen. Each tree's walk marks its ideas with the
+// tree's index: a source lies in the tree whose walk met it last. The walks
+// do not share what they met, as each tree's levels apply to what its own
+// walk meets. walk(start, tree) adds a tree's ideas to met, false when it
+// cannot; levelOf reads the level of an entry of met.
+template <typename Met, typename Walk, typename LevelOf>
+bool sameLevelIdeas(const QList<QPointer<Document::IdeaNode>>& sources, int layer, const WalkMarks& marks,
+                    const std::vector<Met>& met, Walk walk, LevelOf levelOf, std::vector<Document::IdeaNode*>& chosen)
+{
+    // The trees one after the other, each from its first index on.
+    QList<size_t> trees;
+    QList<WantedValues<int>> levels;
+    for (const QPointer<Document::IdeaNode>& source : sources) {
+        if (!source)
+            continue;
+        int tree = marks.walkOf(source.data());
+        if (tree < 0) {
+            tree = int(trees.size());
+            trees.append(met.size());
+            if (!walk(source.data(), tree))
+                return false;
+            levels.append(WantedValues<int>());
+        }
+        levels[tree].add(source->level(layer));
+    }
+    for (qsizetype tree = 0; tree < trees.size(); ++tree) {
+        WantedValues<int>& wanted = levels[tree];
+        wanted.sort();
+        const size_t end = tree + 1 < trees.size() ? trees.at(tree + 1) : met.size();
+        for (size_t at = trees.at(tree); at < end; ++at) {
+            if (wanted.contains(levelOf(met[at])))
+                chosen.push_back(met[at].idea);
+        }
+    }
+    return true;
 }
 
 // The frame of the growing commands: one canvas update, one selection
@@ -311,42 +439,52 @@ void MindmapViewImpl::selectAllOfKind(bool ideas, bool lockedOnly)
 
 // Every source's tree is walked once, however many sources share it; the
 // levels asked for in each tree are then matched in one pass over its ideas.
+// The walks go no deeper than the deepest source: a click selects the few
+// ideas of its level without walking the whole map.
 void MindmapViewImpl::selectSameLevelIdeas()
 {
     if (!m_documentNode)
         return;
     growSelectionInBatch(this, [this](int layer, SelectionBatch& batch) {
         const QList<QPointer<Document::IdeaNode>> sources = sourceIdeas(m_documentNode.data(), layer, true);
-        // Each tree's walk marks its ideas with the tree's index: a source
-        // lies in the tree whose walk met it last. The walks do not share
-        // what they met, as each tree's levels apply to what its own walk
-        // meets.
-        WalkMarks marks = walkMarks(this);
-        // The trees one after the other, each from its first index on.
-        std::vector<MetIdea> met;
-        met.reserve(size_t(marks.expected()));
-        QList<size_t> trees;
-        QList<WantedValues<int>> levels;
+        int deepest = 0;
         for (const QPointer<Document::IdeaNode>& source : sources) {
-            if (!source)
-                continue;
-            int tree = marks.walkOf(source.data());
-            if (tree < 0) {
-                tree = int(trees.size());
-                trees.append(walkTree(source.data(), layer, marks, tree, met));
-                levels.append(WantedValues<int>());
-            }
-            levels[tree].add(source->level(layer));
+            if (source)
+                deepest = std::max(deepest, source->level(layer));
         }
-        for (qsizetype tree = 0; tree < trees.size(); ++tree) {
-            WantedValues<int>& wanted = levels[tree];
-            wanted.sort();
-            const size_t end = tree + 1 < trees.size() ? trees.at(tree + 1) : met.size();
-            for (size_t at = trees.at(tree); at < end; ++at) {
-                if (wanted.contains(met[at].idea->level(layer)))
-                    batch.select(met[at].idea);
-            }
+        std::vector<Document::IdeaNode*> chosen;
+        bool bounded = false;
+        {
+            // A click's walk meets a few ideas, for which room for the whole
+            // map would cost more than the walk; many sources make room for
+            // their trees at once rather than as the walk grows.
+            const qsizetype room = std::min(shownIdeas(this), std::max<qsizetype>(64, 16 * sources.size()));
+            WalkMarks marks(room);
+            std::vector<MetLevel> met;
+            met.reserve(size_t(room));
+            bounded = sameLevelIdeas(
+                sources, layer, marks, met,
+                [&](Document::IdeaNode* start, int tree) {
+                    return walkTreeToLevel(start, layer, deepest, marks, tree, met);
+                },
+                [](const MetLevel& each) { return each.level; }, chosen);
         }
+        if (!bounded) {
+            // A tree its levels do not number as the walk needs: every idea
+            // of it is walked.
+            chosen.clear();
+            WalkMarks marks = walkMarks(this);
+            std::vector<MetIdea> met;
+            met.reserve(size_t(marks.expected()));
+            sameLevelIdeas(
+                sources, layer, marks, met,
+                [&](Document::IdeaNode* start, int tree) {
+                    walkTree(start, layer, marks, tree, met);
+                    return true;
+                },
+                [layer](const MetIdea& each) { return each.idea->level(layer); }, chosen);
+        }
+        batch.selectInTurn(chosen.size(), [&chosen](size_t at) { return chosen[at]; });
     });
 }
 
@@ -471,8 +609,7 @@ void MindmapViewImpl::selectConnectedIdeas()
         // Selected once the walks are done: between the steps of a walk the
         // items' answers to each selection push the walk's code out of the
         // processor's instruction cache.
-        for (const MetIdea& each : met)
-            batch.select(each.idea);
+        batch.selectInTurn(met.size(), [&met](size_t at) { return met[at].idea; });
     });
 }
 

@@ -2,6 +2,7 @@
 // what each command adds to the selection, how often the view tells of it,
 // and the lock commands as named undo steps.
 #include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
@@ -11,6 +12,7 @@
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -19,6 +21,7 @@
 
 #include <QGraphicsScene>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,6 +133,100 @@ QList<int> selectionOrder(const ViewFixture& fixture, const Star& star)
     return order;
 }
 
+// A forest made by a fixed sequence of choices: trees of ideas, each idea
+// linked under an earlier idea of its tree; then what a row asks for.
+struct Forest
+{
+    QList<IdeaNode*> ideas;
+    QList<QList<IdeaNode*>> trees;
+    quint32 seed = 12345;
+
+    int next(int below)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(below));
+    }
+
+    Forest(ViewFixture& fixture, const QList<int>& sizes)
+    {
+        double x = 0;
+        for (const int size : sizes) {
+            QList<IdeaNode*> tree;
+            for (int i = 0; i < size; ++i) {
+                IdeaNode* idea = fixture.addIdea(QStringLiteral("I%1").arg(ideas.size()), Vec2D(x, 0));
+                x += 100;
+                // Bushy near the top, a long branch now and then.
+                if (!tree.isEmpty())
+                    fixture.link(tree.at(next(int(tree.size()))), idea);
+                tree.append(idea);
+                ideas.append(idea);
+            }
+            trees.append(tree);
+        }
+    }
+};
+
+// The whole walk of a tree on the layer from start: over the tree links of
+// each idea, each link's from-idea before its to-idea, each idea once.
+QList<IdeaNode*> wholeWalk(IdeaNode* start, int layer)
+{
+    QList<IdeaNode*> met{ start };
+    QSet<IdeaNode*> seen{ start };
+    for (qsizetype at = 0; at < met.size(); ++at) {
+        for (const QPointer<DrawableNode>& entry : met.at(at)->neighbourEntries(layer)) {
+            LinkNode* link = linkNodeCast(entry.data());
+            if (!link || !DrawableNode::isLivingNeighbour(link) || link->isReference())
+                continue;
+            for (IdeaNode* end : { link->fromIdea(), link->toIdea() }) {
+                if (end && !seen.contains(end)) {
+                    seen.insert(end);
+                    met.append(end);
+                }
+            }
+        }
+    }
+    return met;
+}
+
+// What selecting the same level adds, by whole walks: for each source's
+// tree, in the order of the first sources, the tree's ideas at its
+// sources' levels in the order of a walk from its first source.
+QList<IdeaNode*> sameLevelByWholeWalks(const QList<IdeaNode*>& sources, int layer)
+{
+    QList<QList<IdeaNode*>> walks;
+    QList<QSet<int>> levels;
+    for (IdeaNode* source : sources) {
+        if (!source->isVisible(layer))
+            continue;
+        qsizetype tree = 0;
+        while (tree < walks.size() && !walks.at(tree).contains(source))
+            ++tree;
+        if (tree == walks.size()) {
+            walks.append(wholeWalk(source, layer));
+            levels.append(QSet<int>());
+        }
+        levels[tree].insert(source->level(layer));
+    }
+    QList<IdeaNode*> chosen;
+    for (qsizetype tree = 0; tree < walks.size(); ++tree) {
+        for (IdeaNode* idea : walks.at(tree)) {
+            if (levels.at(tree).contains(idea->level(layer)) && !chosen.contains(idea))
+                chosen.append(idea);
+        }
+    }
+    return chosen;
+}
+
+QList<IdeaNode*> selectedIdeas(const ViewFixture& fixture)
+{
+    QList<IdeaNode*> selected;
+    for (const QPointer<Node>& entry : fixture.layers()->selectionEntries()) {
+        if (IdeaNode* idea = ideaNodeCast(entry.data()))
+            selected.append(idea);
+    }
+    return selected;
+}
+
 } // namespace
 
 class TestMapSelect : public QObject
@@ -145,6 +242,8 @@ private slots:
     void growingTellsOnce();
     void growingWalkOrder_data();
     void growingWalkOrder();
+    void sameLevelAsWholeWalk_data();
+    void sameLevelAsWholeWalk();
     void growingManyAsOneByOne_data();
     void growingManyAsOneByOne();
     void selectAllTellsPerItem();
@@ -240,6 +339,123 @@ void TestMapSelect::growingWalkOrder()
             selected.append(map.items.key(static_cast<DrawableNode*>(entry.data())));
     }
     QCOMPARE(selected, order);
+}
+
+void TestMapSelect::sameLevelAsWholeWalk_data()
+{
+    QTest::addColumn<QList<int>>("trees");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("sources");
+    // Sources are places in the forest's ideas; the trees are made one
+    // after the other.
+    QTest::newRow("a leaf") << QList<int>{ 40 } << QString() << QList<int>{ 39 };
+    QTest::newRow("a child of the central idea") << QList<int>{ 40 } << QString() << QList<int>{ 1 };
+    QTest::newRow("levels in one tree") << QList<int>{ 40 } << QString() << QList<int>{ 30, 3, 17 };
+    QTest::newRow("several trees") << QList<int>{ 25, 1, 30 } << QString() << QList<int>{ 40, 12, 25, 5, 55 };
+    QTest::newRow("cross links") << QList<int>{ 40, 20 } << QStringLiteral("cross") << QList<int>{ 33, 45 };
+    QTest::newRow("a tree linked under another") << QList<int>{ 30, 20 } << QStringLiteral("join")
+                                                  << QList<int>{ 29, 45 };
+    QTest::newRow("collapsed branches") << QList<int>{ 40 } << QStringLiteral("collapse") << QList<int>{ 1, 38 };
+    QTest::newRow("hidden ideas") << QList<int>{ 40 } << QStringLiteral("hide") << QList<int>{ 2, 7, 36 };
+    QTest::newRow("second layer") << QList<int>{ 30, 10 } << QStringLiteral("layer") << QList<int>{ 31, 20 };
+    // A level out of step with the tree around it: the walk cannot stop
+    // early, and finds what the whole walk finds.
+    QTest::newRow("a level out of step") << QList<int>{ 40 } << QStringLiteral("misnumbered") << QList<int>{ 39 };
+    // A tree without a central idea keeps the levels it had: one deep down
+    // may be the source's.
+    QTest::newRow("no central idea") << QList<int>{ 40 } << QStringLiteral("uncentred") << QList<int>{ 1 };
+}
+
+// The walk that stops below the sources' levels selects what whole walks
+// of their trees select, in the same order, telling once.
+void TestMapSelect::sameLevelAsWholeWalk()
+{
+    QFETCH(QList<int>, trees);
+    QFETCH(QString, change);
+    QFETCH(QList<int>, sources);
+    ViewFixture fixture;
+    Forest forest(fixture, trees);
+    LayeredNode* layers = fixture.layers();
+    int layer = 0;
+    if (change == QLatin1String("cross")) {
+        // Links within a tree close loops: references, which no walk follows.
+        int references = 0;
+        for (int i = 0; i < 12; ++i) {
+            const QList<IdeaNode*>& tree = forest.trees.at(i % 2);
+            IdeaNode* from = tree.at(forest.next(int(tree.size())));
+            IdeaNode* to = tree.at(forest.next(int(tree.size())));
+            const LinkNode* link = from != to ? fixture.link(from, to) : nullptr;
+            if (link && link->isReference())
+                ++references;
+        }
+        QVERIFY(references >= 4);
+    } else if (change == QLatin1String("join")) {
+        fixture.link(forest.trees.at(0).at(7), forest.trees.at(1).at(0));
+    } else if (change == QLatin1String("collapse")) {
+        for (const int at : { 1, 4, 9 })
+            forest.ideas.at(at)->setSubtreeCollapsed(0, true);
+    } else if (change == QLatin1String("hide")) {
+        for (const int at : { 3, 7, 12, 20 })
+            forest.ideas.at(at)->setVisible(0, false);
+    } else if (change == QLatin1String("layer")) {
+        // Another forest on the second layer, over the same ideas.
+        layers->addLayer(0, false, false);
+        layer = 1;
+        for (qsizetype at = 1; at < forest.ideas.size(); ++at) {
+            IdeaNode* parent = forest.ideas.at(forest.next(int(at)));
+            addLinkBetween(layers, layer, parent->id(), forest.ideas.at(at)->id(), Orbel::UIUtil::Vec2DList(),
+                           parent->id());
+        }
+        fixture.view()->setCurrentLayer(layer);
+        QCOMPARE(fixture.view()->currentLayer(), layer);
+    } else if (change == QLatin1String("misnumbered")) {
+        // An idea above the source's level, off the source's branch, stores
+        // a level below it: its children of the source's level are the
+        // source's level all the same.
+        const IdeaNode* source = forest.ideas.at(sources.first());
+        const int level = source->level(0);
+        QSet<const IdeaNode*> branch;
+        for (const IdeaNode* up = source; up; up = up->constParentIdea(0))
+            branch.insert(up);
+        IdeaNode* misnumbered = nullptr;
+        for (IdeaNode* idea : forest.ideas) {
+            if (!misnumbered && idea->level(0) == level - 1 && !branch.contains(idea)
+                && !idea->subtreeIdeas(0, true).isEmpty())
+                misnumbered = idea;
+        }
+        QVERIFY(misnumbered);
+        misnumbered->setLevel(0, level + 2);
+        QCOMPARE(misnumbered->level(0), level + 2);
+    } else if (change == QLatin1String("uncentred")) {
+        IdeaNode* top = forest.ideas.first();
+        top->setCentral(0, false);
+        QVERIFY(!top->isCentral(0));
+        IdeaNode* deep = forest.ideas.last();
+        QVERIFY(deep->level(0) > 3);
+        deep->setLevel(0, forest.ideas.at(sources.first())->level(0));
+    }
+    QList<IdeaNode*> chosen;
+    for (const int at : sources)
+        chosen.append(forest.ideas.at(at));
+    QList<Node*> nodes(chosen.cbegin(), chosen.cend());
+    fixture.select(nodes);
+    const QList<IdeaNode*> before = selectedIdeas(fixture);
+    QList<IdeaNode*> expected = before;
+    for (IdeaNode* idea : sameLevelByWholeWalks(chosen, layer)) {
+        if (!expected.contains(idea))
+            expected.append(idea);
+    }
+    // More than the sources, or the row shows nothing.
+    QVERIFY(expected.size() > before.size());
+
+    QSignalSpy viewNotices(fixture.view(), &MindmapViewImpl::selectionChanged);
+    QSignalSpy mapNotices(layers, &Node::selectionChanged);
+    QSignalSpy sceneNotices(fixture.canvas(), &QGraphicsScene::selectionChanged);
+    fixture.view()->selectSameLevelIdeas();
+    QCOMPARE(selectedIdeas(fixture), expected);
+    QCOMPARE(viewNotices.count(), 1);
+    QCOMPARE(mapNotices.count(), 1);
+    QCOMPARE(sceneNotices.count(), 1);
 }
 
 void TestMapSelect::growingTellsOnce()
