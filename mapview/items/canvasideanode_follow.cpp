@@ -102,15 +102,16 @@ void CanvasIdeaNode::handleFillColorChanged(const QUuid& id, const QColor& color
     const QColor shown = fillColor();
     CanvasItem::handleFillColorChanged(id, color);
     updateFillColor();
-    if (fillColor() != shown)
+    // Inside an update batch every view repaints whole when it ends.
+    if (fillColor() != shown && m_canvas && m_canvas->updateBatchCount() == 0)
         repaintLinks();
 }
 
 void CanvasIdeaNode::repaintLinks()
 {
     // A link is drawn in the fills of its ideas. A command repaints the
-    // whole view when it ends; an undo, a redo or a change from elsewhere
-    // repaints only what asks.
+    // whole view when its update batch ends; an undo, a redo or a change
+    // from elsewhere repaints only what asks.
     const Document::IdeaNode* idea = ideaNode();
     if (!idea || !m_canvas)
         return;
