@@ -54,20 +54,25 @@ LayerTransitionAnimation::~LayerTransitionAnimation()
         finish();
 }
 
+double LayerTransitionAnimation::fittingZoom(const Canvas* canvas, int layer)
+{
+    const QGraphicsView* view = canvas->firstView();
+    const QSizeF room(view->width() - 100, view->height() - 100);
+    const QSizeF map = canvas->canvasNode()->canvasRect(layer).size();
+    double zoom = 1.0;
+    if (map.width() > 0 && map.height() > 0)
+        zoom = std::min(room.height() / map.height(), room.width() / map.width());
+    return std::max(std::min(zoom, 1.0), 0.1);
+}
+
 LayerTransitionAnimation::CanvasTransition LayerTransitionAnimation::cameraFor(Canvas* canvas, int oldLayer,
                                                                                int newLayer)
 {
     CanvasTransition camera;
     const Document::CanvasNode* canvasNode = canvas ? canvas->canvasNode() : nullptr;
-    const QGraphicsView* view = canvas ? canvas->firstView() : nullptr;
-    if (!canvasNode || !view)
+    if (!canvasNode || !canvas->firstView())
         return camera;
-    const QSizeF room(view->width() - 100, view->height() - 100);
-    const QSizeF map = canvasNode->canvasRect(newLayer).size();
-    double zoom = 1.0;
-    if (map.width() > 0 && map.height() > 0)
-        zoom = std::min(room.height() / map.height(), room.width() / map.width());
-    zoom = std::max(std::min(zoom, 1.0), 0.1);
+    const double zoom = fittingZoom(canvas, newLayer);
     camera.canvas = canvas;
     const QVector2D before = canvasNode->rotationCenter(oldLayer);
     const QVector2D after = canvasNode->rotationCenter(newLayer);
@@ -185,10 +190,18 @@ void LayerTransitionAnimation::startLayerTransition(Canvas* canvas, const QList<
     for (const QPointer<CanvasLinkNode>& item : linkItems)
         m_links.append(linkFor(item.data(), oldLayer, newLayer));
     m_canvas = canvas;
+    m_newLayer = newLayer;
     setStartValue(0.0);
     setEndValue(1.0);
     setDuration(std::max(durationMs, 1));
     start(QAbstractAnimation::KeepWhenStopped);
+}
+
+void LayerTransitionAnimation::refitCameraZoom()
+{
+    const Canvas* canvas = m_camera.canvas.data();
+    if (m_transitionRunning && canvas && canvas->canvasNode() && canvas->firstView())
+        m_camera.zoomAfter = fittingZoom(canvas, m_newLayer);
 }
 
 void LayerTransitionAnimation::setRunningFlag(bool running)
