@@ -139,6 +139,19 @@ void LayerTransitionAnimation::CanvasTransition::apply(double t) const
     scene->setZoom(between(zoomBefore, zoomAfter, t));
 }
 
+void LayerTransitionAnimation::CanvasTransition::store(double t) const
+{
+    Canvas* scene = canvas.data();
+    if (!scene)
+        return;
+    const QPointF centre = scene->mapTo3D(
+        QPointF(between(centreBefore.x, centreAfter.x, t), between(centreBefore.y, centreAfter.y, t)));
+    double x = 0;
+    double y = 0;
+    scene->mapFrom3DXY(centre.x(), centre.y(), x, y);
+    scene->storeCentreAndZoom(x, y, between(zoomBefore, zoomAfter, t));
+}
+
 void LayerTransitionAnimation::IdeaTransition::apply(double t) const
 {
     CanvasIdeaNode* shown = item.data();
@@ -250,7 +263,13 @@ void LayerTransitionAnimation::finish()
     // The end refreshes every item, and each idea shown on one of the two
     // layers only announces it again: one fit of the canvas rect after all.
     const Document::CanvasFitHold fitHold(m_canvas ? m_canvas->canvasNode() : nullptr);
-    m_camera.apply(1.0);
+    // The refresh at the end tells every holder of the camera as well: its
+    // end place, told on its own, would reach every item three times more.
+    const Canvas* scene = m_camera.canvas.data();
+    if (scene && scene == m_canvas.data() && scene->layerTransitionRunning())
+        m_camera.store(1.0);
+    else
+        m_camera.apply(1.0);
     for (const IdeaTransition& record : std::as_const(m_ideas))
         record.apply(1.0);
     for (const LinkTransition& record : std::as_const(m_links)) {

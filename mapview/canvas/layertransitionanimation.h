@@ -75,6 +75,8 @@ private:
         double zoomBefore = 0.0;
         double zoomAfter = 0.0;
         void apply(double t) const;
+        // The same place without the canvas's notices.
+        void store(double t) const;
     };
 
     static CanvasTransition cameraFor(Canvas* canvas, int oldLayer, int newLayer);

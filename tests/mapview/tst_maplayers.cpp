@@ -22,11 +22,13 @@
 #include "windows/layers/layerview.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::Document::IdeaNode;
@@ -479,6 +481,37 @@ private slots:
         QCOMPARE(fitted.constLast().at(2).toRectF(), canvas->canvasRect(1));
         for (const IdeaNode* idea : std::as_const(far))
             QVERIFY(canvas->canvasRect(1).contains(QPointF(idea->position(1).x, idea->position(1).y)));
+    }
+
+    // A switch while the last one still glides ends as a switch from rest
+    // does: the camera at the fitting zoom of the new layer, the view scaled
+    // to it, the records and the items the same.
+    void switchWhileGlidingEndsAsFromRest()
+    {
+        ViewFixture rest;
+        for (ViewFixture* fixture : { m_fixture.get(), &rest }) {
+            makeDeletionMap(*fixture, Kinds::Text);
+            fixture->clearHistory();
+        }
+        view()->setCurrentLayer(1);
+        QVERIFY(m_fixture->canvas()->layerTransitionRunning());
+        view()->setCurrentLayer(2);
+        rest.view()->setCurrentLayer(1);
+        rest.canvas()->layerTransition()->stop();
+        rest.view()->setCurrentLayer(2);
+        verifySameShown(*m_fixture, rest);
+        if (QTest::currentTestFailed())
+            return;
+
+        const Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        const QGraphicsView* shown = canvas->firstView();
+        QVERIFY(shown);
+        const QRectF map = m_fixture->document()->canvasNode()->canvasRect(2);
+        const double fit = std::clamp(
+            std::min((shown->height() - 100) / map.height(), (shown->width() - 100) / map.width()), 0.1, 1.0);
+        QVERIFY(fit < 1.0);
+        QCOMPARE(canvas->zoom(), fit);
+        QCOMPARE(shown->transform().m11(), fit);
     }
 
     void renamingTellsTheName()
