@@ -1,13 +1,17 @@
 // Layers on a shown map of 10,000 ideas (its second layer shows the same
 // tree), each against the model or canvas alone in the same run:
 // - switching to the second layer through the view against the canvas's own
-//   switch, five rounds by turns, medians (goal at most 1.1x);
+//   switch in one canvas update, as every caller makes it, five rounds by
+//   turns, medians (goal at most 1.1x);
 // - deleting a layer on which 2,000 ideas are shown and nowhere else, the
 //   rescue of those ideas included, against the model's deletion alone
 //   (goal at most 2x), and against the canvas's switch to the layer below
 //   with the model's deletion, which the view's deletion also makes.
-// Timed in processor time.
+// Each side starts at rest (no transition running, the overview redrawn) and
+// is timed in processor time with the paint it leaves.
 #include "bench/mapview/mapbench.h"
+#include "mapview/canvas/layertransitionanimation.h"
+#include "mapview/canvas/minicanvasview.h"
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "model/idea/ideanode.h"
@@ -59,6 +63,31 @@ private:
     MMView::MindmapViewImpl* view() const { return m_shown.view(); }
     Document::LayeredNode* layers() const { return m_map->document()->documentNode(); }
 
+    MMView::MiniCanvasView* overview() const
+    {
+        const MMView::MiniCanvasViewWidget* mini = view()->canvasView()->miniCanvasView();
+        return mini ? mini->miniView() : nullptr;
+    }
+
+    // Each side starts from the same rest: the transition of the switch
+    // before ended (its end refreshes every item, and would otherwise fall
+    // into whichever side comes next), the overview's picture redrawn, and
+    // the heap settled (the frees before would otherwise be consolidated by
+    // whichever side first asks for a large block).
+    void settle() const
+    {
+        if (MMView::LayerTransitionAnimation* transition = view()->canvas()->layerTransition())
+            transition->stop();
+        QCoreApplication::processEvents();
+        MMView::MiniCanvasView* shown = overview();
+        if (shown && shown->isVisible() && shown->pictureRefreshPending())
+            shown->refreshPicture();
+        QCoreApplication::processEvents();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+
 private slots:
     void initTestCase()
     {
@@ -66,6 +95,11 @@ private slots:
         m_map = std::make_unique<GeneratedMap>(QStringLiteral("bushy"), ideaCount(10000));
         QVERIFY(m_map->isComplete());
         QVERIFY(m_shown.show(*m_map));
+        // The overview redraws a second after a change, which would end in
+        // one side only (or, under callgrind, in any side that takes longer);
+        // settle() redraws it between the sides instead.
+        if (MMView::MiniCanvasView* shown = overview())
+            shown->setRefreshPause(600000);
     }
     void cleanupTestCase()
     {
@@ -82,20 +116,24 @@ private slots:
         // Each layer visited once, so that both runs find their records.
         view()->setCurrentLayer(1);
         view()->setCurrentLayer(0);
-        QCoreApplication::processEvents();
         // The rounds take turns, so that both sides meet the same load; the
         // medians are compared, one switch each being at the mercy of the
         // machine's other work.
         std::vector<double> measured;
         std::vector<double> baseline;
         for (int round = 0; round < 5; ++round) {
+            settle();
             measured.push_back(timed("view switches", [&] { view()->setCurrentLayer(1); }));
             canvas->setCurrentLayer(0);
-            QCoreApplication::processEvents();
-            baseline.push_back(timed("canvas switches", [&] { canvas->setCurrentLayer(1); }));
+            settle();
+            baseline.push_back(timed("canvas switches", [&] {
+                canvas->beginUpdate();
+                canvas->setCurrentLayer(1);
+                canvas->endUpdate();
+            }));
             canvas->setCurrentLayer(0);
-            QCoreApplication::processEvents();
         }
+        settle();
         Orbel::Bench::reportAgainstBaseline("switch to a layer of 10,000 ideas (median of 5)",
                                             Orbel::Bench::median(measured), Orbel::Bench::median(baseline), 1.1);
     }
@@ -123,18 +161,13 @@ private slots:
         }
         m_map->document()->clearUndoStack();
         MMView::Canvas* canvas = view()->canvas();
-        // Each side starts with the given layer shown, on a settled heap: the
-        // set-up's frees would otherwise be consolidated by whichever side
-        // first asks for a large block.
-        const auto settle = [&](int shown) {
+        // Each side starts with the given layer shown, at rest.
+        const auto show = [&](int shown) {
             canvas->setCurrentLayer(shown);
-            QCoreApplication::processEvents();
-#if defined(__GLIBC__)
-            malloc_trim(0);
-#endif
+            settle();
         };
         const int stepsBefore = m_map->stack()->index();
-        settle(0);
+        show(0);
         const double measured = timed("view deletes the layer", [&] { view()->deleteLayer(layer); });
         QCOMPARE(layers()->layerCount(), layer);
         while (m_map->stack()->index() > stepsBefore && m_map->stack()->canUndo())
@@ -144,7 +177,7 @@ private slots:
 
         // The model deletes the layer where the view's deletion has it do so:
         // with the layer below shown.
-        settle(layer - 1);
+        show(layer - 1);
         const double baseline = timed("model deletes the layer", [&] { layers()->deleteLayer(layer); });
         QCOMPARE(layers()->layerCount(), layer);
         m_map->stack()->undo();
@@ -152,12 +185,15 @@ private slots:
 
         // What the deletion asks of the canvas besides the model: to show
         // the layer below the deleted one.
-        settle(0);
+        show(0);
         const double switched = timed("canvas switches, model deletes", [&] {
+            canvas->beginUpdate();
             canvas->setCurrentLayer(layer - 1);
             layers()->deleteLayer(layer);
+            canvas->endUpdate();
         });
         QCOMPARE(layers()->layerCount(), layer);
+        settle();
         Orbel::Bench::reportAgainstBaseline("delete a layer with 2,000 ideas shown nowhere else", measured, baseline,
                                             2.0);
         Orbel::Bench::reportAgainstBaseline("the same, against the canvas's switch and the model's deletion",

@@ -668,6 +668,13 @@ void CanvasStateRoot::applyStyleDisplayOptions(const Document::IdeaMapStyle* sty
     notifyDisplayOptionsChanged(AllDisplayOptions);
 }
 
+void CanvasStateRoot::storeCentreAndZoom(double x, double y, double zoom)
+{
+    m_rotationCentreX = x;
+    m_rotationCentreY = y;
+    m_zoom = zoom;
+}
+
 void CanvasStateRoot::setLayerTransitionRunning(bool running)
 {
     if (running == m_layerTransitionRunning)

@@ -196,6 +196,9 @@ public:
     void applyStyleDisplayOptions(const Document::IdeaMapStyle* style);
     // Ending the transition sends FullRefresh.
     void setLayerTransitionRunning(bool running);
+    // Stores the rotation centre and the zoom and tells nobody: for the end
+    // of a layer transition, whose FullRefresh follows at once.
+    void storeCentreAndZoom(double x, double y, double zoom);
 
     OrbelBase::Container* container() const { return m_container; }
     QUuid containerId() const { return m_containerId; }

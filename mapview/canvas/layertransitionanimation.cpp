@@ -54,20 +54,25 @@ LayerTransitionAnimation::~LayerTransitionAnimation()
         finish();
 }
 
+double LayerTransitionAnimation::fittingZoom(const Canvas* canvas, int layer)
+{
+    const QGraphicsView* view = canvas->firstView();
+    const QSizeF room(view->width() - 100, view->height() - 100);
+    const QSizeF map = canvas->canvasNode()->canvasRect(layer).size();
+    double zoom = 1.0;
+    if (map.width() > 0 && map.height() > 0)
+        zoom = std::min(room.height() / map.height(), room.width() / map.width());
+    return std::max(std::min(zoom, 1.0), 0.1);
+}
+
 LayerTransitionAnimation::CanvasTransition LayerTransitionAnimation::cameraFor(Canvas* canvas, int oldLayer,
                                                                                int newLayer)
 {
     CanvasTransition camera;
     const Document::CanvasNode* canvasNode = canvas ? canvas->canvasNode() : nullptr;
-    const QGraphicsView* view = canvas ? canvas->firstView() : nullptr;
-    if (!canvasNode || !view)
+    if (!canvasNode || !canvas->firstView())
         return camera;
-    const QSizeF room(view->width() - 100, view->height() - 100);
-    const QSizeF map = canvasNode->canvasRect(newLayer).size();
-    double zoom = 1.0;
-    if (map.width() > 0 && map.height() > 0)
-        zoom = std::min(room.height() / map.height(), room.width() / map.width());
-    zoom = std::max(std::min(zoom, 1.0), 0.1);
+    const double zoom = fittingZoom(canvas, newLayer);
     camera.canvas = canvas;
     const QVector2D before = canvasNode->rotationCenter(oldLayer);
     const QVector2D after = canvasNode->rotationCenter(newLayer);
@@ -134,6 +139,19 @@ void LayerTransitionAnimation::CanvasTransition::apply(double t) const
     scene->setZoom(between(zoomBefore, zoomAfter, t));
 }
 
+void LayerTransitionAnimation::CanvasTransition::store(double t) const
+{
+    Canvas* scene = canvas.data();
+    if (!scene)
+        return;
+    const QPointF centre = scene->mapTo3D(
+        QPointF(between(centreBefore.x, centreAfter.x, t), between(centreBefore.y, centreAfter.y, t)));
+    double x = 0;
+    double y = 0;
+    scene->mapFrom3DXY(centre.x(), centre.y(), x, y);
+    scene->storeCentreAndZoom(x, y, between(zoomBefore, zoomAfter, t));
+}
+
 void LayerTransitionAnimation::IdeaTransition::apply(double t) const
 {
     CanvasIdeaNode* shown = item.data();
@@ -185,10 +203,18 @@ void LayerTransitionAnimation::startLayerTransition(Canvas* canvas, const QList<
     for (const QPointer<CanvasLinkNode>& item : linkItems)
         m_links.append(linkFor(item.data(), oldLayer, newLayer));
     m_canvas = canvas;
+    m_newLayer = newLayer;
     setStartValue(0.0);
     setEndValue(1.0);
     setDuration(std::max(durationMs, 1));
     start(QAbstractAnimation::KeepWhenStopped);
+}
+
+void LayerTransitionAnimation::refitCameraZoom()
+{
+    const Canvas* canvas = m_camera.canvas.data();
+    if (m_transitionRunning && canvas && canvas->canvasNode() && canvas->firstView())
+        m_camera.zoomAfter = fittingZoom(canvas, m_newLayer);
 }
 
 void LayerTransitionAnimation::setRunningFlag(bool running)
@@ -237,7 +263,13 @@ void LayerTransitionAnimation::finish()
     // The end refreshes every item, and each idea shown on one of the two
     // layers only announces it again: one fit of the canvas rect after all.
     const Document::CanvasFitHold fitHold(m_canvas ? m_canvas->canvasNode() : nullptr);
-    m_camera.apply(1.0);
+    // The refresh at the end tells every holder of the camera as well: its
+    // end place, told on its own, would reach every item three times more.
+    const Canvas* scene = m_camera.canvas.data();
+    if (scene && scene == m_canvas.data() && scene->layerTransitionRunning())
+        m_camera.store(1.0);
+    else
+        m_camera.apply(1.0);
     for (const IdeaTransition& record : std::as_const(m_ideas))
         record.apply(1.0);
     for (const LinkTransition& record : std::as_const(m_links)) {

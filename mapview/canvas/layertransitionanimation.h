@@ -31,6 +31,11 @@ public:
                               const QList<QPointer<CanvasLinkNode>>& linkItems, int oldLayer, int newLayer,
                               int durationMs);
 
+    // The camera of a running transition glides to the zoom that fits the
+    // new layer's canvas rect as it is now: for a caller that fits the rect
+    // only after the switch began.
+    void refitCameraZoom();
+
 public slots:
     void start(QAbstractAnimation::DeletionPolicy policy);
     void start();
@@ -70,9 +75,12 @@ private:
         double zoomBefore = 0.0;
         double zoomAfter = 0.0;
         void apply(double t) const;
+        // The same place without the canvas's notices.
+        void store(double t) const;
     };
 
     static CanvasTransition cameraFor(Canvas* canvas, int oldLayer, int newLayer);
+    static double fittingZoom(const Canvas* canvas, int layer);
     static IdeaTransition ideaFor(CanvasIdeaNode* item, int oldLayer, int newLayer);
     static LinkTransition linkFor(CanvasLinkNode* item, int oldLayer, int newLayer);
     void applyAll(double t);
@@ -84,6 +92,7 @@ private:
     QList<LinkTransition> m_links;
     CanvasTransition m_camera;
     QPointer<Canvas> m_canvas;
+    int m_newLayer = -1;
     bool m_transitionRunning = false;
     // Within start(), after the start value has been applied.
     bool m_starting = false;

@@ -6,6 +6,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/mousecursorhandle.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/layertransitionanimation.h"
 #include "mapview/view/commandwalk.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/document/documentobj.h"
@@ -176,9 +177,12 @@ void MindmapViewImpl::deleteLayer(int index)
     }
     {
         // One canvas update for the rescue and the deletion, and one fit
-        // of the canvas rect over every idea, not one per rescued idea. The
-        // fit comes before the deletion renumbers the layers above.
+        // of the canvas rect over every idea, not one per rescued idea nor
+        // one more for the ideas the switch announces again: on a large map
+        // each walks every idea. The fit comes before the deletion renumbers
+        // the layers above.
         LayerFrame frame(this, true);
+        bool rescuedBelow = false;
         {
             const Document::CanvasFitHold fitHold(
                 m_documentNode->document() ? m_documentNode->document()->canvasNode() : nullptr);
@@ -197,9 +201,14 @@ void MindmapViewImpl::deleteLayer(int index)
                         target = layer;
                 }
                 idea->setVisible(target, true);
+                rescuedBelow = rescuedBelow || target == index - 1;
             }
+            m_canvas->setCurrentLayer(index - 1);
         }
-        m_canvas->setCurrentLayer(index - 1);
+        // The camera glides to the zoom that fits the layer below with the
+        // ideas rescued onto it.
+        if (rescuedBelow && m_canvas->layerTransition())
+            m_canvas->layerTransition()->refitCameraZoom();
         m_documentNode->deleteLayer(index);
     }
     emit layerChanged();

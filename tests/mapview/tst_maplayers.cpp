@@ -22,11 +22,13 @@
 #include "windows/layers/layerview.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::Document::IdeaNode;
@@ -55,6 +57,68 @@ IdeaNode* ideaOnlyOn(ViewFixture& fixture, int layer, int kind)
     if (idea)
         idea->showOnlyOnLayer(layer);
     return idea;
+}
+
+
+// Three Normal layers, two ideas on all of them and three of the kind shown
+// only on layer 2, far out, so that fitting any layer to its ideas changes
+// its rect.
+void makeDeletionMap(ViewFixture& fixture, int kind)
+{
+    makeLayers(fixture, { Enums::NormalLayer, Enums::NormalLayer, Enums::NormalLayer });
+    fixture.addIdea(QStringLiteral("all"), Vec2D(0, 0));
+    fixture.addIdea(QStringLiteral("left"), Vec2D(-600, 300));
+    for (int index = 0; index < 3; ++index) {
+        IdeaNode* idea = fixture.addIdea(QStringLiteral("far %1").arg(index), Vec2D(2500 + 300 * index, 1800), kind);
+        if (idea)
+            idea->showOnlyOnLayer(2);
+    }
+}
+
+// The two views show the same: the canvas rect of each layer, the camera,
+// what the canvas remembers of each layer, and the items, with no
+// transition running.
+void verifySameShown(ViewFixture& actual, ViewFixture& expected)
+{
+    Orbel::MMView::Canvas* shown = actual.canvas();
+    Orbel::MMView::Canvas* wanted = expected.canvas();
+    shown->layerTransition()->stop();
+    wanted->layerTransition()->stop();
+    QCOMPARE(actual.layers()->layerCount(), expected.layers()->layerCount());
+    QCOMPARE(actual.stack()->count(), expected.stack()->count());
+    QCOMPARE(actual.stack()->index(), expected.stack()->index());
+    for (int layer = 0; layer < actual.layers()->layerCount(); ++layer)
+        QCOMPARE(actual.document()->canvasNode()->canvasRect(layer), expected.document()->canvasNode()->canvasRect(layer));
+    QCOMPARE(shown->currentLayer(), wanted->currentLayer());
+    QCOMPARE(shown->previousLayer(), wanted->previousLayer());
+    QCOMPARE(shown->zoom(), wanted->zoom());
+    QCOMPARE(shown->rotationCentre(), wanted->rotationCentre());
+    QCOMPARE(shown->canvasRect(), wanted->canvasRect());
+    QCOMPARE(shown->previousCanvasRect(), wanted->previousCanvasRect());
+    QCOMPARE(shown->sceneRect(), wanted->sceneRect());
+    QCOMPARE(shown->layerViewStates().size(), wanted->layerViewStates().size());
+    for (qsizetype layer = 0; layer < shown->layerViewStates().size(); ++layer) {
+        const Orbel::MMView::LayerViewState& is = shown->layerViewStates().at(layer);
+        const Orbel::MMView::LayerViewState& was = wanted->layerViewStates().at(layer);
+        QCOMPARE(is.firstVisit, was.firstVisit);
+        QCOMPARE(is.canvasRect, was.canvasRect);
+        QCOMPARE(is.previousCanvasRect, was.previousCanvasRect);
+    }
+    const QList<IdeaNode*> ideas = actual.ideas();
+    const QList<IdeaNode*> others = expected.ideas();
+    QCOMPARE(ideas.size(), others.size());
+    for (qsizetype index = 0; index < ideas.size(); ++index) {
+        for (int layer = 0; layer < actual.layers()->layerCount(); ++layer)
+            QCOMPARE(ideas.at(index)->isVisible(layer), others.at(index)->isVisible(layer));
+        const Orbel::MMView::CanvasIdeaNode* item = shown->findCanvasIdea(ideas.at(index)->id());
+        const Orbel::MMView::CanvasIdeaNode* other = wanted->findCanvasIdea(others.at(index)->id());
+        QCOMPARE(bool(item), bool(other));
+        if (!item)
+            continue;
+        QCOMPARE(item->isVisible(), other->isVisible());
+        QCOMPARE(item->pos(), other->pos());
+        QCOMPARE(item->opacity(), other->opacity());
+    }
 }
 
 } // namespace
@@ -154,6 +218,68 @@ private slots:
         QVERIFY(idea->isVisible(target));
         QCOMPARE(view()->currentLayer(), deleted - 1);
         QCOMPARE(changed.count(), 1);
+    }
+
+    // The view's deletion leaves what its steps made one after the other
+    // leave, the rescue and the switch each fitting the canvas on its own:
+    // the same rects, camera, records and items, through undo and redo too.
+    void deleteMatchesItsStepsOneByOne_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("shown");
+
+        // Text goes to layer 0, an image to the first Normal layer above 0:
+        // the layer the deletion then shows.
+        QTest::newRow("text, layer 0 shown") << int(Kinds::Text) << 0;
+        QTest::newRow("image, layer 0 shown") << int(Kinds::Image) << 0;
+        QTest::newRow("text, the deleted layer shown") << int(Kinds::Text) << 2;
+        QTest::newRow("image, the deleted layer shown") << int(Kinds::Image) << 2;
+    }
+    void deleteMatchesItsStepsOneByOne()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, shown);
+        ViewFixture steps;
+        for (ViewFixture* fixture : { m_fixture.get(), &steps }) {
+            makeDeletionMap(*fixture, kind);
+            fixture->canvas()->setCurrentLayer(shown);
+            fixture->canvas()->layerTransition()->stop();
+            fixture->clearHistory();
+        }
+        verifySameShown(*m_fixture, steps);
+        if (QTest::currentTestFailed())
+            return;
+
+        view()->deleteLayer(2);
+        {
+            Orbel::MMView::Canvas* canvas = steps.canvas();
+            canvas->beginUpdate();
+            {
+                const Orbel::Document::CanvasFitHold fitHold(steps.document()->canvasNode());
+                for (IdeaNode* idea : steps.ideas()) {
+                    if (idea->isVisible(2) && !idea->isVisible(0) && !idea->isVisible(1))
+                        idea->setVisible(kind == Kinds::Image ? 1 : 0, true);
+                }
+            }
+            canvas->setCurrentLayer(1);
+            steps.layers()->deleteLayer(2);
+            canvas->endUpdate();
+        }
+        QCOMPARE(view()->currentLayer(), 1);
+        verifySameShown(*m_fixture, steps);
+        if (QTest::currentTestFailed())
+            return;
+
+        for (const bool back : { true, false }) {
+            for (ViewFixture* fixture : { m_fixture.get(), &steps }) {
+                Orbel::Document::DocumentUndoStack* stack = fixture->stack();
+                while (back ? stack->canUndo() : stack->canRedo())
+                    back ? stack->undo() : stack->redo();
+            }
+            verifySameShown(*m_fixture, steps);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // Which indexes may go: never 0, nothing outside the layers, never the
@@ -355,6 +481,37 @@ private slots:
         QCOMPARE(fitted.constLast().at(2).toRectF(), canvas->canvasRect(1));
         for (const IdeaNode* idea : std::as_const(far))
             QVERIFY(canvas->canvasRect(1).contains(QPointF(idea->position(1).x, idea->position(1).y)));
+    }
+
+    // A switch while the last one still glides ends as a switch from rest
+    // does: the camera at the fitting zoom of the new layer, the view scaled
+    // to it, the records and the items the same.
+    void switchWhileGlidingEndsAsFromRest()
+    {
+        ViewFixture rest;
+        for (ViewFixture* fixture : { m_fixture.get(), &rest }) {
+            makeDeletionMap(*fixture, Kinds::Text);
+            fixture->clearHistory();
+        }
+        view()->setCurrentLayer(1);
+        QVERIFY(m_fixture->canvas()->layerTransitionRunning());
+        view()->setCurrentLayer(2);
+        rest.view()->setCurrentLayer(1);
+        rest.canvas()->layerTransition()->stop();
+        rest.view()->setCurrentLayer(2);
+        verifySameShown(*m_fixture, rest);
+        if (QTest::currentTestFailed())
+            return;
+
+        const Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        const QGraphicsView* shown = canvas->firstView();
+        QVERIFY(shown);
+        const QRectF map = m_fixture->document()->canvasNode()->canvasRect(2);
+        const double fit = std::clamp(
+            std::min((shown->height() - 100) / map.height(), (shown->width() - 100) / map.width()), 0.1, 1.0);
+        QVERIFY(fit < 1.0);
+        QCOMPARE(canvas->zoom(), fit);
+        QCOMPARE(shown->transform().m11(), fit);
     }
 
     void renamingTellsTheName()
