@@ -105,6 +105,7 @@ private slots:
     void copyOfAnotherLiveInstanceIsLeftAlone();
     void untitledCopyLockedWhileItsDocumentIsOpen_data();
     void untitledCopyLockedWhileItsDocumentIsOpen();
+    void copyHeldByAnotherInstanceIsNotWrittenOver();
 
 private:
     QString documentPath(const QString& name) const { return QDir(m_services->documentsFolder()).filePath(name); }
@@ -500,6 +501,31 @@ void TestAutoSave::untitledCopyLockedWhileItsDocumentIsOpen()
     QTRY_VERIFY((Orbel::Test::flushDeferredDeletes(), Orbel::Test::liveDocumentCount() == 0));
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(!QFileInfo::exists(lockPath));
+}
+
+void TestAutoSave::copyHeldByAnotherInstanceIsNotWrittenOver()
+{
+    DocWindow* window = Orbel::Test::blankWindow(m_manager);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(!Orbel::Test::addIdeas(doc, { QStringLiteral("Mine") }).isEmpty());
+    const QString copy = documentPath(doc->uuid().toString() + QStringLiteral(".vlod~"));
+    QVERIFY(Orbel::Test::writeFile(copy, "the other instance's copy"));
+    QLockFile otherInstance(DocumentManagerSingleton::autoSaveLockPath(copy));
+    otherInstance.setStaleLockTime(0);
+    QVERIFY(otherInstance.tryLock(0));
+
+    QVERIFY(!m_manager->autoSave(doc));
+    QCOMPARE(readFile(copy), QByteArray("the other instance's copy"));
+    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogWarning,
+                               QStringLiteral("Failed to autosave document to %1.").arg(copy)));
+    QVERIFY(doc->autoSaveFileName().isEmpty());
+
+    // Once that instance is gone the copy is this one's.
+    otherInstance.unlock();
+    QVERIFY(m_manager->autoSave(doc));
+    QVERIFY(readFile(copy).contains("Mine"));
+    QVERIFY(lockIsHeld(DocumentManagerSingleton::autoSaveLockPath(copy)));
 }
 
 ORBEL_TEST_MAIN(TestAutoSave)
