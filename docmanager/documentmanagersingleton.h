@@ -17,6 +17,7 @@
 #include "docmanager/unnamedautosaveentry.h"
 
 #include <QList>
+#include <QLockFile>
 #include <QMutex>
 #include <QObject>
 #include <QRect>
@@ -25,6 +26,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QDateTime;
@@ -309,6 +311,9 @@ public:
     // Where the document's autosave goes: its autosave name, else its file
     // name with "~", else its own id in the user documents folder.
     QString autoSavePathFor(Document::DocumentObj* doc) const;
+    // "<copy>.lock": held by the instance that writes or restored an
+    // untitled copy, so that another instance's start leaves it alone.
+    static QString autoSaveLockPath(const QString& copy);
 
     // Snapshots (documentmanagersingleton_snapshot.cpp). Writes a dated copy
     // into "<base name>_snapshots" beside the file; false with a log line on
@@ -374,6 +379,14 @@ private:
     DocumentManagerSingleton();
 
     void doRestoreUnnamedAutoSaveThrow();
+    // The copy's lock when no live instance holds it (one left by a dead
+    // process is taken over), else none.
+    static std::unique_ptr<QLockFile> tryLockAutoSaveCopy(const QString& copy);
+    // The document's untitled copy stays locked until it is saved under a
+    // name, kept for the next start, or the document goes.
+    void holdAutoSaveLock(DocLib::Doc* doc, const QString& copy, std::unique_ptr<QLockFile> lock);
+    void releaseAutoSaveLock(const QString& copy);
+    void onAutoSaveFileNameChanged(const QUuid& uuid, const QString& fileName);
     // The Getting Started example or a blank document in the first window.
     void makeStartupDocumentWindowThrow();
     // One queued name: raised when open, refused with the reason (a reading
@@ -434,6 +447,16 @@ private:
     QStringList m_openQueue;
     mutable QMutex m_queueMutex;
     QList<UnnamedAutoSaveEntry> m_unnamedAutoSaves;
+    // The locks of the copies offered at start, by file name, until they
+    // are restored or deleted or the user keeps them.
+    std::map<QString, std::unique_ptr<QLockFile>> m_offeredAutoSaveLocks;
+    struct HeldAutoSaveLock
+    {
+        QUuid owner;
+        std::unique_ptr<QLockFile> lock;
+    };
+    // By cleaned copy path.
+    std::map<QString, HeldAutoSaveLock> m_autoSaveLocks;
     int m_untitledCounter = 1;
     bool m_openingStartupFiles = false;
     // Queued files being read now (a reader lets events through).

@@ -9,11 +9,13 @@
 #include "docmanager/cloudsavehook.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "format/docexporter.h"
+#include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <memory>
 
@@ -59,6 +61,55 @@ QString DocumentManagerSingleton::autoSavePathFor(DocumentObj* doc) const
     return generated;
 }
 
+QString DocumentManagerSingleton::autoSaveLockPath(const QString& copy)
+{
+    return copy + QStringLiteral(".lock");
+}
+
+std::unique_ptr<QLockFile> DocumentManagerSingleton::tryLockAutoSaveCopy(const QString& copy)
+{
+    auto lock = std::make_unique<QLockFile>(autoSaveLockPath(copy));
+    // An instance holds it for as long as it runs: only an owner that is no
+    // longer alive makes it stale, never its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+void DocumentManagerSingleton::holdAutoSaveLock(DocLib::Doc* doc, const QString& copy,
+                                                std::unique_ptr<QLockFile> lock)
+{
+    if (!doc || !lock)
+        return;
+    m_autoSaveLocks[QDir::cleanPath(copy)] = { doc->uuid(), std::move(lock) };
+    connect(doc, &DocLib::Doc::autoSaveFileNameChanged, this, &DocumentManagerSingleton::onAutoSaveFileNameChanged,
+            Qt::UniqueConnection);
+    // The registry lets a closed document go after its copy was deleted.
+    connect(DocLib::DocRegistrySingleton::Instance(),
+            qOverload<const QString&>(&DocLib::DocRegistrySingleton::docUnregistered), this,
+            &DocumentManagerSingleton::releaseAutoSaveLock, Qt::UniqueConnection);
+}
+
+void DocumentManagerSingleton::releaseAutoSaveLock(const QString& copy)
+{
+    if (!copy.isEmpty())
+        m_autoSaveLocks.erase(QDir::cleanPath(copy));
+}
+
+void DocumentManagerSingleton::onAutoSaveFileNameChanged(const QUuid& uuid, const QString& fileName)
+{
+    // Saved under a name, or the copy kept for the next start: the document
+    // no longer writes the copy it held.
+    const QString current = fileName.isEmpty() ? QString() : QDir::cleanPath(fileName);
+    for (auto it = m_autoSaveLocks.begin(); it != m_autoSaveLocks.end();) {
+        if (it->second.owner == uuid && it->first != current)
+            it = m_autoSaveLocks.erase(it);
+        else
+            ++it;
+    }
+}
+
 bool DocumentManagerSingleton::autoSave(DocLib::Doc* base)
 {
     auto* doc = qobject_cast<DocumentObj*>(base);
@@ -70,6 +121,18 @@ bool DocumentManagerSingleton::autoSave(DocLib::Doc* base)
     const QString path = autoSavePathFor(doc);
     if (path.isEmpty())
         return false;
+
+    // An untitled copy is another instance's to offer back only once this
+    // one is gone; one that a living instance holds is not written over.
+    std::unique_ptr<QLockFile> newLock;
+    if (doc->fileName().isEmpty() && insideFolder(path, documentsFolder())
+        && m_autoSaveLocks.find(QDir::cleanPath(path)) == m_autoSaveLocks.end()) {
+        newLock = tryLockAutoSaveCopy(path);
+        if (!newLock) {
+            emitLogMessage(LogWarning, tr("Failed to autosave document to %1.").arg(path));
+            return false;
+        }
+    }
 
     const QFileInfo info(path);
     if (info.isSymLink()) {
@@ -106,6 +169,7 @@ bool DocumentManagerSingleton::autoSave(DocLib::Doc* base)
         return false;
     }
 
+    holdAutoSaveLock(doc, path, std::move(newLock));
     doc->setAutoSaveFileName(path);
     Util::hideFile(path);
     emitLogMessage(LogInfo, tr("Autosaved to \"%1\"").arg(path));

@@ -14,11 +14,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 
 namespace Orbel::DocMan {
 
+using Document::DocumentObj;
 using FeatureMan::FeatureManager;
 using FeatureMan::Features;
 
@@ -53,10 +56,18 @@ void DocumentManagerSingleton::doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmp
         return;
     }
     m_unnamedAutoSaves.clear();
+    m_offeredAutoSaveLocks.clear();
     for (const QString& name : names) {
         const QUuid id = QUuid::fromString(name.section(QLatin1Char('.'), 0, 0));
-        if (!id.isNull() && !isDocumentRegistered(id))
-            m_unnamedAutoSaves.append({ name, false });
+        if (id.isNull() || isDocumentRegistered(id))
+            continue;
+        // A copy another running instance still writes is its own; the lock
+        // stays taken while the questions are open.
+        std::unique_ptr<QLockFile> lock = tryLockAutoSaveCopy(QDir(folder).filePath(name));
+        if (!lock)
+            continue;
+        m_offeredAutoSaveLocks[name] = std::move(lock);
+        m_unnamedAutoSaves.append({ name, false });
     }
     if (m_unnamedAutoSaves.isEmpty()) {
         doLoadStartupOrMakeEmptyDocThrow();
@@ -93,11 +104,17 @@ void DocumentManagerSingleton::doRestoreUnnamedAutoSaveThrow()
         auto doc = readNativeDocumentThrow(path, QString(), true, false, false, false);
         if (!doc)
             continue;
+        const QPointer<DocumentObj> restored = doc.get();
         if (showInNewWindow(std::move(doc), path, QRect(), false)) {
             m_unnamedAutoSaves[i].restored = true;
             ++windowsMade;
+            // The restored document writes this copy from now on.
+            auto lock = m_offeredAutoSaveLocks.find(m_unnamedAutoSaves.at(i).fileName);
+            if (restored && lock != m_offeredAutoSaveLocks.end())
+                holdAutoSaveLock(restored, path, std::move(lock->second));
         }
     }
+    m_offeredAutoSaveLocks.clear();
     // Restored windows are the start: no blank document and no question;
     // queued files load when the application is ready.
     if (windowsMade == 0)
@@ -137,6 +154,8 @@ void DocumentManagerSingleton::doLoadStartupOrMakeEmptyDoc()
 
 void DocumentManagerSingleton::doLoadStartupOrMakeEmptyDocThrow()
 {
+    // The copies offered and neither restored nor deleted are free again.
+    m_offeredAutoSaveLocks.clear();
     if (windowCount() == 0 && queuedFileCount() > 0) {
         // Files to open come first, and the start-up document only when none
         // of them opens: a blank window shown for the moment of reading and

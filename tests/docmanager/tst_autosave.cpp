@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -43,6 +45,39 @@ void setInterval(int seconds)
     AppEnv::Instance()->setVariable(name, name, QVariant(seconds));
 }
 
+// Whether a lock is held by a live owner (this process counts).
+bool lockIsHeld(const QString& lockPath)
+{
+    QLockFile probe(lockPath);
+    probe.setStaleLockTime(0);
+    return !probe.tryLock(0);
+}
+
+// The lock an instance leaves when it is killed: written as this process
+// writes it, naming a process that has ended.
+bool writeLockOfDeadProcess(const QString& lockPath)
+{
+    QProcess child;
+    child.start(QStringLiteral("sleep"), { QStringLiteral("60") });
+    if (!child.waitForStarted(5000))
+        return false;
+    const QByteArray deadPid = QByteArray::number(child.processId());
+    child.kill();
+    if (!child.waitForFinished(5000))
+        return false;
+    QByteArray contents;
+    {
+        QLockFile live(lockPath);
+        if (!live.tryLock(0))
+            return false;
+        contents = readFile(lockPath);
+    }
+    const qsizetype end = contents.indexOf('\n');
+    if (end <= 0)
+        return false;
+    return Orbel::Test::writeFile(lockPath, deadPid + contents.mid(end));
+}
+
 } // namespace
 
 class TestAutoSave : public QObject
@@ -66,6 +101,11 @@ private slots:
     void restoredDocumentAsksBeforeClosing();
     void discardedChangesAreNotWrittenWhileClosing();
     void autoSaveInfo();
+    void copyOfAnotherLiveInstanceIsLeftAlone_data();
+    void copyOfAnotherLiveInstanceIsLeftAlone();
+    void untitledCopyLockedWhileItsDocumentIsOpen_data();
+    void untitledCopyLockedWhileItsDocumentIsOpen();
+    void copyHeldByAnotherInstanceIsNotWrittenOver();
 
 private:
     QString documentPath(const QString& name) const { return QDir(m_services->documentsFolder()).filePath(name); }
@@ -362,6 +402,130 @@ void TestAutoSave::autoSaveInfo()
     manager->showAutoSaveInfo();
     QCOMPARE(log.last().at(1).toString(),
              QStringLiteral("Autosave is disabled for \"%1\". Enable autosave by uploading the file.").arg(name));
+}
+
+void TestAutoSave::copyOfAnotherLiveInstanceIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("no lock") << QStringLiteral("none") << true;
+    QTest::newRow("lock of a killed instance") << QStringLiteral("stale") << true;
+    QTest::newRow("lock of a running instance") << QStringLiteral("live") << false;
+}
+
+void TestAutoSave::copyOfAnotherLiveInstanceIsLeftAlone()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, offered);
+
+    const QString name = QUuid::createUuid().toString() + QStringLiteral(".vlod~");
+    const QString copy = documentPath(name);
+    const QString lockPath = DocumentManagerSingleton::autoSaveLockPath(copy);
+    // A copy nobody holds, so that the questions come in every row.
+    const QString freeName = QUuid::createUuid().toString() + QStringLiteral(".vlod~");
+    const QString freeCopy = documentPath(freeName);
+    for (const QString& path : { copy, freeCopy })
+        QVERIFY(Orbel::Test::writeFile(path, Orbel::Test::nativeBytes(1)));
+    QLockFile otherInstance(lockPath);
+    otherInstance.setStaleLockTime(0);
+    if (lock == QLatin1String("live"))
+        QVERIFY(otherInstance.tryLock(0));
+    else if (lock == QLatin1String("stale"))
+        QVERIFY(writeLockOfDeadProcess(lockPath));
+
+    m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDocThrow();
+    QStringList listed;
+    for (const auto& entry : m_manager->unnamedAutoSaveList())
+        listed.append(entry.fileName);
+    QCOMPARE(listed.contains(name), offered);
+    QVERIFY(listed.contains(freeName));
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(QStringLiteral("Found %1 unnamed file(s)").arg(offered ? 2 : 1)),
+             qPrintable(box->text()));
+    // While the questions are open the offered copies are this instance's.
+    QVERIFY(lockIsHeld(lockPath));
+    QVERIFY(lockIsHeld(DocumentManagerSingleton::autoSaveLockPath(freeCopy)));
+
+    box->button(QMessageBox::No)->click();
+    QTRY_VERIFY(Orbel::Test::shownMessageBox()
+                && Orbel::Test::shownMessageBox()->windowTitle() == QStringLiteral("Delete Autosave Files?"));
+    Orbel::Test::shownMessageBox()->button(QMessageBox::Yes)->click();
+    QTRY_VERIFY(!Orbel::Test::shownMessageBox());
+
+    QVERIFY(!QFile::exists(freeCopy));
+    QCOMPARE(QFile::exists(copy), !offered);
+    // Nothing of this instance's is left behind; the other's lock stays.
+    QVERIFY(!QFileInfo::exists(DocumentManagerSingleton::autoSaveLockPath(freeCopy)));
+    QCOMPARE(QFileInfo::exists(lockPath), lock == QLatin1String("live"));
+}
+
+void TestAutoSave::untitledCopyLockedWhileItsDocumentIsOpen_data()
+{
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("written by the timer") << false;
+    QTest::newRow("restored at start") << true;
+}
+
+void TestAutoSave::untitledCopyLockedWhileItsDocumentIsOpen()
+{
+    QFETCH(bool, restored);
+
+    DocWindow* window = nullptr;
+    QString copy;
+    if (restored) {
+        copy = documentPath(QUuid::createUuid().toString() + QStringLiteral(".vlod~"));
+        QVERIFY(Orbel::Test::writeFile(copy, Orbel::Test::nativeBytes(2)));
+        m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDocThrow();
+        QMessageBox* box = Orbel::Test::shownMessageBox();
+        QVERIFY(box);
+        box->button(QMessageBox::Yes)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->windowCount(), 1, 10000);
+        window = DocWindowManagerSingleton::Instance()->windows().value(0);
+        QVERIFY(window);
+        QCOMPARE(Orbel::Test::documentOf(window)->autoSaveFileName(), copy);
+    } else {
+        window = Orbel::Test::blankWindow(m_manager);
+        QVERIFY(window);
+        DocumentObj* doc = Orbel::Test::documentOf(window);
+        QVERIFY(!Orbel::Test::addIdeas(doc, { QStringLiteral("Untitled work") }).isEmpty());
+        copy = documentPath(doc->uuid().toString() + QStringLiteral(".vlod~"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 5000);
+    }
+    const QString lockPath = DocumentManagerSingleton::autoSaveLockPath(copy);
+    QVERIFY(lockIsHeld(lockPath));
+
+    delete window;
+    QTRY_VERIFY((Orbel::Test::flushDeferredDeletes(), Orbel::Test::liveDocumentCount() == 0));
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(lockPath));
+}
+
+void TestAutoSave::copyHeldByAnotherInstanceIsNotWrittenOver()
+{
+    DocWindow* window = Orbel::Test::blankWindow(m_manager);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(!Orbel::Test::addIdeas(doc, { QStringLiteral("Mine") }).isEmpty());
+    const QString copy = documentPath(doc->uuid().toString() + QStringLiteral(".vlod~"));
+    QVERIFY(Orbel::Test::writeFile(copy, "the other instance's copy"));
+    QLockFile otherInstance(DocumentManagerSingleton::autoSaveLockPath(copy));
+    otherInstance.setStaleLockTime(0);
+    QVERIFY(otherInstance.tryLock(0));
+
+    QVERIFY(!m_manager->autoSave(doc));
+    QCOMPARE(readFile(copy), QByteArray("the other instance's copy"));
+    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogWarning,
+                               QStringLiteral("Failed to autosave document to %1.").arg(copy)));
+    QVERIFY(doc->autoSaveFileName().isEmpty());
+
+    // Once that instance is gone the copy is this one's.
+    otherInstance.unlock();
+    QVERIFY(m_manager->autoSave(doc));
+    QVERIFY(readFile(copy).contains("Mine"));
+    QVERIFY(lockIsHeld(DocumentManagerSingleton::autoSaveLockPath(copy)));
 }
 
 ORBEL_TEST_MAIN(TestAutoSave)
