@@ -22,7 +22,10 @@ void drawGeometricFigure(QPainter* painter, const QSizeF& size, const ShapeDrawD
     const QTransform& t = data->transform();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, antialias);
-    painter->translate(data->shapeOffset());
+    // Most shapes sit at their item's centre; a null move would still have
+    // the engine take up the transform again.
+    if (!data->shapeOffset().isNull())
+        painter->translate(data->shapeOffset());
 
     if (shadowScale != 1.0) {
         // Squash along the item's vertical axis, not the shape's, so the
