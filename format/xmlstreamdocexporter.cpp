@@ -10,9 +10,7 @@
 #include "model/node/rootnode.h"
 #include "model/settings/documentsettings.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QIODevice>
 #include <QStringEncoder>
 #include <QTextStream>
@@ -36,20 +34,7 @@ void writePreview(QXmlStreamWriter* writer, const QString& format, const QString
 // of 80 as level 1): on a large map the default level cost more than twice as
 // much for a picture no smaller. The z64 frame around it keeps the default
 // level that every payload of the file is written with.
-QString previewPayload(const QImage& image)
-{
-    constexpr int fastestPngQuality = 80;
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        writer.setQuality(fastestPngQuality);
-        if (!writer.write(image))
-            png.clear();
-    }
-    return QString::fromLatin1(qCompress(png).toBase64());
-}
+constexpr int previewPngQuality = 80;
 
 } // namespace
 
@@ -187,7 +172,8 @@ void XMLStreamDocExporter::writePreviewElements(QXmlStreamWriter* writer) const
 {
     if (!mapImage.isNull()) {
         const QImage image = mapImage.toImage().scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        writePreview(writer, QStringLiteral("png"), QStringLiteral("image"), previewPayload(image));
+        writePreview(writer, QStringLiteral("png"), QStringLiteral("image"),
+                     UIUtil::imageToCompressedBase64(&image, QStringLiteral("png"), previewPngQuality));
     }
     if (!mapPicture.isNull()) {
         const QByteArray bytes(mapPicture.data(), mapPicture.size());

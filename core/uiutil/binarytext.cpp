@@ -228,7 +228,7 @@ QByteArray stringToByteArray(const QString& text)
     return bytes;
 }
 
-void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes)
+void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes, int quality)
 {
     if (!bytes || image.isNull())
         return;
@@ -236,16 +236,17 @@ void imageToByteArray(const QImage& image, const QString& format, QByteArray* by
     QBuffer buffer(&written);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format.toLatin1());
+    writer.setQuality(quality);
     if (writer.write(image))
         *bytes = written;
 }
 
-QString imageToCompressedBase64(const QImage* image, const QString& format)
+QString imageToCompressedBase64(const QImage* image, const QString& format, int quality)
 {
     if (!image || image->isNull())
         return QString();
     QByteArray bytes;
-    imageToByteArray(*image, format, &bytes);
+    imageToByteArray(*image, format, &bytes, quality);
     return byteArrayToCompressedBase64(bytes);
 }
 

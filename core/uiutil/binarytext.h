@@ -48,9 +48,10 @@ bool imageBytesMayDecode(QByteArray bytes, const QString& format);
 // imageBytesMayDecode, data damaged past the header still decodes to
 // nothing.
 QSize imageSizeFromHeader(QByteArray bytes, const QString& format);
-// Leaves bytes unchanged for a null image or when writing fails.
-void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes);
-QString imageToCompressedBase64(const QImage* image, const QString& format);
+// Leaves bytes unchanged for a null image or when writing fails. A quality
+// of -1 keeps the format's default; for PNG a higher quality compresses less.
+void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes, int quality = -1);
+QString imageToCompressedBase64(const QImage* image, const QString& format, int quality = -1);
 QImage imageFromCompressedBase64(const QString& text, const QString& format);
 QString imageToBase64(const QImage* image, const QString& format);
 QImage imageFromBase64(const QString& text, const QString& format);
