@@ -386,6 +386,10 @@ public:
     // give (a picture kept whole would put every pixel of a huge photograph
     // into the document) and made transparent when the options say so.
     static void prepareAsIdeaIcon(ShapeLib::Shape& shape);
+    // Whether the data holds anything a drop or a paste makes ideas or shapes
+    // of: pictures in any format (also those Qt cannot decode itself, such as
+    // a drawing), text, HTML, addresses, a built-in shape or copied ideas.
+    static bool offersPastableContent(const QMimeData* data);
     // A picture shape of its own named after the title; the idea keeps a copy.
     static void giveImageShape(Document::IdeaNode* idea, const QImage& picture, const QString& title);
     // The same for the bytes of an animated picture, in one step "add movie".

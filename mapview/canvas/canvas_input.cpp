@@ -589,6 +589,18 @@ void Canvas::refuseDrop(const QString& text)
     emit logMessage(WarningLevel, text);
 }
 
+bool Canvas::offersPastableContent(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    const QStringList formats = data->formats();
+    const bool pictureBytes = std::any_of(formats.cbegin(), formats.cend(), [](const QString& format) {
+        return format.startsWith(QLatin1String("image/"));
+    });
+    return pictureBytes || data->hasImage() || data->hasText() || data->hasHtml() || data->hasUrls()
+        || data->hasFormat(QStringLiteral("builtinshape")) || Document::canReadNodesFromMimeData(data);
+}
+
 void Canvas::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
     if (hasItemAt(event->scenePos())) {
@@ -602,14 +614,7 @@ void Canvas::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
         event->ignore();
         return;
     }
-    const QStringList formats = data->formats();
-    const bool pictureBytes = std::any_of(formats.cbegin(), formats.cend(), [](const QString& format) {
-        return format.startsWith(QLatin1String("image/"));
-    });
-    const bool wanted = data->hasImage() || pictureBytes || data->hasText() || data->hasHtml() || data->hasUrls()
-        || data->hasFormat(QStringLiteral("image/svg")) || data->hasFormat(QStringLiteral("image/svgx"))
-        || data->hasFormat(QStringLiteral("builtinshape")) || Document::canReadNodesFromMimeData(data);
-    if (!wanted) {
+    if (!offersPastableContent(data)) {
         event->ignore();
         return;
     }

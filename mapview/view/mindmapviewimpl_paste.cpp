@@ -33,7 +33,6 @@
 #include <QMimeData>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -109,13 +108,8 @@ bool MindmapViewImpl::canPasteMimeData(const QMimeData* data) const
         return false;
     // Whatever the paste takes opens the Paste command, also a picture, a
     // drawing, a table or HTML offered on its own, as another program may
-    // offer it (Qt finds an image only in formats it can decode itself).
-    const QStringList formats = data->formats();
-    const bool picture = std::any_of(formats.cbegin(), formats.cend(), [](const QString& format) {
-        return format.startsWith(QLatin1String("image/"));
-    });
-    return picture || data->hasImage() || data->hasText() || data->hasUrls() || data->hasHtml()
-        || hasCsvMimeData(data) || Document::canReadNodesFromMimeData(data);
+    // offer it.
+    return Canvas::offersPastableContent(data) || hasCsvMimeData(data);
 }
 
 QList<EditMan::EditView::PasteOption> MindmapViewImpl::pasteOptions(const QMimeData* data) const
